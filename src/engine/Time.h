@@ -4,6 +4,18 @@
 
 namespace Engine {
 
+namespace detail {
+struct TimeState {
+    float deltaTime = 0;
+    float unscaledDeltaTime = 0;
+    float fixedDeltaTime = 1.0f / 60.0f;
+    double time = 0;
+    double unscaledTime = 0;
+    float timeScale = 1;
+    std::uint64_t frameCount = 0;
+};
+} // namespace detail
+
 /// The frame clock. The frame loop advances it once per frame; everything reads
 /// it. Seconds throughout. Scaled values are multiplied by TimeScale (pause sets
 /// it to 0); unscaled values are for what must run while paused.
@@ -31,15 +43,7 @@ public:
     static void Reset() { _state = State{}; }
 
 private:
-    struct State {
-        float deltaTime = 0;
-        float unscaledDeltaTime = 0;
-        float fixedDeltaTime = 1.0f / 60.0f;
-        double time = 0;
-        double unscaledTime = 0;
-        float timeScale = 1;
-        std::uint64_t frameCount = 0;
-    };
+    using State = detail::TimeState;
     static inline State _state{};
 };
 

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "engine/Object.h"
+#include "engine/Routine.h"
+
+#include <vector>
+
+namespace Di {
+class DiContainer;
+}
+
+namespace Engine {
+
+class GameObject;
+class Transform;
+class Collider2D;
+struct Collision2D;
+
+/// A piece of behaviour or data on a game object. Hooks, in order: Inject (when
+/// the object is created through a container) -> Awake (once, when first in an active
+/// hierarchy) -> OnEnable -> Start (before its first Update) -> Update -> LateUpdate
+/// -> OnDisable -> OnDestroy. Contact hooks run after each physics step, outside the
+/// physics engine's callbacks, so they may create, move, disable or destroy objects.
+class Component : public Object {
+public:
+    GameObject& gameObject() const { return *_gameObject; }
+    Transform& transform() const;
+
+    /// A disabled component gets no Start/Update/LateUpdate and no contacts.
+    bool Enabled() const { return _enabled; }
+    void SetEnabled(bool enabled);
+    bool IsActiveAndEnabled() const;
+
+    virtual void Inject(Di::DiContainer&) {}
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+
+    virtual void OnTriggerEnter2D(Collider2D& /*other*/) {}
+    virtual void OnTriggerExit2D(Collider2D& /*other*/) {}
+    virtual void OnCollisionEnter2D(const Collision2D& /*collision*/) {}
+    virtual void OnCollisionExit2D(const Collision2D& /*collision*/) {}
+
+    /// Runs `routine` once per frame after Update, on this component's object: it
+    /// stops when the object is deactivated or destroyed. Returns an id for StopRoutine.
+    int StartRoutine(Routine routine);
+    void StopRoutine(int id);
+    void StopAllRoutines();
+
+protected:
+    Component() = default;
+
+private:
+    friend class GameObject;
+    friend class Scene;
+    GameObject* _gameObject = nullptr;
+    bool _enabled = true;
+    bool _awoken = false;
+    bool _started = false;
+    bool _enableCalled = false; ///< OnEnable ran without a matching OnDisable
+};
+
+} // namespace Engine

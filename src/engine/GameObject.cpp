@@ -1,0 +1,42 @@
+#include "engine/GameObject.h"
+
+#include "engine/Scene.h"
+
+#include <stdexcept>
+#include <string>
+
+namespace Engine {
+
+GameObject::GameObject(Scene* scene, std::string name) : _scene(scene), _name(std::move(name)), _transform(this) {}
+
+GameObject::~GameObject() = default;
+
+void GameObject::SetLayer(int layer) {
+    if (layer < 0 || layer > 31)
+        throw std::out_of_range("GameObject '" + _name + "': layer " + std::to_string(layer) + " is not in 0..31");
+    _layer = layer;
+}
+
+bool GameObject::ActiveInHierarchy() const {
+    for (const Transform* t = &_transform; t; t = t->Parent())
+        if (!t->gameObject()._activeSelf) return false;
+    return true;
+}
+
+void GameObject::SetActive(bool active) {
+    if (active == _activeSelf) return;
+    bool was = ActiveInHierarchy();
+    _activeSelf = active;
+    _scene->ActivationChanged(*this, was);
+}
+
+void GameObject::Attach(std::unique_ptr<Component> component) {
+    if (IsDestroyPending())
+        throw std::logic_error("GameObject '" + _name + "': cannot add a component to an object being destroyed");
+    component->_gameObject = this;
+    Component& ref = *component;
+    _components.push_back(std::move(component));
+    _scene->OnComponentAdded(ref);
+}
+
+} // namespace Engine

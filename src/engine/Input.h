@@ -1,0 +1,56 @@
+#pragma once
+
+#include "engine/Math.h"
+
+#include <array>
+#include <string_view>
+
+namespace Engine {
+
+enum class Key : int {
+    Left, Right, Up, Down, A, D, W, S, E, R, P, Space, Return, Escape, LeftShift, LeftCtrl,
+    Num1, Num2, Num3, Num4, Num5, Num6, F1,
+    Count
+};
+
+namespace detail {
+struct InputState {
+    std::array<bool, static_cast<int>(Key::Count)> held{}, down{}, up{};
+    bool pointerHeld = false, pointerDown = false, pointerUp = false;
+    Vector2 pointerPosition{};
+};
+} // namespace detail
+
+/// Pointer and keyboard state of the current frame. The backend feeds it between
+/// frames; everything else reads it. Pointer positions are in logical screen pixels,
+/// origin at the bottom-left, y up (the cameras' screen space).
+class Input {
+public:
+    static bool GetKey(Key k) { return _s.held[Index(k)]; }
+    static bool GetKeyDown(Key k) { return _s.down[Index(k)]; }
+    static bool GetKeyUp(Key k) { return _s.up[Index(k)]; }
+    /// "Horizontal": -1 with Left or A, +1 with Right or D, 0 with both or none.
+    static float GetAxisRaw(std::string_view axis);
+
+    /// The primary pointer (touch or left mouse button) went down this frame.
+    static bool PointerDown() { return _s.pointerDown; }
+    static bool PointerHeld() { return _s.pointerHeld; }
+    static bool PointerUp() { return _s.pointerUp; }
+    static Vector2 PointerPosition() { return _s.pointerPosition; }
+
+    // Backend side ------------------------------------------------------------
+    /// Clears the this-frame edges; call before feeding a frame's events.
+    static void BeginFrame();
+    static void SetKey(Key k, bool held);
+    static void SetPointer(bool held, Vector2 position);
+    static void MovePointer(Vector2 position) { _s.pointerPosition = position; }
+    /// Releases everything (focus lost, tests).
+    static void Reset();
+
+private:
+    static constexpr int Index(Key k) { return static_cast<int>(k); }
+    using State = detail::InputState;
+    static inline State _s{};
+};
+
+} // namespace Engine

@@ -1,0 +1,308 @@
+#include "engine/Scene.h"
+
+#include "engine/Log.h"
+
+#include <algorithm>
+#include <exception>
+
+namespace Engine {
+namespace {
+
+// A hook that throws must not take the frame down with it: it is logged (tests
+// capture the log) and the next component runs.
+template <class Fn> void Guarded(Fn&& fn) {
+    try {
+        fn();
+    } catch (const std::exception& e) {
+        Log::Exception(e);
+    }
+}
+
+void ForEachInTree(GameObject& go, const std::function<void(GameObject&)>& fn) {
+    fn(go);
+    // Children may be re-parented by a callback: iterate a copy.
+    auto children = go.transform().Children();
+    for (Transform* child : children) ForEachInTree(child->gameObject(), fn);
+}
+
+} // namespace
+
+Scene::Scene(std::string name, int buildIndex) : _name(std::move(name)), _buildIndex(buildIndex) {}
+
+Scene::~Scene() {
+    // Objects go before the features (physics, rendering) they may still talk to.
+    _inDestroy = true;
+    auto roots = _roots;
+    for (GameObject* root : roots) ForEachInTree(*root, [&](GameObject& go) { MarkDestroyed(go); });
+    for (GameObject* root : roots) DestroyNow(*root);
+    _routines.clear();
+    _objects.clear();
+    _components.clear();
+    _features.clear();
+}
+
+GameObject& Scene::CreateGameObject(std::string name, Transform* parent) {
+    auto owned = std::unique_ptr<GameObject>(new GameObject(this, std::move(name)));
+    GameObject& go = *owned;
+    _objects.push_back(std::move(owned));
+    if (parent) {
+        if (&parent->gameObject().scene() != this)
+            throw std::logic_error("Scene '" + _name + "': parent '" + parent->gameObject().Name() +
+                                   "' belongs to another scene");
+        go._transform._parent = parent;
+        parent->_children.push_back(&go._transform);
+    } else {
+        _roots.push_back(&go);
+    }
+    return go;
+}
+
+void Scene::AddRoot(GameObject& go) { _roots.push_back(&go); }
+
+void Scene::RemoveRoot(GameObject& go) { _roots.erase(std::remove(_roots.begin(), _roots.end(), &go), _roots.end()); }
+
+GameObject* Scene::Find(const std::string& name) const {
+    GameObject* found = nullptr;
+    ForEachObject([&](GameObject& go) {
+        if (!found && go.Name() == name && !go.IsDestroyPending()) found = &go;
+    });
+    return found;
+}
+
+void Scene::ForEachObject(const std::function<void(GameObject&)>& fn, bool includeInactive) const {
+    std::function<void(GameObject&)> visit = [&](GameObject& go) {
+        if (!includeInactive && !go.ActiveSelf()) return;
+        fn(go);
+        for (Transform* child : go.transform().Children()) visit(child->gameObject());
+    };
+    auto roots = _roots;
+    for (GameObject* root : roots) visit(*root);
+}
+
+// ---------------------------------------------------------------------------
+// Lifecycle
+// ---------------------------------------------------------------------------
+
+void Scene::OnComponentAdded(Component& c) {
+    _components.push_back(&c);
+    if (_awakeHolds > 0) _pendingAwake.push_back(&c);
+    else if (c.gameObject().ActiveInHierarchy()) Wake(c);
+}
+
+void Scene::Wake(Component& c) {
+    if (c.IsDestroyPending()) return;
+    if (!c._awoken) {
+        c._awoken = true;
+        Guarded([&] { c.Awake(); });
+    }
+    // Awake may have deactivated the object or disabled the component.
+    if (c._enabled && !c._enableCalled && c.gameObject().ActiveInHierarchy() && !c.IsDestroyPending()) {
+        c._enableCalled = true;
+        Guarded([&] { c.OnEnable(); });
+    }
+}
+
+void Scene::ReleaseAwake() {
+    if (_awakeHolds == 0) return;
+    if (--_awakeHolds > 0) return;
+    auto pending = std::move(_pendingAwake);
+    _pendingAwake.clear();
+    for (Component* c : pending)
+        if (!c->IsDestroyPending() && c->gameObject().ActiveInHierarchy()) Wake(*c);
+}
+
+void Scene::ActivationChanged(GameObject& root, bool wasActive) {
+    bool now = root.ActiveInHierarchy();
+    if (now == wasActive) return;
+    SetActiveRecursive(root, now);
+}
+
+void Scene::SetActiveRecursive(GameObject& go, bool active) {
+    if (go.IsDestroyPending()) return;
+    ApplyActive(go, active);
+}
+
+void Scene::ApplyActive(GameObject& go, bool active) {
+    for (auto& f : _features) f.second->OnObjectActiveChanged(go, active);
+    // Components added by a hook are handled by OnComponentAdded: iterate the ones there now.
+    std::size_t n = go._components.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component& c = *go._components[i];
+        if (c.IsDestroyPending()) continue;
+        if (active) {
+            if (c._awoken || _awakeHolds == 0) Wake(c);
+        } else {
+            StopRoutines(c);
+            if (c._enableCalled) {
+                c._enableCalled = false;
+                Guarded([&] { c.OnDisable(); });
+            }
+        }
+        // A hook may flip the object back; the nested call has then done the work.
+        if (go.ActiveInHierarchy() != active) return;
+    }
+    auto children = go.transform().Children();
+    for (Transform* child : children) {
+        GameObject& c = child->gameObject();
+        // An inactive child's subtree was inactive before and stays so.
+        if (c.ActiveSelf() && !c.IsDestroyPending()) ApplyActive(c, active);
+    }
+}
+
+void Scene::StartPending() {
+    for (std::size_t i = 0; i < _components.size(); ++i) {
+        Component* c = _components[i];
+        if (c->_started || !c->_awoken || c->IsDestroyPending() || !c->IsActiveAndEnabled()) continue;
+        c->_started = true;
+        Guarded([&] { c->Start(); });
+    }
+}
+
+void Scene::Update() {
+    std::size_t n = _components.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = _components[i];
+        if (!c->_started || c->IsDestroyPending() || !c->IsActiveAndEnabled()) continue;
+        Guarded([&] { c->Update(); });
+    }
+}
+
+void Scene::LateUpdate() {
+    std::size_t n = _components.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = _components[i];
+        if (!c->_started || c->IsDestroyPending() || !c->IsActiveAndEnabled()) continue;
+        Guarded([&] { c->LateUpdate(); });
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Routines
+// ---------------------------------------------------------------------------
+
+int Scene::StartRoutine(Component& owner, Routine routine) {
+    if (owner.IsDestroyPending() || !owner.gameObject().ActiveInHierarchy()) {
+        Log::Warning("Routine not started: object '" + owner.gameObject().Name() + "' is inactive");
+        return 0;
+    }
+    int id = _nextRoutineId++;
+    _routines.push_back({id, &owner, std::move(routine)});
+    return id;
+}
+
+void Scene::StopRoutine(int id) {
+    for (auto& slot : _routines)
+        if (slot.id == id) slot.id = 0;
+}
+
+void Scene::StopRoutines(const Component& owner) {
+    for (auto& slot : _routines)
+        if (slot.owner == &owner) slot.id = 0;
+}
+
+void Scene::RunRoutines(float scaledDt, float unscaledDt) {
+    std::size_t n = _routines.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        RoutineSlot& slot = _routines[i];
+        if (slot.id == 0) continue;
+        try {
+            if (!slot.routine.Step(scaledDt, unscaledDt)) slot.id = 0;
+        } catch (const std::exception& e) {
+            Log::Exception(e);
+            slot.id = 0;
+        }
+    }
+    // Finished ones are removed only here, never while a routine runs.
+    std::erase_if(_routines, [](const RoutineSlot& s) { return s.id == 0; });
+}
+
+// ---------------------------------------------------------------------------
+// Destruction
+// ---------------------------------------------------------------------------
+
+void Scene::MarkDestroyed(GameObject& go) {
+    go._destroyPending = true;
+    for (auto& c : go._components) c->_destroyPending = true;
+}
+
+void Scene::Destroy(GameObject& object) {
+    if (object.IsDestroyPending()) return;
+    ForEachInTree(object, [&](GameObject& go) { MarkDestroyed(go); });
+    _destroyQueue.push_back(&object);
+}
+
+void Scene::Destroy(Component& component) {
+    if (component.IsDestroyPending()) return;
+    component._destroyPending = true;
+    _componentDestroyQueue.push_back(&component);
+}
+
+void Scene::DestroyImmediate(GameObject& object) {
+    ForEachInTree(object, [&](GameObject& go) { MarkDestroyed(go); });
+    DestroyNow(object);
+    EndFrame();
+}
+
+void Scene::DestroyNow(GameObject& go) {
+    if (go._tornDown) return; // queued on its own and with an ancestor
+    // Features first (a touching collider reports its end), then the hooks, children first.
+    ForEachInTree(go, [&](GameObject& o) {
+        for (auto& f : _features) f.second->OnObjectDestroyed(o);
+    });
+    std::function<void(GameObject&)> hooks = [&](GameObject& o) {
+        o._tornDown = true;
+        for (Transform* child : o.transform().Children()) hooks(child->gameObject());
+        for (auto& c : o._components) {
+            StopRoutines(*c);
+            if (c->_enableCalled) {
+                c->_enableCalled = false;
+                Guarded([&] { c->OnDisable(); });
+            }
+            if (c->_awoken) Guarded([&] { c->OnDestroy(); });
+        }
+    };
+    hooks(go);
+    if (Transform* parent = go._transform._parent) {
+        auto& sib = parent->_children;
+        sib.erase(std::remove(sib.begin(), sib.end(), &go._transform), sib.end());
+        go._transform._parent = nullptr;
+    } else {
+        RemoveRoot(go);
+    }
+}
+
+void Scene::EndFrame() {
+    if (_componentDestroyQueue.empty() && _destroyQueue.empty()) return;
+    while (!_componentDestroyQueue.empty()) {
+        auto queue = std::move(_componentDestroyQueue);
+        _componentDestroyQueue.clear();
+        for (Component* c : queue) {
+            StopRoutines(*c);
+            if (c->_enableCalled) {
+                c->_enableCalled = false;
+                Guarded([&] { c->OnDisable(); });
+            }
+            if (c->_awoken) Guarded([&] { c->OnDestroy(); });
+        }
+        for (Component* c : queue) {
+            // The object itself may be going too; then it frees the component.
+            if (c->gameObject().IsDestroyPending()) continue;
+            std::erase(_components, c);
+            std::erase(_pendingAwake, c);
+            std::erase_if(c->gameObject()._components,
+                          [&](const std::unique_ptr<Component>& p) { return p.get() == c; });
+        }
+    }
+    // OnDestroy may destroy more objects: repeat until nothing is queued.
+    while (!_destroyQueue.empty()) {
+        auto queue = std::move(_destroyQueue);
+        _destroyQueue.clear();
+        for (GameObject* go : queue) DestroyNow(*go);
+    }
+    std::erase_if(_components, [](Component* c) { return c->gameObject().IsDestroyPending(); });
+    std::erase_if(_pendingAwake, [](Component* c) { return c->IsDestroyPending(); });
+    std::erase_if(_routines, [](const RoutineSlot& s) { return s.id == 0; });
+    std::erase_if(_objects, [](const std::unique_ptr<GameObject>& o) { return o->IsDestroyPending(); });
+}
+
+} // namespace Engine

@@ -1,0 +1,137 @@
+#pragma once
+
+#include "engine/GameObject.h"
+#include "engine/Routine.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <deque>
+#include <unordered_map>
+#include <vector>
+
+namespace Engine {
+
+/// Per-scene engine state that lives and dies with the scene (the physics world,
+/// the render lists, ...). Made on first request by Scene::GetFeature<T>().
+class SceneFeature {
+public:
+    virtual ~SceneFeature() = default;
+    /// Called for each object about to be destroyed (before its components' OnDestroy).
+    virtual void OnObjectDestroyed(GameObject&) {}
+    /// Called when an object's active-in-hierarchy state changes.
+    virtual void OnObjectActiveChanged(GameObject&, bool /*activeInHierarchy*/) {}
+};
+
+/// Owns a tree of game objects and drives their lifecycle. The frame loop calls, in
+/// order: StartPending, Update, RunRoutines, LateUpdate, EndFrame.
+/// @warning Destroy is deferred to EndFrame so nothing changes under a loop iterating
+/// the scene; objects created during a frame take part from the next phase on.
+class Scene {
+public:
+    explicit Scene(std::string name, int buildIndex = -1);
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    const std::string& Name() const { return _name; }
+    int BuildIndex() const { return _buildIndex; }
+
+    GameObject& CreateGameObject(std::string name = "GameObject", Transform* parent = nullptr);
+    /// Marks the object, its children and their components for destruction at the end
+    /// of the frame; it is deactivated-for-contacts at once. Safe to call twice.
+    void Destroy(GameObject& object);
+    void Destroy(Component& component);
+    /// Destroys at once (scene teardown, tests). Not during a frame.
+    void DestroyImmediate(GameObject& object);
+
+    /// Root objects in creation (sibling) order.
+    const std::vector<GameObject*>& RootObjects() const { return _roots; }
+    GameObject* Find(const std::string& name) const;
+    /// Depth-first over roots in order.
+    void ForEachObject(const std::function<void(GameObject&)>& fn, bool includeInactive = true) const;
+    template <class T> T* FindObjectOfType(bool includeInactive = false) const {
+        for (GameObject* root : _roots)
+            if (auto* t = root->GetComponentInChildren<T>(includeInactive)) return t;
+        return nullptr;
+    }
+    template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (GameObject* root : _roots)
+            for (auto* t : root->GetComponentsInChildren<T>(includeInactive)) out.push_back(t);
+        return out;
+    }
+
+    /// While held (counted), components added to this scene are not awoken; Release
+    /// awakes the held ones in creation order. Scene loading and container
+    /// instantiation hold wake-ups so injection runs before Awake.
+    void HoldAwake() { ++_awakeHolds; }
+    void ReleaseAwake();
+    bool AwakeHeld() const { return _awakeHolds > 0; }
+
+    /// Components created while awake was held that have not been awoken, in order.
+    const std::vector<Component*>& PendingAwake() const { return _pendingAwake; }
+
+    // Frame phases, in this order.
+    void StartPending();
+    void Update();
+    void RunRoutines(float scaledDt, float unscaledDt);
+    void LateUpdate();
+    /// Destroys what was marked during the frame.
+    void EndFrame();
+
+    template <class T> T& GetFeature() {
+        auto& slot = _features[std::type_index(typeid(T))];
+        if (!slot) slot = std::make_unique<T>(*this);
+        return static_cast<T&>(*slot);
+    }
+    template <class T> T* FindFeature() const {
+        auto it = _features.find(std::type_index(typeid(T)));
+        return it == _features.end() ? nullptr : static_cast<T*>(it->second.get());
+    }
+
+    /// Routines (used by Component::StartRoutine).
+    int StartRoutine(Component& owner, Routine routine);
+    void StopRoutine(int id);
+    void StopRoutines(const Component& owner);
+
+    /// Every component of the scene in creation order (destroyed ones are removed at EndFrame).
+    const std::vector<Component*>& AllComponents() const { return _components; }
+    std::size_t ObjectCount() const { return _objects.size(); }
+
+private:
+    friend class GameObject;
+    friend class Transform;
+    void OnComponentAdded(Component& c);
+    void Wake(Component& c);
+    void ActivationChanged(GameObject& root, bool wasActive);
+    void SetActiveRecursive(GameObject& go, bool active);
+    void ApplyActive(GameObject& go, bool active);
+    void MarkDestroyed(GameObject& go);
+    void DestroyNow(GameObject& go);
+    void RemoveRoot(GameObject& go);
+    void AddRoot(GameObject& go);
+
+    struct RoutineSlot {
+        int id;
+        Component* owner;
+        Routine routine;
+    };
+
+    std::string _name;
+    int _buildIndex;
+    std::vector<std::unique_ptr<GameObject>> _objects;
+    std::vector<GameObject*> _roots;
+    std::vector<Component*> _components;
+    std::vector<Component*> _pendingAwake;
+    std::vector<GameObject*> _destroyQueue;
+    std::vector<Component*> _componentDestroyQueue;
+    std::deque<RoutineSlot> _routines;
+    std::unordered_map<std::type_index, std::unique_ptr<SceneFeature>> _features;
+    int _awakeHolds = 0;
+    int _nextRoutineId = 1;
+    bool _inDestroy = false;
+};
+
+} // namespace Engine

@@ -1,0 +1,119 @@
+#include "engine/Transform.h"
+
+#include "engine/GameObject.h"
+#include "engine/Scene.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+namespace Engine {
+namespace {
+Vector2 Rotate(Vector2 v, float degrees) {
+    if (degrees == 0) return v;
+    float r = degrees * Mathf::Deg2Rad;
+    float c = std::cos(r), s = std::sin(r);
+    return {v.x * c - v.y * s, v.x * s + v.y * c};
+}
+} // namespace
+
+void Transform::SetLocalPosition(Vector2 p) {
+    _localPosition = p;
+    Touch();
+}
+void Transform::SetLocalRotation(float degrees) {
+    _localRotation = degrees;
+    Touch();
+}
+void Transform::SetLocalScale(Vector2 s) {
+    _localScale = s;
+    Touch();
+}
+
+Vector2 Transform::TransformPoint(Vector2 local) const {
+    Vector2 p = Rotate(Vector2::Scale(local, _localScale), _localRotation) + _localPosition;
+    return _parent ? _parent->TransformPoint(p) : p;
+}
+
+Vector2 Transform::InverseTransformPoint(Vector2 world) const {
+    Vector2 p = _parent ? _parent->InverseTransformPoint(world) : world;
+    p = Rotate(p - _localPosition, -_localRotation);
+    return {_localScale.x != 0 ? p.x / _localScale.x : 0, _localScale.y != 0 ? p.y / _localScale.y : 0};
+}
+
+Vector2 Transform::Position() const { return _parent ? _parent->TransformPoint(_localPosition) : _localPosition; }
+
+void Transform::SetPosition(Vector2 world) {
+    SetLocalPosition(_parent ? _parent->InverseTransformPoint(world) : world);
+}
+
+float Transform::Rotation() const { return _parent ? _parent->Rotation() + _localRotation : _localRotation; }
+
+void Transform::SetRotation(float worldDegrees) {
+    SetLocalRotation(_parent ? worldDegrees - _parent->Rotation() : worldDegrees);
+}
+
+Vector2 Transform::LossyScale() const {
+    return _parent ? Vector2::Scale(_parent->LossyScale(), _localScale) : _localScale;
+}
+
+Vector2 Transform::Right() const { return Rotate({1, 0}, Rotation()); }
+
+bool Transform::IsChildOf(const Transform& ancestor) const {
+    for (const Transform* t = this; t; t = t->_parent)
+        if (t == &ancestor) return true;
+    return false;
+}
+
+int Transform::SiblingIndex() const {
+    const auto& siblings = _parent ? _parent->_children : std::vector<Transform*>{};
+    if (!_parent) {
+        const auto& roots = _owner->scene().RootObjects();
+        for (std::size_t i = 0; i < roots.size(); ++i)
+            if (&roots[i]->transform() == this) return static_cast<int>(i);
+        return -1;
+    }
+    auto it = std::find(siblings.begin(), siblings.end(), this);
+    return it == siblings.end() ? -1 : static_cast<int>(it - siblings.begin());
+}
+
+std::uint64_t Transform::HierarchyVersion() const {
+    std::uint64_t v = 0;
+    for (const Transform* t = this; t; t = t->_parent) v += t->_version;
+    return v;
+}
+
+void Transform::SetParent(Transform* parent, bool worldPositionStays) {
+    if (parent == _parent) return;
+    if (parent && parent->IsChildOf(*this))
+        throw std::logic_error("Transform::SetParent: '" + parent->gameObject().Name() + "' is a descendant of '" +
+                               _owner->Name() + "'; an object cannot be parented under its own child");
+    if (parent && &parent->gameObject().scene() != &_owner->scene())
+        throw std::logic_error("Transform::SetParent: '" + _owner->Name() + "' and its new parent '" +
+                               parent->gameObject().Name() + "' are in different scenes");
+    Vector2 worldPos = Position();
+    float worldRot = Rotation();
+    Vector2 worldScale = LossyScale();
+    bool wasActive = _owner->ActiveInHierarchy();
+
+    if (_parent) {
+        auto& sib = _parent->_children;
+        sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
+    } else {
+        _owner->scene().RemoveRoot(*_owner);
+    }
+    _parent = parent;
+    if (_parent) _parent->_children.push_back(this);
+    else _owner->scene().AddRoot(*_owner);
+
+    if (worldPositionStays) {
+        _localPosition = _parent ? _parent->InverseTransformPoint(worldPos) : worldPos;
+        _localRotation = _parent ? worldRot - _parent->Rotation() : worldRot;
+        Vector2 ps = _parent ? _parent->LossyScale() : Vector2{1, 1};
+        _localScale = {ps.x != 0 ? worldScale.x / ps.x : worldScale.x, ps.y != 0 ? worldScale.y / ps.y : worldScale.y};
+    }
+    Touch();
+    if (wasActive != _owner->ActiveInHierarchy()) _owner->scene().ActivationChanged(*_owner, wasActive);
+}
+
+} // namespace Engine

@@ -1,0 +1,232 @@
+#include "engine/Log.h"
+#include "engine/Scene.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace Engine;
+
+namespace {
+
+// Records every hook it receives as "<name>.<Hook>".
+struct Recorder : Component {
+    Recorder(std::vector<std::string>* log, std::string name) : log(log), name(std::move(name)) {}
+    void Awake() override { log->push_back(name + ".Awake"); }
+    void OnEnable() override { log->push_back(name + ".OnEnable"); }
+    void Start() override { log->push_back(name + ".Start"); }
+    void Update() override { log->push_back(name + ".Update"); }
+    void LateUpdate() override { log->push_back(name + ".LateUpdate"); }
+    void OnDisable() override { log->push_back(name + ".OnDisable"); }
+    void OnDestroy() override { log->push_back(name + ".OnDestroy"); }
+    std::vector<std::string>* log;
+    std::string name;
+};
+
+void Frame(Scene& s) {
+    s.StartPending();
+    s.Update();
+    s.RunRoutines(1.0f / 60, 1.0f / 60);
+    s.LateUpdate();
+    s.EndFrame();
+}
+
+using Log_ = std::vector<std::string>;
+
+} // namespace
+
+TEST(SceneLifecycle, HooksRunInOrderAcrossFramesAndDestruction) {
+    Log_ log;
+    Scene scene("Test");
+    auto& go = scene.CreateGameObject("a");
+    go.AddComponent<Recorder>(&log, "a");
+    EXPECT_EQ(log, (Log_{"a.Awake", "a.OnEnable"}));
+    Frame(scene);
+    Frame(scene);
+    scene.Destroy(go);
+    EXPECT_EQ(scene.Find("a"), nullptr) << "a destroyed object is no longer found";
+    scene.EndFrame();
+    EXPECT_EQ(log, (Log_{"a.Awake", "a.OnEnable", "a.Start", "a.Update", "a.LateUpdate", "a.Update",
+                         "a.LateUpdate", "a.OnDisable", "a.OnDestroy"}));
+    EXPECT_EQ(scene.ObjectCount(), 0u);
+}
+
+TEST(SceneLifecycle, HeldWakeUpsRunAfterInjectionInCreationOrder) {
+    Log_ log;
+    Scene scene("Test");
+    scene.HoldAwake();
+    auto& a = scene.CreateGameObject("a");
+    a.AddComponent<Recorder>(&log, "a");
+    auto& b = scene.CreateGameObject("b", &a.transform());
+    b.AddComponent<Recorder>(&log, "b");
+    auto& hidden = scene.CreateGameObject("hidden");
+    hidden.SetActive(false);
+    hidden.AddComponent<Recorder>(&log, "hidden");
+    EXPECT_TRUE(log.empty());
+    scene.ReleaseAwake();
+    EXPECT_EQ(log, (Log_{"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable"}));
+    log.clear();
+    hidden.SetActive(true);
+    EXPECT_EQ(log, (Log_{"hidden.Awake", "hidden.OnEnable"})) << "an inactive object wakes on activation";
+}
+
+TEST(SceneLifecycle, DeactivationStopsUpdatesOfTheWholeSubtree) {
+    Log_ log;
+    Scene scene("Test");
+    auto& parent = scene.CreateGameObject("p");
+    auto& child = scene.CreateGameObject("c", &parent.transform());
+    child.AddComponent<Recorder>(&log, "c");
+    Frame(scene);
+    log.clear();
+    parent.SetActive(false);
+    EXPECT_FALSE(child.ActiveInHierarchy());
+    EXPECT_TRUE(child.ActiveSelf());
+    Frame(scene);
+    EXPECT_EQ(log, (Log_{"c.OnDisable"}));
+    log.clear();
+    parent.SetActive(true);
+    Frame(scene);
+    EXPECT_EQ(log, (Log_{"c.OnEnable", "c.Update", "c.LateUpdate"})) << "Awake and Start run once only";
+}
+
+TEST(SceneLifecycle, DestroyDuringUpdateIsDeferredToTheEndOfTheFrame) {
+    struct Killer : Component {
+        GameObject* victim = nullptr;
+        void Update() override { gameObject().scene().Destroy(*victim); }
+    };
+    Log_ log;
+    Scene scene("Test");
+    auto& killer = scene.CreateGameObject("k").AddComponent<Killer>();
+    auto& victim = scene.CreateGameObject("v");
+    victim.AddComponent<Recorder>(&log, "v");
+    killer.victim = &victim;
+    Ref<GameObject> ref(&victim);
+    scene.StartPending();
+    scene.Update();
+    EXPECT_TRUE(ref) << "still alive until the frame ends";
+    scene.LateUpdate();
+    scene.EndFrame();
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(log, (Log_{"v.Awake", "v.OnEnable", "v.Start", "v.OnDisable", "v.OnDestroy"}))
+        << "a destroyed component is not updated in the frame it was destroyed";
+}
+
+TEST(SceneLifecycle, DestroyingParentAndChildTogetherRunsOnDestroyOnce) {
+    Log_ log;
+    Scene scene("Test");
+    auto& p = scene.CreateGameObject("p");
+    auto& c = scene.CreateGameObject("c", &p.transform());
+    c.AddComponent<Recorder>(&log, "c");
+    scene.Destroy(c);
+    scene.Destroy(p);
+    scene.EndFrame();
+    EXPECT_EQ(std::count(log.begin(), log.end(), "c.OnDestroy"), 1);
+    EXPECT_EQ(scene.ObjectCount(), 0u);
+}
+
+TEST(SceneLifecycle, DestroyingOneComponentKeepsTheObject) {
+    Log_ log;
+    Scene scene("Test");
+    auto& go = scene.CreateGameObject("go");
+    auto& r = go.AddComponent<Recorder>(&log, "r");
+    scene.Destroy(r);
+    EXPECT_EQ(go.GetComponent<Recorder>(), nullptr);
+    scene.EndFrame();
+    EXPECT_TRUE(go.Components().empty());
+    Frame(scene);
+    EXPECT_EQ(log.back(), "r.OnDestroy");
+}
+
+TEST(SceneLifecycle, ThrowingHookIsLoggedAndTheFrameGoesOn) {
+    struct Thrower : Component {
+        void Update() override { throw std::runtime_error("boom"); }
+    };
+    Log_ log;
+    Scene scene("Test");
+    scene.CreateGameObject("t").AddComponent<Thrower>();
+    scene.CreateGameObject("r").AddComponent<Recorder>(&log, "r");
+    Log::Capture capture;
+    Log::SetQuiet(true);
+    Frame(scene);
+    Log::SetQuiet(false);
+    EXPECT_TRUE(capture.Contains(LogLevel::Exception, "boom"));
+    EXPECT_NE(std::find(log.begin(), log.end(), "r.Update"), log.end());
+}
+
+TEST(Transform, ReparentingKeepsTheWorldPose) {
+    Scene scene("Test");
+    auto& parent = scene.CreateGameObject("p");
+    parent.transform().SetLocalPosition({10, 0});
+    parent.transform().SetLocalRotation(90);
+    parent.transform().SetLocalScale({2, 2});
+    auto& child = scene.CreateGameObject("c");
+    child.transform().SetPosition({10, 4});
+    child.transform().SetParent(&parent.transform());
+    EXPECT_NEAR(child.transform().Position().x, 10, 1e-4);
+    EXPECT_NEAR(child.transform().Position().y, 4, 1e-4);
+    EXPECT_NEAR(child.transform().LocalPosition().x, 2, 1e-4) << "(0,4) relative, rotated -90 and halved";
+    EXPECT_NEAR(child.transform().LocalPosition().y, 0, 1e-4);
+    parent.transform().SetLocalPosition({0, 0});
+    EXPECT_NEAR(child.transform().Position().y, 4, 1e-4) << "a child moves with its parent";
+    EXPECT_NEAR(child.transform().Position().x, 0, 1e-4);
+    child.transform().SetParent(nullptr);
+    EXPECT_EQ(scene.RootObjects().back(), &child);
+    EXPECT_NEAR(child.transform().Position().y, 4, 1e-4);
+    EXPECT_THROW(parent.transform().SetParent(&parent.transform()), std::logic_error);
+}
+
+TEST(Transform, ReparentingUnderAnInactiveParentDeactivates) {
+    Log_ log;
+    Scene scene("Test");
+    auto& off = scene.CreateGameObject("off");
+    off.SetActive(false);
+    auto& go = scene.CreateGameObject("go");
+    go.AddComponent<Recorder>(&log, "go");
+    log.clear();
+    go.transform().SetParent(&off.transform());
+    EXPECT_EQ(log, (Log_{"go.OnDisable"}));
+}
+
+TEST(Routines, WaitInScaledSecondsAndStopWithTheirObject) {
+    struct Counter : Component {
+        int ticks = 0;
+        Routine Run() {
+            for (;;) {
+                ++ticks;
+                co_await WaitForSeconds{0.5f};
+            }
+        }
+    };
+    Scene scene("Test");
+    auto& go = scene.CreateGameObject("go");
+    auto& c = go.AddComponent<Counter>();
+    c.StartRoutine(c.Run());
+    for (int i = 0; i < 61; ++i) scene.RunRoutines(1.0f / 60, 1.0f / 60);
+    EXPECT_EQ(c.ticks, 3) << "resumes in frames 1, 31 and 61: at 0, 0.5 and 1.0 s";
+    for (int i = 0; i < 60; ++i) scene.RunRoutines(0, 1.0f / 60);
+    EXPECT_EQ(c.ticks, 3) << "paused time freezes waits";
+    go.SetActive(false);
+    go.SetActive(true);
+    for (int i = 0; i < 60; ++i) scene.RunRoutines(1.0f / 60, 1.0f / 60);
+    EXPECT_EQ(c.ticks, 3) << "deactivation stops routines";
+}
+
+TEST(Routines, NestedRoutineRunsToItsEndFirst) {
+    std::vector<int> order;
+    struct Host : Component {};
+    auto inner = [&]() -> Routine {
+        order.push_back(1);
+        co_await NextFrame{};
+        order.push_back(2);
+    };
+    auto outer = [&]() -> Routine {
+        co_await inner();
+        order.push_back(3);
+    };
+    Scene scene("Test");
+    auto& host = scene.CreateGameObject("h").AddComponent<Host>();
+    host.StartRoutine(outer());
+    for (int i = 0; i < 4; ++i) scene.RunRoutines(0.1f, 0.1f);
+    EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
+}
