@@ -1,0 +1,133 @@
+#include "engine/ComponentRegistry.h"
+#include "engine/JsonFile.h"
+#include "engine/Log.h"
+#include "engine/Prefab.h"
+#include "engine/Scene.h"
+
+#include <gtest/gtest.h>
+
+using namespace Engine;
+
+namespace {
+
+struct TestMover : Component {
+    float speed = 10;
+    Vector2 target{};
+    GameObject* follow = nullptr;
+    TestMover* partner = nullptr;
+    std::vector<Vector2> points;
+};
+
+ROACH_REGISTER_COMPONENT(TestMover, [](TestMover& m, FieldReader& r) {
+    m.speed = r.Float("speed", m.speed, 0, 100);
+    m.target = r.Vec2("target", m.target);
+    r.ObjectRef("follow", m.follow);
+    r.ComponentRef("partner", m.partner);
+    m.points = r.Vec2List("points");
+});
+
+struct ErrorCapture {
+    ErrorCapture() { Log::SetQuiet(true); }
+    ~ErrorCapture() { Log::SetQuiet(false); }
+    Log::Capture log;
+};
+
+} // namespace
+
+TEST(Prefab, BuildsTheTreeWithFieldsAndReferences) {
+    auto prefab = Prefab::Parse(R"({"version": 1, "root": {
+        "name": "Root", "id": "root", "tag": "Player", "layer": 3, "position": [1, 2],
+        "components": [{"type": "TestMover", "id": "m1", "speed": 4, "follow": "kid", "partner": "kid",
+                        "points": [[0, 0], [1, 1]]}],
+        "children": [{"name": "Kid", "id": "kid", "active": false, "position": [1, 0],
+                      "components": [{"type": "TestMover", "partner": "m1"}]}]}})",
+                                "inline.json");
+    Scene scene("Test");
+    GameObject& root = prefab->Instantiate(scene);
+    EXPECT_EQ(root.Tag(), "Player");
+    EXPECT_EQ(root.Layer(), 3);
+    auto* m = root.GetComponent<TestMover>();
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->speed, 4);
+    ASSERT_EQ(root.transform().ChildCount(), 1);
+    GameObject& kid = root.transform().GetChild(0).gameObject();
+    EXPECT_FALSE(kid.ActiveSelf());
+    EXPECT_EQ(kid.transform().Position(), (Vector2{2, 2}));
+    EXPECT_EQ(m->follow, &kid);
+    EXPECT_EQ(m->partner, kid.GetComponent<TestMover>()) << "an object id finds its component of the type";
+    EXPECT_EQ(kid.GetComponent<TestMover>()->partner, m);
+    EXPECT_EQ(kid.GetComponent<TestMover>()->speed, 10) << "absent fields keep the defaults";
+    EXPECT_EQ(m->points.size(), 2u);
+}
+
+TEST(Prefab, FileErrorsNameTheFileAndRefuseTheFile) {
+    struct Case {
+        const char* text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {R"({"root": {}})", "missing \"version\""},
+        {R"({"version": 7, "root": {}})", "version 7 is not supported"},
+        {R"({"version": 1})", "missing \"root\""},
+        {R"({"version": 1, "root": {"name": "A", "components": [{"speed": 1}]}})", "expected an object with a \"type\""},
+        {R"({"version": 1, "root": {"name": "A", "id": "x", "children": [{"name": "B", "id": "x"}]}})",
+         "id 'x' is used twice"},
+        {R"({"version": 1, "root": {"prefab": "../../etc/passwd"}})", "must be a prefab name"},
+        {R"([1, 2])", "expected an object at the top"},
+        {R"({"version": 1, "root": )", "not valid JSON"},
+    };
+    for (const Case& c : cases) {
+        try {
+            Prefab::Parse(c.text, "bad.json");
+            ADD_FAILURE() << "accepted: " << c.text;
+        } catch (const ContentError& e) {
+            EXPECT_NE(std::string(e.what()).find("bad.json"), std::string::npos);
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+        }
+    }
+}
+
+TEST(Prefab, FieldErrorsAreLoggedWithObjectAndFieldAndTheRestIsBuilt) {
+    struct Case {
+        const char* component;
+        const char* message;
+    };
+    const Case cases[] = {
+        {R"({"type": "TestMover", "speed": "fast"})", "object 'A/B', component TestMover, field 'speed': expected a number"},
+        {R"({"type": "TestMover", "speed": 1000})", "field 'speed': value 1000"},
+        {R"({"type": "TestMover", "target": [1]})", "field 'target': expected [x, y]"},
+        {R"({"type": "TestMover", "follow": "nobody"})", "field 'follow': no object with id 'nobody'"},
+        {R"({"type": "NoSuchThing"})", "unknown component type 'NoSuchThing'"},
+    };
+    for (const Case& c : cases) {
+        std::string text = std::string(R"({"version": 1, "root": {"name": "A", "children": [{"name": "B", "components": [)") +
+                           c.component + R"(]}, {"name": "C"}]}})";
+        ErrorCapture capture;
+        Scene scene("Test");
+        GameObject& root = Prefab::Parse(text, "fields.json")->Instantiate(scene);
+        EXPECT_TRUE(capture.log.Contains(LogLevel::Error, c.message)) << c.component;
+        EXPECT_TRUE(capture.log.Contains(LogLevel::Error, "fields.json")) << c.component;
+        EXPECT_EQ(root.transform().ChildCount(), 2) << "the rest of the file is still built";
+    }
+}
+
+TEST(Prefab, NestingDepthOfHostileFilesIsCapped) {
+    std::string deep = R"({"version": 1, "root": )";
+    for (int i = 0; i < 200; ++i) deep += R"({"name": "n", "children": [)";
+    deep += "{}";
+    for (int i = 0; i < 200; ++i) deep += "]}";
+    deep += "}";
+    EXPECT_THROW(Prefab::Parse(deep, "deep.json"), ContentError);
+}
+
+TEST(SceneFile, ListsInstallersAndPopulatesRootsInOrder) {
+    auto file = SceneFile::Parse(R"({"version": 1, "installers": ["A", "B"],
+        "objects": [{"name": "One"}, {"name": "Two", "components": [{"type": "TestMover", "follow": "one"}]},
+                    {"name": "Three", "id": "one"}]})",
+                                 "scene.json");
+    EXPECT_EQ(file->Installers(), (std::vector<std::string>{"A", "B"}));
+    Scene scene("Test");
+    file->Populate(scene);
+    ASSERT_EQ(scene.RootObjects().size(), 3u);
+    EXPECT_EQ(scene.RootObjects()[1]->GetComponent<TestMover>()->follow, scene.RootObjects()[2]);
+}
