@@ -39,6 +39,7 @@ std::string EncodePreferences(const PreferenceMap& entries);
 
 /// Fills `out` from `bytes`. Returns an empty string on success, else what is
 /// wrong ("entry 3: key of 99999 bytes, at most 4096"); `out` is then left empty.
-std::string DecodePreferences(std::string_view bytes, PreferenceMap& out, const PreferencesLimits& limits = {});
+std::string DecodePreferences(std::string_view bytes, PreferenceMap& out,
+                              const PreferencesLimits& limits = {});
 
 } // namespace Engine::Internal

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Engine {
+
+/// The engine's key/value preferences: string, int and float entries under
+/// text keys. A getter returns its default when the key is missing or holds
+/// another type. Main thread only.
+class IPreferences {
+  public:
+    virtual ~IPreferences() = default;
+
+    virtual bool HasKey(std::string_view key) const = 0;
+    virtual std::string GetString(std::string_view key, std::string_view defaultValue = {}) const = 0;
+    virtual std::int32_t GetInt(std::string_view key, std::int32_t defaultValue = 0) const = 0;
+    virtual float GetFloat(std::string_view key, float defaultValue = 0) const = 0;
+
+    /// Replaces any earlier entry under `key`, whatever its type. Nothing is
+    /// written to disk here.
+    virtual void SetString(std::string_view key, std::string_view value) = 0;
+    virtual void SetInt(std::string_view key, std::int32_t value) = 0;
+    virtual void SetFloat(std::string_view key, float value) = 0;
+
+    virtual void DeleteKey(std::string_view key) = 0;
+    virtual void DeleteAll() = 0;
+
+    /// Writes the store to disk now (a no-op for stores that live in memory).
+    virtual void Save() = 0;
+
+    /// Every key, in byte order.
+    virtual std::vector<std::string> Keys() const = 0;
+};
+
+} // namespace Engine

@@ -1,0 +1,107 @@
+#include "engine/MemoryPreferences.h"
+
+#include "engine/Log.h"
+
+#include <cstring>
+
+namespace Engine {
+namespace {
+
+template <class T> const T* Find(const Internal::PreferenceMap& entries, std::string_view key) {
+    auto it = entries.find(key);
+    return it == entries.end() ? nullptr : std::get_if<T>(&it->second);
+}
+
+bool SameValue(const Internal::PreferenceValue& a, const Internal::PreferenceValue& b) {
+    if (a.index() != b.index())
+        return false;
+    // Floats compare by bits so that NaN and -0 count as changes exactly when they are.
+    if (const float* fa = std::get_if<float>(&a)) {
+        float fb = std::get<float>(b);
+        return std::memcmp(fa, &fb, sizeof fb) == 0;
+    }
+    return a == b;
+}
+
+} // namespace
+
+bool MemoryPreferences::HasKey(std::string_view key) const {
+    return _entries.find(key) != _entries.end();
+}
+
+std::string MemoryPreferences::GetString(std::string_view key, std::string_view defaultValue) const {
+    const auto* v = Find<std::string>(_entries, key);
+    return v ? *v : std::string(defaultValue);
+}
+
+std::int32_t MemoryPreferences::GetInt(std::string_view key, std::int32_t defaultValue) const {
+    const auto* v = Find<std::int32_t>(_entries, key);
+    return v ? *v : defaultValue;
+}
+
+float MemoryPreferences::GetFloat(std::string_view key, float defaultValue) const {
+    const auto* v = Find<float>(_entries, key);
+    return v ? *v : defaultValue;
+}
+
+void MemoryPreferences::SetString(std::string_view key, std::string_view value) {
+    if (value.size() > _limits.maxValueBytes) {
+        Log::Error("Preferences: value of " + std::to_string(value.size()) + " bytes is longer than " +
+                   std::to_string(_limits.maxValueBytes) + "; not stored");
+        return;
+    }
+    Set(key, std::string(value));
+}
+
+void MemoryPreferences::SetInt(std::string_view key, std::int32_t value) {
+    Set(key, value);
+}
+void MemoryPreferences::SetFloat(std::string_view key, float value) {
+    Set(key, value);
+}
+
+void MemoryPreferences::Set(std::string_view key, Internal::PreferenceValue value) {
+    if (key.size() > _limits.maxKeyBytes) {
+        Log::Error("Preferences: key of " + std::to_string(key.size()) + " bytes is longer than " +
+                   std::to_string(_limits.maxKeyBytes) + "; not stored");
+        return;
+    }
+    auto it = _entries.find(key);
+    if (it != _entries.end()) {
+        if (SameValue(it->second, value))
+            return;
+        it->second = std::move(value);
+    } else {
+        if (_entries.size() >= _limits.maxEntries) {
+            Log::Error("Preferences: already " + std::to_string(_entries.size()) + " entries; not stored");
+            return;
+        }
+        _entries.emplace(std::string(key), std::move(value));
+    }
+    OnChanged();
+}
+
+void MemoryPreferences::DeleteKey(std::string_view key) {
+    auto it = _entries.find(key);
+    if (it == _entries.end())
+        return;
+    _entries.erase(it);
+    OnChanged();
+}
+
+void MemoryPreferences::DeleteAll() {
+    if (_entries.empty())
+        return;
+    _entries.clear();
+    OnChanged();
+}
+
+std::vector<std::string> MemoryPreferences::Keys() const {
+    std::vector<std::string> keys;
+    keys.reserve(_entries.size());
+    for (const auto& [key, value] : _entries)
+        keys.push_back(key);
+    return keys;
+}
+
+} // namespace Engine

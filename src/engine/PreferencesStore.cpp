@@ -1,0 +1,140 @@
+#include "engine/PreferencesStore.h"
+
+#include "engine/Log.h"
+#include "engine/Paths.h"
+#include "engine/internal/AtomicFile.h"
+
+namespace Engine {
+namespace {
+
+constexpr auto RetryDelay = std::chrono::seconds(1);
+
+enum class Attempt { Ok, Missing, Damaged };
+
+Attempt TryLoad(const std::filesystem::path& file, const Internal::PreferencesLimits& limits,
+                Internal::PreferenceMap& out, std::string& reason) {
+    std::string bytes;
+    switch (Internal::ReadFileLimited(file, limits.maxFileBytes, bytes, reason)) {
+    case Internal::ReadStatus::Missing:
+        return Attempt::Missing;
+    case Internal::ReadStatus::Failed:
+        return Attempt::Damaged;
+    case Internal::ReadStatus::Ok:
+        break;
+    }
+    reason = Internal::DecodePreferences(bytes, out, limits);
+    return reason.empty() ? Attempt::Ok : Attempt::Damaged;
+}
+
+} // namespace
+
+std::filesystem::path PreferencesStore::DefaultFile() {
+    return Paths::DataDir() / FileName;
+}
+
+PreferencesStore::PreferencesStore(std::filesystem::path file, PreferencesStoreOptions options)
+    : _file(std::move(file)), _options(options) {
+    Load();
+}
+
+PreferencesStore::~PreferencesStore() {
+    if (_dirty)
+        Write();
+}
+
+std::filesystem::path PreferencesStore::PreviousFile() const {
+    std::filesystem::path p = _file;
+    p += ".prev";
+    return p;
+}
+
+void PreferencesStore::Load() {
+    // Returns whether the damaged file is out of the way (or we may not touch it).
+    auto setAside = [this](const std::filesystem::path& file, const std::string& reason) {
+        if (_options.readOnly) {
+            Log::Warning("Preferences file " + file.string() + " is damaged (" + reason + ")");
+            return;
+        }
+        std::string error;
+        std::filesystem::path moved = Internal::MoveAside(file, error);
+        if (!moved.empty()) {
+            Log::Warning("Preferences file " + file.string() + " is damaged (" + reason + "); kept as " +
+                         moved.string());
+        } else {
+            Log::Error("Preferences file " + file.string() + " is damaged (" + reason +
+                       ") and could not be kept aside (" + error + "); progress will not be saved this run");
+            _writeBlocked = true;
+        }
+    };
+
+    Internal::PreferenceMap entries;
+    std::string reason;
+    Attempt current = TryLoad(_file, Limits(), entries, reason);
+    if (current == Attempt::Ok) {
+        _origin = PreferencesOrigin::Current;
+        ReplaceEntries(std::move(entries));
+        return;
+    }
+    if (current == Attempt::Damaged)
+        setAside(_file, reason);
+
+    std::filesystem::path previous = PreviousFile();
+    Attempt before = TryLoad(previous, Limits(), entries, reason);
+    if (before == Attempt::Ok) {
+        _origin = PreferencesOrigin::Previous;
+        ReplaceEntries(std::move(entries));
+        Log::Warning("Preferences: loaded the previous generation " + previous.string());
+        return;
+    }
+    if (before == Attempt::Damaged)
+        setAside(previous, reason);
+    _origin = current == Attempt::Missing && before == Attempt::Missing ? PreferencesOrigin::NewFile
+                                                                        : PreferencesOrigin::EmptyAfterDamage;
+    if (_origin == PreferencesOrigin::EmptyAfterDamage)
+        Log::Warning("Preferences: no readable store left; starting empty");
+}
+
+void PreferencesStore::Save() {
+    if (_dirty)
+        Write();
+}
+
+bool PreferencesStore::FlushIfDirty() {
+    if (!_dirty)
+        return true;
+    if (_failing && std::chrono::steady_clock::now() < _retryAfter)
+        return false;
+    return Write();
+}
+
+bool PreferencesStore::Write() {
+    if (_options.readOnly || _writeBlocked)
+        return false;
+    std::string bytes = Internal::EncodePreferences(Entries());
+    Internal::AtomicWriteResult result;
+    if (bytes.size() > Limits().maxFileBytes)
+        result.error = "the store would be " + std::to_string(bytes.size()) + " bytes, at most " +
+                       std::to_string(Limits().maxFileBytes);
+    else
+        result = Internal::WriteFileAtomically(_file, bytes, PreviousFile());
+
+    if (!result.error.empty()) {
+        // One error per run of failures: a full disk would otherwise log every second.
+        if (!_failing)
+            Log::Error("Preferences not saved: " + result.error + "; the previous file is kept");
+        _failing = true;
+        ++_failedWrites;
+        _retryAfter = std::chrono::steady_clock::now() + RetryDelay;
+        return false;
+    }
+    if (!result.warning.empty())
+        Log::Warning("Preferences: " + result.warning);
+    if (_failing)
+        Log::Info("Preferences saved again after " + std::to_string(_failedWrites) + " failed attempts");
+    _failing = false;
+    _failedWrites = 0;
+    _dirty = false;
+    return true;
+}
+
+} // namespace Engine

@@ -1,0 +1,195 @@
+#include "engine/internal/AtomicFile.h"
+
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace Engine::Internal {
+namespace {
+
+std::string Describe(const std::string& what, const std::filesystem::path& path, int err) {
+    return what + " " + path.string() + ": " + std::strerror(err);
+}
+
+/// Writes all bytes, retrying on interrupts and short writes.
+bool WriteAll(int fd, std::string_view bytes, int& err) {
+    const char* p = bytes.data();
+    std::size_t left = bytes.size();
+    while (left > 0) {
+        ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            err = errno;
+            return false;
+        }
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+/// Creates `path` holding `bytes`, synced to disk. Returns an error text or "".
+std::string WriteSynced(const std::filesystem::path& path, std::string_view bytes) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return Describe("cannot create", path, errno);
+    int err = 0;
+    bool ok = WriteAll(fd, bytes, err);
+    if (ok && ::fsync(fd) != 0) {
+        ok = false;
+        err = errno;
+    }
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        err = errno;
+    }
+    if (!ok) {
+        ::unlink(path.c_str());
+        return Describe("cannot write", path, err);
+    }
+    return {};
+}
+
+std::string SyncDirectory(const std::filesystem::path& dir) {
+    int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return Describe("cannot open directory", dir, errno);
+    std::string result;
+    if (::fsync(fd) != 0 && errno != EINVAL)
+        result = Describe("cannot sync directory", dir, errno);
+    ::close(fd);
+    return result;
+}
+
+/// Keeps the current file under `keep`: a hard link made beside it and renamed
+/// into place, so `keep` is always either its old or its new complete self.
+std::string KeepPrevious(const std::filesystem::path& path, const std::filesystem::path& keep) {
+    std::filesystem::path staging = keep;
+    staging += ".tmp";
+    ::unlink(staging.c_str());
+    if (::link(path.c_str(), staging.c_str()) != 0) {
+        if (errno == ENOENT)
+            return {}; // nothing to keep yet
+        // A file system without hard links: copy instead.
+        std::string bytes, error;
+        if (ReadFileLimited(path, std::size_t(1) << 31, bytes, error) != ReadStatus::Ok)
+            return error;
+        if (std::string e = WriteSynced(staging, bytes); !e.empty())
+            return e;
+    }
+    if (::rename(staging.c_str(), keep.c_str()) != 0) {
+        int err = errno;
+        ::unlink(staging.c_str());
+        return Describe("cannot keep the previous copy as", keep, err);
+    }
+    return {};
+}
+
+} // namespace
+
+AtomicWriteResult WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes,
+                                      const std::filesystem::path& keepPrevious) {
+    AtomicWriteResult result;
+    std::filesystem::path dir = path.parent_path();
+    if (!dir.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(dir, ec);
+    }
+    std::filesystem::path temp = path;
+    temp += ".tmp";
+    result.error = WriteSynced(temp, bytes);
+    if (!result.error.empty())
+        return result;
+
+    if (!keepPrevious.empty())
+        result.warning = KeepPrevious(path, keepPrevious);
+
+    if (::rename(temp.c_str(), path.c_str()) != 0) {
+        result.error = Describe("cannot replace", path, errno);
+        ::unlink(temp.c_str());
+        return result;
+    }
+    if (std::string e = SyncDirectory(dir); !e.empty() && result.warning.empty())
+        result.warning = e;
+    return result;
+}
+
+ReadStatus ReadFileLimited(const std::filesystem::path& path, std::size_t maxBytes, std::string& out,
+                           std::string& error) {
+    out.clear();
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT)
+            return ReadStatus::Missing;
+        error = Describe("cannot open", path, errno);
+        return ReadStatus::Failed;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        error = path.string() + ": not a regular file";
+        ::close(fd);
+        return ReadStatus::Failed;
+    }
+    if (static_cast<std::uintmax_t>(st.st_size) > maxBytes) {
+        error =
+            path.string() + ": " + std::to_string(st.st_size) + " bytes, at most " + std::to_string(maxBytes);
+        ::close(fd);
+        return ReadStatus::Failed;
+    }
+    out.resize(static_cast<std::size_t>(st.st_size));
+    std::size_t got = 0;
+    while (got < out.size()) {
+        ssize_t n = ::read(fd, out.data() + got, out.size() - got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            error =
+                n < 0 ? Describe("cannot read", path, errno) : path.string() + ": changed while being read";
+            ::close(fd);
+            out.clear();
+            return ReadStatus::Failed;
+        }
+        got += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    return ReadStatus::Ok;
+}
+
+std::filesystem::path MoveAside(const std::filesystem::path& path, std::string& error) {
+    std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &utc);
+    for (int n = 0; n < 1000; ++n) {
+        std::filesystem::path target = path;
+        target += std::string(".broken-") + stamp + (n ? "-" + std::to_string(n) : "");
+        // link + unlink never replaces an existing file, unlike rename.
+        if (::link(path.c_str(), target.c_str()) == 0) {
+            ::unlink(path.c_str());
+            SyncDirectory(path.parent_path());
+            return target;
+        }
+        if (errno == EEXIST)
+            continue;
+        if (errno == EPERM || errno == EXDEV || errno == ENOTSUP || errno == EMLINK) {
+            // No hard links here (or a directory): rename, after checking the name is free.
+            std::error_code ec;
+            if (std::filesystem::exists(target, ec))
+                continue;
+            if (::rename(path.c_str(), target.c_str()) == 0)
+                return target;
+        }
+        error = Describe("cannot move aside", path, errno);
+        return {};
+    }
+    error = path.string() + ": too many damaged copies beside it";
+    return {};
+}
+
+} // namespace Engine::Internal

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "engine/IPreferences.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace Gameplay::Game::Services {
+
+/// The fixed values of the protected-preferences format. Entries written with
+/// other values cannot be found or decrypted, so these never change once
+/// players have progress. Never log them.
+struct PlayerPrefsSafeSecrets {
+    std::string SecretKey;                ///< 8 decimal digits, appended to every key before hashing
+    std::array<std::uint8_t, 8> RgbKey{}; ///< DES key
+    std::array<std::uint8_t, 8> RgbIv{};  ///< DES initialisation vector
+
+    /// The "save" object of content/settings.json. Throws Engine::ContentError
+    /// naming the setting that is missing or malformed (never its value).
+    static PlayerPrefsSafeSecrets FromSettings();
+};
+
+/// Progress values in the engine's preferences without their keys or values
+/// being readable: the stored key is the lowercase hex MD5 of key + SecretKey +
+/// device id; the stored value is Base64 of DES-CBC (PKCS #7) over the UTF-16LE
+/// value text. Getters fall back to the caller's default, silently, when the
+/// entry is missing or cannot be decoded. Setters do not write to disk.
+///
+/// Holds a reference to the store it wraps. Main thread only.
+class PlayerPrefsSafe {
+  public:
+    PlayerPrefsSafe(Engine::IPreferences& store, std::string deviceId, PlayerPrefsSafeSecrets secrets);
+
+    void SetString(std::string_view key, std::string_view value);
+    std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
+    void SetInt(std::string_view key, std::int32_t value);
+    std::int32_t GetInt(std::string_view key, std::int32_t defaultValue = 0) const;
+    void SetFloat(std::string_view key, float value);
+    float GetFloat(std::string_view key, float defaultValue = 0) const;
+
+    /// The decoded value, or nothing when the entry is missing or undecodable
+    /// (HasKey tells the two apart).
+    std::optional<std::string> TryGetString(std::string_view key) const;
+    std::optional<std::int32_t> TryGetInt(std::string_view key) const;
+    std::optional<float> TryGetFloat(std::string_view key) const;
+
+    bool HasKey(std::string_view key) const;
+    void DeleteKey(std::string_view key);
+    /// Empties the whole store, entries this class did not write included.
+    void DeleteAll();
+    void Save();
+
+    /// The key under which `key` is stored: 32 lowercase hex digits.
+    std::string StoredKey(std::string_view key) const;
+
+    /// The value texts: decimal integers; floats with at most 7 significant
+    /// digits, fixed-point for decimal exponents -4 to 6, else d.ddddddE+XX,
+    /// always with a full stop.
+    static std::string IntText(std::int32_t value);
+    static std::string FloatText(float value);
+    /// White space around and a leading sign allowed; nothing on failure.
+    static std::optional<std::int32_t> ParseInt(std::string_view text);
+    static std::optional<float> ParseFloat(std::string_view text);
+
+    Engine::IPreferences& Store() const { return _store; }
+
+  private:
+    std::string Encrypt(std::string_view text) const;
+    std::optional<std::string> Decrypt(std::string_view stored) const;
+
+    Engine::IPreferences& _store;
+    std::string _deviceId;
+    PlayerPrefsSafeSecrets _secrets;
+};
+
+} // namespace Gameplay::Game::Services
