@@ -1,1 +1,6 @@
-int main() { return 0; }
+#include "app/CommandLine.h"
+#include "app/Game.h"
+
+int main(int argc, char** argv) {
+    return App::RunCommandLine(argc, argv, [](const App::GameOptions& options) { return App::Game::Main(options); });
+}

@@ -2,7 +2,7 @@
 
 #include "engine/Log.h"
 #include "engine/Paths.h"
-#include "engine/internal/AtomicFile.h"
+#include "engine/AtomicFile.h"
 
 #include <mbedtls/sha256.h>
 
@@ -45,7 +45,7 @@ std::string Hex(const unsigned char* bytes, std::size_t n) {
 
 std::optional<std::string> ReadSmall(const std::filesystem::path& file) {
     std::string bytes, error;
-    if (Internal::ReadFileLimited(file, 256, bytes, error) != Internal::ReadStatus::Ok)
+    if (ReadFileLimited(file, 256, bytes, error) != ReadStatus::Ok)
         return std::nullopt;
     return Trim(std::move(bytes));
 }
@@ -109,14 +109,14 @@ std::string DeviceId::Resolve(const std::filesystem::path& dataDir, bool persist
 
     if (damaged) {
         std::string error;
-        std::filesystem::path moved = Internal::MoveAside(file, error);
+        std::filesystem::path moved = MoveAside(file, error);
         Log::Warning(
             "Device identifier file " + file.string() + " is damaged" +
             (moved.empty() ? " and could not be kept aside: " + error : "; kept as " + moved.string()));
         if (moved.empty())
             return id;
     }
-    auto result = Internal::WriteFileAtomically(file, id + "\n");
+    auto result = WriteFileAtomically(file, id + "\n");
     if (!result.error.empty())
         Log::Warning("Device identifier not kept: " + result.error +
                      (hashed ? "" : "; saved progress will not be found after a restart"));

@@ -2,7 +2,7 @@
 
 #include "engine/Log.h"
 #include "engine/Paths.h"
-#include "engine/internal/AtomicFile.h"
+#include "engine/AtomicFile.h"
 
 namespace Engine {
 namespace {
@@ -14,12 +14,12 @@ enum class Attempt { Ok, Missing, Damaged };
 Attempt TryLoad(const std::filesystem::path& file, const Internal::PreferencesLimits& limits,
                 Internal::PreferenceMap& out, std::string& reason) {
     std::string bytes;
-    switch (Internal::ReadFileLimited(file, limits.maxFileBytes, bytes, reason)) {
-    case Internal::ReadStatus::Missing:
+    switch (ReadFileLimited(file, limits.maxFileBytes, bytes, reason)) {
+    case ReadStatus::Missing:
         return Attempt::Missing;
-    case Internal::ReadStatus::Failed:
+    case ReadStatus::Failed:
         return Attempt::Damaged;
-    case Internal::ReadStatus::Ok:
+    case ReadStatus::Ok:
         break;
     }
     reason = Internal::DecodePreferences(bytes, out, limits);
@@ -56,7 +56,7 @@ void PreferencesStore::Load() {
             return;
         }
         std::string error;
-        std::filesystem::path moved = Internal::MoveAside(file, error);
+        std::filesystem::path moved = MoveAside(file, error);
         if (!moved.empty()) {
             Log::Warning("Preferences file " + file.string() + " is damaged (" + reason + "); kept as " +
                          moved.string());
@@ -111,12 +111,12 @@ bool PreferencesStore::Write() {
     if (_options.readOnly || _writeBlocked)
         return false;
     std::string bytes = Internal::EncodePreferences(Entries());
-    Internal::AtomicWriteResult result;
+    AtomicWriteResult result;
     if (bytes.size() > Limits().maxFileBytes)
         result.error = "the store would be " + std::to_string(bytes.size()) + " bytes, at most " +
                        std::to_string(Limits().maxFileBytes);
     else
-        result = Internal::WriteFileAtomically(_file, bytes, PreviousFile());
+        result = WriteFileAtomically(_file, bytes, PreviousFile());
 
     if (!result.error.empty()) {
         // One error per run of failures: a full disk would otherwise log every second.

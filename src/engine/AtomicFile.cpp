@@ -1,4 +1,4 @@
-#include "engine/internal/AtomicFile.h"
+#include "engine/AtomicFile.h"
 
 #include <cerrno>
 #include <cstring>
@@ -8,7 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace Engine::Internal {
+namespace Engine {
 namespace {
 
 std::string Describe(const std::string& what, const std::filesystem::path& path, int err) {
@@ -192,4 +192,4 @@ std::filesystem::path MoveAside(const std::filesystem::path& path, std::string& 
     return {};
 }
 
-} // namespace Engine::Internal
+} // namespace Engine

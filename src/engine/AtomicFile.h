@@ -1,14 +1,14 @@
 #pragma once
 
-// Crash-safe file replacement and careful reading, shared by the preferences
-// store and the device identifier. POSIX only.
+// Crash-safe file replacement and careful reading, for every file that keeps the
+// player's progress (preferences, device id, game-services profile). POSIX only.
 
 #include <cstddef>
 #include <filesystem>
 #include <string>
 #include <string_view>
 
-namespace Engine::Internal {
+namespace Engine {
 
 struct AtomicWriteResult {
     std::string error; ///< empty on success; on failure the old file is untouched
@@ -35,4 +35,4 @@ ReadStatus ReadFileLimited(const std::filesystem::path& path, std::size_t maxByt
 /// with `error` set.
 std::filesystem::path MoveAside(const std::filesystem::path& path, std::string& error);
 
-} // namespace Engine::Internal
+} // namespace Engine

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+struct SDL_Renderer;
+struct SDL_Window;
+struct SDL_Surface;
+
+namespace App {
+
+/// The platform under the frame loop: a window with a GPU-or-software renderer, or,
+/// headless, SDL's dummy drivers with a software renderer drawing into a surface.
+/// Both draw at a fixed logical resolution; the window letterboxes it.
+class Backend {
+public:
+    struct Options {
+        bool headless = false;
+        int logicalWidth = 1280;
+        int logicalHeight = 720;
+        std::string title = "Roach Relay";
+    };
+
+    /// Throws std::runtime_error with SDL's reason when the video system cannot start.
+    explicit Backend(const Options& options);
+    ~Backend();
+    Backend(const Backend&) = delete;
+    Backend& operator=(const Backend&) = delete;
+
+    SDL_Renderer* Renderer() const { return _renderer; }
+    bool Headless() const { return _options.headless; }
+    int LogicalWidth() const { return _options.logicalWidth; }
+    int LogicalHeight() const { return _options.logicalHeight; }
+
+    /// Feeds this frame's events into Engine::Input. Returns false once the player
+    /// closed the window. Sets FocusLost() when the window lost focus this frame.
+    bool PollEvents();
+    bool FocusLost() const { return _focusLost; }
+
+    /// Seconds the frame took: 1/60 headless (reproducible), measured and clamped
+    /// to 0.1 s in a window (a stall must not make physics leap).
+    float NextFrameSeconds();
+
+    void Present();
+    /// Writes what was drawn this frame as a PNG. Returns false (and logs) on failure.
+    bool SaveScreenshot(const std::filesystem::path& path);
+
+private:
+    Options _options;
+    SDL_Window* _window = nullptr;
+    SDL_Surface* _surface = nullptr; ///< headless target
+    SDL_Renderer* _renderer = nullptr;
+    bool _focusLost = false;
+    unsigned long long _lastCounter = 0;
+};
+
+} // namespace App

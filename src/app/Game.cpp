@@ -1,0 +1,128 @@
+#include "app/Game.h"
+
+#include "app/Backend.h"
+#include "app/Installers.h"
+#include "app/SceneManager.h"
+#include "engine/JsonFile.h"
+#include "engine/Log.h"
+#include "engine/Paths.h"
+#include "engine/PreferencesStore.h"
+#include "di/DiContainer.h"
+#include "engine/Scene.h"
+#include "engine/Settings.h"
+#include "engine/Time.h"
+
+#include <SDL.h>
+
+#include <cmath>
+#include <iostream>
+
+namespace App {
+namespace {
+
+/// Physics steps per frame at most: a long frame is slowed down rather than let the
+/// physics spiral.
+constexpr int MaxStepsPerFrame = 5;
+
+} // namespace
+
+Game::Game(const GameOptions& options) : _options(options) {
+    Engine::Log::SetVerbose(options.verbose);
+    if (!options.dataDir.empty()) Engine::Paths::SetDataDir(options.dataDir);
+    Engine::Time::Reset();
+    Backend::Options b;
+    b.headless = options.headless;
+    b.logicalWidth = Engine::Settings::Int("display.logicalWidth");
+    b.logicalHeight = Engine::Settings::Int("display.logicalHeight");
+    b.title = Engine::Settings::String("display.title");
+    _preferences = std::make_unique<Engine::PreferencesStore>();
+    _backend = std::make_unique<Backend>(b);
+    RegisterInstallers(_installers);
+    _scenes = std::make_unique<SceneManager>(_installers, Engine::Paths::ContentDir() / "scenes.json");
+    Di::ExtraBindings extra;
+    _scenes->Start(options.scene, extra, [this](Di::DiContainer& c) {
+        c.Bind<Engine::IPreferences>().FromInstance(static_cast<Engine::IPreferences*>(_preferences.get()));
+    });
+}
+
+Game::~Game() {
+    _scenes.reset();
+    _backend.reset();
+    _preferences->FlushIfDirty(); // quitting keeps everything
+}
+
+void Game::FixedSteps(float scaledDt) {
+    float step = Engine::Time::FixedDeltaTime();
+    _fixedAccumulator += scaledDt;
+    int steps = 0;
+    // The epsilon keeps 1/60-second frames at exactly one step each.
+    while (_fixedAccumulator + 1e-7 >= step && steps < MaxStepsPerFrame) {
+        _fixedAccumulator -= step;
+        ++steps;
+        _scenes->FixedTick();
+    }
+    if (steps == MaxStepsPerFrame) _fixedAccumulator = 0;
+}
+
+void Game::Render() {
+    SDL_Renderer* r = _backend->Renderer();
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+    SDL_RenderClear(r);
+}
+
+bool Game::Frame() {
+    ++_framesRun;
+    Engine::Time::BeginFrame(_backend->NextFrameSeconds());
+    FixedSteps(Engine::Time::DeltaTime());
+    if (!_backend->PollEvents()) _quit = true;
+    for (auto& hook : _frameStartHooks) hook(_framesRun);
+
+    auto scenes = _scenes->ActiveScenes();
+    for (Engine::Scene* s : scenes) s->StartPending();
+    for (Engine::Scene* s : scenes) s->Update();
+    _scenes->Tick();
+    for (Engine::Scene* s : scenes) s->RunRoutines(Engine::Time::DeltaTime(), Engine::Time::UnscaledDeltaTime());
+    for (Engine::Scene* s : scenes) s->LateUpdate();
+    _scenes->LateTick();
+
+    Render();
+    bool shotDue = !_options.screenshot.empty() &&
+                   ((_options.screenshotFrame && static_cast<long long>(_framesRun) == *_options.screenshotFrame) ||
+                    (!_options.screenshotFrame && _options.frames &&
+                     static_cast<long long>(_framesRun) == *_options.frames));
+    if (shotDue) _backend->SaveScreenshot(_options.screenshot);
+    _backend->Present();
+
+    for (Engine::Scene* s : scenes) s->EndFrame();
+    for (auto& hook : _frameEndHooks) hook(_framesRun);
+    _scenes->EndFrame();
+    // A crash loses at most this frame's progress; losing focus may be the last chance.
+    _preferences->FlushIfDirty();
+
+    if (_options.frames && static_cast<long long>(_framesRun) >= *_options.frames) _quit = true;
+    return !_quit;
+}
+
+int Game::Run() {
+    while (Frame()) {
+    }
+    return 0;
+}
+
+int Game::Main(const GameOptions& options) {
+    try {
+        Game game(options);
+        int code = game.Run();
+        if (!options.screenshot.empty() && !options.frames)
+            game.Platform().SaveScreenshot(options.screenshot); // closed by hand: shoot the last frame
+        return code;
+    } catch (const Engine::ContentError& e) {
+        std::cerr << "roach-relay: bad content: " << e.what() << "\n";
+        return 1;
+    } catch (const std::exception& e) {
+        std::cerr << "roach-relay: " << e.what() << "\n";
+        return 1;
+    }
+}
+
+} // namespace App

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "app/GameOptions.h"
+#include "di/InstallerRegistry.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace Engine {
+class Scene;
+class PreferencesStore;
+} // namespace Engine
+
+namespace App {
+
+class Backend;
+class SceneManager;
+
+/// The frame loop. One frame:
+///   fixed physics steps that are due (physics-step tickables, then the physics world
+///   and its contact callbacks) -> input poll -> Update of components, then the
+///   containers' tickables -> routines -> tweens -> LateUpdate and late tickables ->
+///   render -> end of frame (deferred destruction, preferences flush, scene switches).
+/// Headless runs use 1/60 s frames and one physics step per frame.
+class Game {
+public:
+    explicit Game(const GameOptions& options);
+    ~Game();
+    Game(const Game&) = delete;
+    Game& operator=(const Game&) = delete;
+
+    /// Runs until the window closes or --frames is reached. Returns the exit code.
+    int Run();
+    /// One frame. Returns false once the game should stop.
+    bool Frame();
+
+    SceneManager& Scenes() { return *_scenes; }
+    Backend& Platform() { return *_backend; }
+    Engine::PreferencesStore& Preferences() { return *_preferences; }
+    std::uint64_t FramesRun() const { return _framesRun; }
+    const GameOptions& Options() const { return _options; }
+
+    /// Called at the end of every frame with the frame number (1-based); tests and the
+    /// replay driver use it.
+    void OnFrameEnd(std::function<void(std::uint64_t)> hook) { _frameEndHooks.push_back(std::move(hook)); }
+    /// Called before the components' Update of each frame (scripted input goes here).
+    void OnFrameStart(std::function<void(std::uint64_t)> hook) { _frameStartHooks.push_back(std::move(hook)); }
+
+    /// The whole program: set-up from options, Run, clean exit code. Catches what the
+    /// frame loop lets through and reports it.
+    static int Main(const GameOptions& options);
+
+private:
+    void FixedSteps(float scaledDt);
+    void Render();
+
+    GameOptions _options;
+    Di::InstallerRegistry _installers;
+    std::unique_ptr<Engine::PreferencesStore> _preferences;
+    std::unique_ptr<Backend> _backend;
+    std::unique_ptr<SceneManager> _scenes;
+    double _fixedAccumulator = 0;
+    std::uint64_t _framesRun = 0;
+    bool _quit = false;
+    std::vector<std::function<void(std::uint64_t)>> _frameEndHooks;
+    std::vector<std::function<void(std::uint64_t)>> _frameStartHooks;
+};
+
+} // namespace App

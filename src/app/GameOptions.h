@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace App {
+
+/// What the command line asks of a run.
+struct GameOptions {
+    bool headless = false;
+    std::optional<long long> frames;          ///< quit after this many frames
+    std::string screenshot;                   ///< PNG path, empty for none
+    std::optional<long long> screenshotFrame; ///< frame to take it at (1-based); default the last
+    std::string scene;                        ///< scene name to start in; empty for the first of the list
+    std::optional<int> level;                 ///< level number handed to the game scene
+    std::string dataDir;
+    std::uint32_t seed = 1;
+    bool verbose = false;
+    std::string replay;  ///< timed-input file for headless runs
+    bool pads = false;   ///< sandbox: drive the hero by pads instead of the keyboard
+};
+
+} // namespace App

@@ -1,0 +1,234 @@
+#include "tween/internal/Registry.h"
+
+#include "engine/Log.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+namespace Tween::Internal {
+
+Registry::~Registry() {
+    // Nodes go without any callback: the owner of the manager is shutting down.
+    for (Slot& slot : _slots)
+        slot.node.reset();
+}
+
+Node& Registry::Create(bool sequence) {
+    std::uint32_t index;
+    if (!_freeSlots.empty()) {
+        index = _freeSlots.back();
+        _freeSlots.pop_back();
+    } else {
+        index = static_cast<std::uint32_t>(_slots.size());
+        _slots.emplace_back();
+    }
+    auto node = std::make_unique<Node>();
+    node->slot = index;
+    node->isSequence = sequence;
+    if (sequence)
+        node->ease = Ease::Linear;
+    Node& ref = *node;
+    _slots[index].node = std::move(node);
+    (_updating ? _pending : _roots).push_back(&ref);
+    return ref;
+}
+
+Node* Registry::Find(std::uint32_t index, std::uint32_t generation) const {
+    if (index >= _slots.size())
+        return nullptr;
+    const Slot& slot = _slots[index];
+    return slot.generation == generation ? slot.node.get() : nullptr;
+}
+
+int Registry::ActiveCount() const {
+    int count = 0;
+    for (const auto* list : {&_roots, &_pending})
+        for (const Node* n : *list)
+            if (!n->parent && n->Active())
+                ++count;
+    return count;
+}
+
+void Registry::Update(double scaledDt, double unscaledDt) {
+    if (_updating)
+        throw std::logic_error("Tween::Manager::Update was called from inside a tween callback");
+    auto sane = [](double dt) { return std::isfinite(dt) && dt > 0 ? dt : 0.0; };
+    scaledDt = sane(scaledDt);
+    unscaledDt = sane(unscaledDt);
+    _updating = true;
+    // Nodes created meanwhile go to _pending, so _roots keeps its size; nodes put
+    // into a sequence meanwhile keep their place here and are skipped.
+    for (std::size_t i = 0; i < _roots.size(); ++i) {
+        Node& root = *_roots[i];
+        if (root.parent || !root.Active() || root.paused)
+            continue;
+        Advance(root, root.timeMode == TimeMode::Unscaled ? unscaledDt : scaledDt);
+    }
+    _updating = false;
+    Compact();
+}
+
+bool Registry::Start(Node& root) {
+    if (root.life != Life::Waiting)
+        return root.life == Life::Running;
+    if (root.IsEndless() && root.duration <= 0) {
+        Engine::Log::Error(root.isSequence
+                               ? "Tween: an endless sequence with nothing in it that takes time was killed"
+                               : "Tween: an endless tween of zero duration was killed");
+        root.life = Life::Killed;
+        return false;
+    }
+    root.life = Life::Running;
+    // An eased root moves through its events at an eased pace: it is not cut.
+    if (root.isSequence && root.ease == Ease::Linear) {
+        CollectEvents(root, 0, root.events);
+        std::sort(root.events.begin(), root.events.end());
+        root.events.erase(std::unique(root.events.begin(), root.events.end()), root.events.end());
+    }
+    return true;
+}
+
+void Registry::Advance(Node& root, double dt) {
+    if (!Start(root))
+        return;
+    const double total = root.Span();
+    const double t0 = root.elapsed;
+    const double t1 = std::min(t0 + dt, total);
+    if (root.begun && t1 <= t0)
+        return; // no time passed (paused game): nothing can happen
+    const bool inc = !root.begun;
+    root.begun = true;
+    root.busy = true;
+    SeekTotal(root, root, t0, t1, true, inc);
+    root.busy = false;
+    root.elapsed = t1;
+    if (root.life != Life::Running)
+        return;
+    if (root.completeRequested) {
+        FastForward(root);
+        return;
+    }
+    if (t1 >= total) {
+        Complete(root);
+        return;
+    }
+    if (root.IsEndless()) {
+        // Keep an endless clock small; whole back-and-forth pairs change nothing.
+        const double period = 2 * root.duration;
+        const double c = root.elapsed - root.delay;
+        if (c >= 2 * period)
+            root.elapsed -= (std::floor(c / period) - 1) * period;
+    }
+}
+
+void Registry::FastForward(Node& root) {
+    root.completeRequested = false;
+    if (!Start(root))
+        return;
+    double target = root.Span();
+    if (root.IsEndless()) {
+        // An endless one completes at the end of the loop it is in.
+        const double d = root.duration;
+        const double c = root.elapsed - root.delay;
+        const double k = c <= 0 ? 0 : std::floor(c / d);
+        target = root.delay + (k + 1) * d;
+    }
+    const bool inc = !root.begun;
+    root.begun = true;
+    root.busy = true;
+    SeekTotal(root, root, root.elapsed, std::max(target, root.elapsed), true, inc);
+    root.busy = false;
+    root.elapsed = std::max(target, root.elapsed);
+    if (root.life != Life::Running)
+        return;
+    Complete(root);
+}
+
+void Registry::Complete(Node& root) {
+    root.life = Life::Completed;
+    Invoke(root, root.onComplete);
+}
+
+void Registry::Kill(Node& root, bool complete) {
+    if (!root.Active())
+        return;
+    if (!complete) {
+        root.life = Life::Killed;
+        return;
+    }
+    if (root.busy) {
+        root.completeRequested = true; // finished when its running callbacks return
+        return;
+    }
+    FastForward(root);
+}
+
+void Registry::Attach(Node& sequence, Node& child, double at) {
+    if (&sequence == &child)
+        throw std::invalid_argument("Tween::Sequence: a sequence cannot contain itself");
+    if (child.parent)
+        throw std::logic_error("Tween::Sequence: that tween is already part of a sequence");
+    if (child.life != Life::Waiting)
+        throw std::logic_error(child.Active()
+                                   ? "Tween::Sequence: only a tween that has not started can be added"
+                                   : "Tween::Sequence: that tween has already ended");
+    if (child.IsEndless())
+        throw std::invalid_argument(
+            "Tween::Sequence: an endless tween or sequence cannot be nested (it would never "
+            "end); loop the outer sequence instead");
+    child.parent = &sequence;
+    child.paused = false;
+    Element e;
+    e.start = at;
+    e.child = &child;
+    auto pos = std::upper_bound(sequence.elements.begin(), sequence.elements.end(), at,
+                                [](double t, const Element& el) { return t < el.start; });
+    sequence.elements.insert(pos, std::move(e));
+    sequence.duration = std::max(sequence.duration, at + child.Span());
+}
+
+void Registry::Compact() {
+    // Nested nodes leave the lists first: freeing a root frees its children, which
+    // may come later in the same list.
+    auto dropNested = [](std::vector<Node*>& list) {
+        list.erase(
+            std::remove_if(list.begin(), list.end(), [](const Node* n) { return n->parent != nullptr; }),
+            list.end());
+    };
+    dropNested(_roots);
+    dropNested(_pending);
+    std::size_t kept = 0;
+    for (Node* n : _roots) {
+        if (n->Active())
+            _roots[kept++] = n;
+        else
+            _dying.push_back(n);
+    }
+    _roots.resize(kept);
+    for (Node* n : _pending)
+        (n->Active() ? _roots : _dying).push_back(n);
+    _pending.clear();
+    // Freed only once the lists are consistent: destroying a callback destroys what it
+    // captured, which may reach back into the manager.
+    std::vector<Node*> dying;
+    dying.swap(_dying);
+    for (Node* n : dying)
+        Free(*n);
+    dying.clear();
+    if (_dying.empty())
+        _dying.swap(dying); // keep the capacity
+}
+
+void Registry::Free(Node& node) {
+    for (Element& e : node.elements)
+        if (e.child)
+            Free(*e.child);
+    const std::uint32_t index = node.slot;
+    std::unique_ptr<Node> owned = std::move(_slots[index].node); // handles find nothing from here on
+    ++_slots[index].generation;
+    _freeSlots.push_back(index);
+    owned.reset();
+}
+
+} // namespace Tween::Internal

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "tween/internal/Node.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace Tween::Internal {
+
+/// Owns every node of one manager and runs their clocks. Handles refer to nodes by
+/// slot index and generation, so a handle to a freed node finds nothing.
+///
+/// Re-entrancy: callbacks may create, kill, pause or complete any node, their own
+/// included. Nodes are never freed while a frame's update runs (only marked), nodes
+/// created during an update join the next one, and a completing kill of a node whose
+/// callbacks are running is finished once they return.
+class Registry {
+  public:
+    Registry() = default;
+    ~Registry();
+    Registry(const Registry&) = delete;
+    Registry& operator=(const Registry&) = delete;
+
+    Node& Create(bool sequence);
+    Node* Find(std::uint32_t index, std::uint32_t generation) const;
+    std::uint32_t Generation(const Node& node) const { return _slots[node.slot].generation; }
+
+    void Update(double scaledDt, double unscaledDt);
+    /// `root` must be a root node.
+    void Kill(Node& root, bool complete);
+    /// Places `child` (a root that has not started) into `sequence` at `at` seconds.
+    void Attach(Node& sequence, Node& child, double at);
+    int ActiveCount() const;
+
+  private:
+    struct Slot {
+        std::unique_ptr<Node> node;
+        std::uint32_t generation = 0;
+    };
+
+    bool Start(Node& root);
+    void Advance(Node& root, double dt);
+    void FastForward(Node& root);
+    void Complete(Node& root);
+    void Compact();
+    void Free(Node& node);
+
+    // Timeline (Timeline.cpp). Positions are seconds; `inc` says whether an event
+    // exactly at the starting position still has to happen.
+    void SeekTotal(Node& n, Node& root, double t0, double t1, bool forward, bool inc);
+    void SeekInstant(Node& n, Node& root, bool forward, bool inc);
+    void SeekPass(Node& n, Node& root, double p0, double p1, bool forward, bool inc);
+    void SeekPassInSteps(Node& root, double p0, double p1, bool forward, bool inc);
+    static void CollectEvents(const Node& seq, double offset, std::vector<double>& out);
+    void Rewind(Node& n, Node& root, bool toStart);
+    void Render(Node& tween, Node& root, double p, bool forward);
+    void SweepForward(Node& seq, Node& root, double q0, double q1, bool inc);
+    void SweepBackward(Node& seq, Node& root, double q0, double q1, bool inc);
+    void SeekChild(const Element& e, Node& root, std::uint64_t sweep, bool firstStep, double from, double to,
+                   bool forward, bool inc);
+    bool LinkAlive(Node& n, Node& root);
+    void Invoke(Node& root, const std::function<void()>& fn);
+    static bool Stopped(const Node& root) { return root.life == Life::Killed; }
+
+    std::vector<Slot> _slots;
+    std::vector<std::uint32_t> _freeSlots;
+    std::vector<Node*> _roots;   ///< in creation order
+    std::vector<Node*> _pending; ///< created during an update
+    std::vector<Node*> _dying;   ///< ended roots about to be freed
+    bool _updating = false;
+    int _mute = 0; ///< >0 while rewinding: no callbacks
+    std::uint64_t _sweeps = 0;
+};
+
+} // namespace Tween::Internal

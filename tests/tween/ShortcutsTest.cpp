@@ -1,0 +1,79 @@
+#include "tween/Frames.h"
+
+#include "engine/Component.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "tween/Shortcuts.h"
+
+#include <gtest/gtest.h>
+
+using namespace Tween;
+using Engine::Vector2;
+using TweenTest::Advance;
+
+namespace {
+
+class FakeImage : public Engine::Component {
+  public:
+    float Alpha() const { return _alpha; }
+    void SetAlpha(float a) { _alpha = a; }
+
+  private:
+    float _alpha = 1;
+};
+
+} // namespace
+
+TEST(Shortcuts, MoveWholeOrOneAxisInWorldOrLocalSpace) {
+    Engine::Scene scene("tweens");
+    auto& parent = scene.CreateGameObject("parent");
+    parent.transform().SetPosition({10, 0});
+    auto& child = scene.CreateGameObject("child", &parent.transform());
+    child.transform().SetLocalPosition({1, 1});
+    auto& other = scene.CreateGameObject("other");
+    other.transform().SetPosition({0, 0});
+
+    Manager tweens;
+    Move(tweens, other.transform(), {4, -2}, 1).SetEase(Ease::Linear);
+    MoveY(tweens, child.transform(), 3, 1, Space::Local).SetEase(Ease::Linear);
+    MoveX(tweens, child.transform(), 12, 1).SetEase(Ease::Linear); // world x, same object
+    Advance(tweens, 0.5);
+    EXPECT_EQ(other.transform().Position(), (Vector2{2, -1}));
+    EXPECT_FLOAT_EQ(child.transform().LocalPosition().y, 2);
+    EXPECT_FLOAT_EQ(child.transform().Position().x, 11.5f);
+    Advance(tweens, 0.5);
+    EXPECT_EQ(child.transform().LocalPosition(), (Vector2{2, 3}));
+}
+
+TEST(Shortcuts, ScaleAndFade) {
+    Engine::Scene scene("tweens");
+    auto& go = scene.CreateGameObject("circle");
+    auto& image = go.AddComponent<FakeImage>();
+    Manager tweens;
+    Scale(tweens, go.transform(), 0.8f, 0.5f).SetEase(Ease::Linear);
+    Fade(tweens, image, 0, 0.5f).SetEase(Ease::Linear);
+    Advance(tweens, 0.25);
+    EXPECT_NEAR(go.transform().LocalScale().x, 0.9f, 1e-5f);
+    EXPECT_NEAR(go.transform().LocalScale().y, 0.9f, 1e-5f);
+    EXPECT_NEAR(image.Alpha(), 0.5f, 1e-5f);
+}
+
+TEST(Shortcuts, EndQuietlyWhenTheirObjectIsDestroyed) {
+    Engine::Scene scene("tweens");
+    auto& mover = scene.CreateGameObject("mover");
+    auto& faded = scene.CreateGameObject("faded");
+    auto& image = faded.AddComponent<FakeImage>();
+    Manager tweens;
+    Tweener move = MoveY(tweens, mover.transform(), 5, 1);
+    Tweener fade = Fade(tweens, image, 0, 1);
+    Advance(tweens, 0.25);
+    scene.Destroy(mover);
+    scene.Destroy(faded);
+    scene.EndFrame(); // freed: the tweens must not write into them (ASan would tell)
+    Engine::Log::Capture log;
+    Advance(tweens, 1);
+    EXPECT_FALSE(move.IsActive());
+    EXPECT_FALSE(fade.IsActive());
+    EXPECT_EQ(log.Entries().size(), 0u);
+}
