@@ -11,6 +11,7 @@
 #include "engine/Scene.h"
 #include "engine/Settings.h"
 #include "engine/Time.h"
+#include "tween/Manager.h"
 
 #include <SDL.h>
 
@@ -36,17 +37,20 @@ Game::Game(const GameOptions& options) : _options(options) {
     b.logicalHeight = Engine::Settings::Int("display.logicalHeight");
     b.title = Engine::Settings::String("display.title");
     _preferences = std::make_unique<Engine::PreferencesStore>();
+    _tweens = std::make_unique<Tween::Manager>();
     _backend = std::make_unique<Backend>(b);
     RegisterInstallers(_installers);
     _scenes = std::make_unique<SceneManager>(_installers, Engine::Paths::ContentDir() / "scenes.json");
     Di::ExtraBindings extra;
     _scenes->Start(options.scene, extra, [this](Di::DiContainer& c) {
         c.Bind<Engine::IPreferences>().FromInstance(static_cast<Engine::IPreferences*>(_preferences.get()));
+        c.Bind<Tween::Manager>().FromInstance(_tweens.get());
     });
 }
 
 Game::~Game() {
     _scenes.reset();
+    _tweens.reset();
     _backend.reset();
     _preferences->FlushIfDirty(); // quitting keeps everything
 }
@@ -82,6 +86,7 @@ bool Game::Frame() {
     for (Engine::Scene* s : scenes) s->Update();
     _scenes->Tick();
     for (Engine::Scene* s : scenes) s->RunRoutines(Engine::Time::DeltaTime(), Engine::Time::UnscaledDeltaTime());
+    _tweens->Update(Engine::Time::DeltaTime(), Engine::Time::UnscaledDeltaTime());
     for (Engine::Scene* s : scenes) s->LateUpdate();
     _scenes->LateTick();
 

@@ -13,6 +13,10 @@ class Scene;
 class PreferencesStore;
 } // namespace Engine
 
+namespace Tween {
+class Manager;
+}
+
 namespace App {
 
 class Backend;
@@ -39,6 +43,7 @@ public:
     SceneManager& Scenes() { return *_scenes; }
     Backend& Platform() { return *_backend; }
     Engine::PreferencesStore& Preferences() { return *_preferences; }
+    Tween::Manager& Tweens() { return *_tweens; }
     std::uint64_t FramesRun() const { return _framesRun; }
     const GameOptions& Options() const { return _options; }
 
@@ -59,6 +64,7 @@ private:
     GameOptions _options;
     Di::InstallerRegistry _installers;
     std::unique_ptr<Engine::PreferencesStore> _preferences;
+    std::unique_ptr<Tween::Manager> _tweens; ///< one for the run: some sequences outlive scenes
     std::unique_ptr<Backend> _backend;
     std::unique_ptr<SceneManager> _scenes;
     double _fixedAccumulator = 0;
