@@ -4,6 +4,7 @@
 #include "app/Installers.h"
 #include "app/SceneManager.h"
 #include "engine/JsonFile.h"
+#include "engine/LaunchOptions.h"
 #include "engine/Log.h"
 #include "engine/Paths.h"
 #include "engine/PreferencesStore.h"
@@ -45,6 +46,8 @@ Game::Game(const GameOptions& options) : _options(options) {
     _scenes->Start(options.scene, extra, [this](Di::DiContainer& c) {
         c.Bind<Engine::IPreferences>().FromInstance(static_cast<Engine::IPreferences*>(_preferences.get()));
         c.Bind<Tween::Manager>().FromInstance(_tweens.get());
+        c.Bind<Engine::LaunchOptions>().FromInstance(
+            Engine::LaunchOptions{_options.headless, _options.level, _options.seed, _options.pads});
     });
 }
 
