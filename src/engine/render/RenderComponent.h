@@ -1,0 +1,60 @@
+#pragma once
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+
+#include <SDL.h>
+
+#include <functional>
+#include <vector>
+
+namespace Engine {
+
+class Camera;
+class Texture;
+
+/// What a renderer needs to draw itself for one camera. Valid only during the Draw call.
+struct DrawContext {
+    SDL_Renderer* renderer = nullptr;
+    const Camera* camera = nullptr;
+    /// The camera's view (world units), for culling.
+    Rect worldView{};
+    /// World point -> SDL pixel (origin top-left, y down).
+    Vector2 origin{}; ///< pixel position of world (0, 0)
+    float pixelsPerUnit = 1;
+    /// Device texture for a texture drawn at `density` screen pixels per texture pixel:
+    /// the art is rasterised afresh at that density (once) so it needs no resampling.
+    /// Null if the device refused it. Also gives the device texture's pixel size.
+    std::function<SDL_Texture*(const Texture&, float density, int& width, int& height)> textureOf;
+    /// Scratch space reused across draws, so drawing does not allocate per frame.
+    std::vector<SDL_Vertex>* vertices = nullptr;
+    std::vector<int>* indices = nullptr;
+
+    SDL_FPoint ToPixels(Vector2 world) const {
+        return {origin.x + world.x * pixelsPerUnit, origin.y - world.y * pixelsPerUnit};
+    }
+};
+
+/// Base of everything a camera draws (sprites, lines). Drawn when its object is
+/// active, it is enabled, and the camera's culling mask holds its object's layer.
+/// Order within a camera: ascending sorting order, then creation order.
+class RenderComponent : public Component {
+  public:
+    int SortingOrder() const { return _sortingOrder; }
+    void SetSortingOrder(int order) { _sortingOrder = order; }
+
+    /// World-space box it covers, for culling; false when it draws nothing.
+    virtual bool WorldBounds(Rect& bounds) const = 0;
+    virtual void Draw(const DrawContext& context) = 0;
+
+  private:
+    int _sortingOrder = 0;
+};
+
+/// Straight-alpha colour to SDL's 8-bit channels (clamped).
+inline SDL_Color ToSdlColor(Color c) {
+    auto byte = [](float v) { return static_cast<Uint8>(Mathf::Clamp01(v) * 255.0f + 0.5f); };
+    return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
+}
+
+} // namespace Engine

@@ -1,0 +1,236 @@
+#include "engine/render/Renderer.h"
+
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Texture.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <string>
+
+namespace Engine {
+namespace {
+
+bool Live(const Component& c) {
+    return !c.IsDestroyPending() && c.IsActiveAndEnabled();
+}
+
+// Instance ids count down, so a larger id was created earlier.
+bool CreatedBefore(const Object& a, const Object& b) {
+    return a.GetInstanceID() > b.GetInstanceID();
+}
+
+bool Overlaps(const Rect& a, const Rect& b) {
+    return a.x <= b.x + b.width && b.x <= a.x + a.width && a.y <= b.y + b.height && b.y <= a.y + a.height;
+}
+
+} // namespace
+
+Renderer::Renderer(SDL_Renderer* device) : _device(device) {
+    if (!device)
+        throw std::invalid_argument("Renderer: needs an SDL_Renderer (got null)");
+    _context.renderer = device;
+    _context.vertices = &_vertices;
+    _context.indices = &_indices;
+    _context.textureOf = [this](const Texture& t, float density, int& w, int& h) {
+        return DeviceTexture(t, density, w, h);
+    };
+}
+
+Renderer::~Renderer() {
+    for (auto& [key, entry] : _deviceTextures)
+        if (entry.texture)
+            SDL_DestroyTexture(entry.texture);
+}
+
+int Renderer::AddOverlay(Overlay overlay, int order) {
+    int id = _nextOverlayId++;
+    auto at = std::upper_bound(_overlays.begin(), _overlays.end(), order,
+                               [](int o, const OverlaySlot& s) { return o < s.order; });
+    _overlays.insert(at, OverlaySlot{id, order, std::move(overlay)});
+    return id;
+}
+
+void Renderer::RemoveOverlay(int id) {
+    std::erase_if(_overlays, [id](const OverlaySlot& s) { return s.id == id; });
+}
+
+int Renderer::ScreenWidth() const {
+    int w = 0, h = 0;
+    SDL_RenderGetLogicalSize(_device, &w, &h);
+    if (w <= 0)
+        SDL_GetRendererOutputSize(_device, &w, &h);
+    return w;
+}
+
+int Renderer::ScreenHeight() const {
+    int w = 0, h = 0;
+    SDL_RenderGetLogicalSize(_device, &w, &h);
+    if (h <= 0)
+        SDL_GetRendererOutputSize(_device, &w, &h);
+    return h;
+}
+
+std::vector<Camera*> Renderer::ActiveCameras(const std::vector<Scene*>& scenes) {
+    std::vector<Camera*> cameras;
+    for (Scene* scene : scenes) {
+        if (!scene)
+            continue;
+        for (Component* c : scene->AllComponents())
+            if (auto* cam = dynamic_cast<Camera*>(c); cam && Live(*cam))
+                cameras.push_back(cam);
+    }
+    std::sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) {
+        if (a->Depth() != b->Depth())
+            return a->Depth() < b->Depth();
+        return CreatedBefore(*a, *b);
+    });
+    return cameras;
+}
+
+SDL_Texture* Renderer::DeviceTexture(const Texture& texture, float density) {
+    int w, h;
+    return DeviceTexture(texture, density, w, h);
+}
+
+SDL_Texture* Renderer::DeviceTexture(const Texture& texture, float density, int& width, int& height) {
+    // Densities far from 1 would make huge or useless rasters; resample those instead.
+    int steps = std::isfinite(density) ? static_cast<int>(std::lround(density * 64)) : 64;
+    if (steps < 64 / 8 || steps > 64 * 4)
+        steps = 64;
+    DeviceKey key{&texture, steps};
+    auto it = _deviceTextures.find(key);
+    if (it != _deviceTextures.end()) {
+        // Same address but a different (newer) texture: the old one was freed.
+        if (it->second.owner.lock().get() == &texture) {
+            width = it->second.width;
+            height = it->second.height;
+            return it->second.texture;
+        }
+        if (it->second.texture)
+            SDL_DestroyTexture(it->second.texture);
+        _deviceTextures.erase(it);
+    }
+    std::shared_ptr<const Texture> pixels;
+    if (steps != 64) {
+        try {
+            pixels = texture.Rasterise(texture.Scale() * steps / 64.0f);
+        } catch (const std::exception& e) {
+            Log::Warning(std::string("drawing art resampled: ") + e.what());
+        }
+    }
+    const Texture& source = pixels ? *pixels : texture;
+    SDL_Texture* device = SDL_CreateTextureFromSurface(_device, source.Surface());
+    if (device) {
+        SDL_SetTextureBlendMode(device, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(device, SDL_ScaleModeLinear);
+    } else {
+        Log::Error("cannot upload art " + texture.Source() + ": " + SDL_GetError());
+    }
+    width = source.Width();
+    height = source.Height();
+    _deviceTextures[key] = DeviceEntry{texture.weak_from_this(), device, width, height};
+    return device;
+}
+
+void Renderer::DropExpiredTextures() {
+    for (auto it = _deviceTextures.begin(); it != _deviceTextures.end();) {
+        if (it->second.owner.expired()) {
+            if (it->second.texture)
+                SDL_DestroyTexture(it->second.texture);
+            it = _deviceTextures.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void Renderer::Render(const std::vector<Scene*>& scenes) {
+    _stats = {};
+    DropExpiredTextures();
+    int screenW = std::max(1, ScreenWidth()), screenH = std::max(1, ScreenHeight());
+
+    std::vector<Camera*> cameras = ActiveCameras(scenes);
+    _drawables.clear();
+    for (Scene* scene : scenes) {
+        if (!scene)
+            continue;
+        for (Component* c : scene->AllComponents())
+            if (auto* r = dynamic_cast<RenderComponent*>(c); r && Live(*r))
+                _drawables.push_back(r);
+    }
+    std::sort(_drawables.begin(), _drawables.end(), [](const RenderComponent* a, const RenderComponent* b) {
+        if (a->SortingOrder() != b->SortingOrder())
+            return a->SortingOrder() < b->SortingOrder();
+        return CreatedBefore(*a, *b);
+    });
+
+    SDL_RenderSetClipRect(_device, nullptr);
+    if (cameras.empty()) {
+        SDL_SetRenderDrawColor(_device, 0, 0, 0, 255);
+        SDL_RenderClear(_device);
+    }
+    for (Camera* camera : cameras)
+        DrawCamera(*camera, _drawables, screenW, screenH);
+    SDL_RenderSetClipRect(_device, nullptr);
+    _stats.cameras = static_cast<int>(cameras.size());
+
+    // Copy: an overlay may add or remove overlays.
+    auto overlays = _overlays;
+    for (auto& slot : overlays)
+        slot.draw(_device);
+}
+
+void Renderer::DrawCamera(Camera& camera, const std::vector<RenderComponent*>& drawables, int screenW,
+                          int screenH) {
+    camera.SetScreenSize(screenW, screenH);
+    Rect px = camera.PixelRect();
+    SDL_Rect clip{static_cast<int>(std::lround(px.x)),
+                  static_cast<int>(std::lround(screenH - px.y - px.height)),
+                  static_cast<int>(std::lround(px.width)), static_cast<int>(std::lround(px.height))};
+    bool wholeScreen = clip.x <= 0 && clip.y <= 0 && clip.x + clip.w >= screenW && clip.y + clip.h >= screenH;
+    if (wholeScreen) {
+        SDL_RenderSetClipRect(_device, nullptr);
+    } else {
+        SDL_RenderSetClipRect(_device, &clip);
+    }
+
+    if (camera.ClearFlags() == CameraClearFlags::SolidColor) {
+        SDL_Color bg = ToSdlColor(camera.BackgroundColor());
+        SDL_SetRenderDrawColor(_device, bg.r, bg.g, bg.b, bg.a);
+        if (wholeScreen) {
+            SDL_RenderClear(_device);
+        } else {
+            // SDL_RenderClear ignores the clip rectangle.
+            SDL_SetRenderDrawBlendMode(_device, SDL_BLENDMODE_NONE);
+            SDL_RenderFillRect(_device, &clip);
+        }
+    }
+    SDL_SetRenderDrawBlendMode(_device, SDL_BLENDMODE_BLEND);
+
+    float ppu = camera.PixelsPerUnit();
+    Vector2 cam = camera.transform().Position();
+    _context.camera = &camera;
+    _context.worldView = camera.WorldView();
+    _context.pixelsPerUnit = ppu;
+    _context.origin = {px.x + px.width / 2 - cam.x * ppu, screenH - (px.y + px.height / 2) + cam.y * ppu};
+
+    for (RenderComponent* r : drawables) {
+        if (!camera.Sees(r->gameObject().Layer()))
+            continue;
+        Rect bounds;
+        if (!r->WorldBounds(bounds))
+            continue;
+        if (!Overlaps(bounds, _context.worldView)) {
+            ++_stats.culled;
+            continue;
+        }
+        r->Draw(_context);
+        ++_stats.drawn;
+    }
+}
+
+} // namespace Engine

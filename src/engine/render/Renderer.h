@@ -1,0 +1,103 @@
+#pragma once
+
+#include "engine/render/RenderComponent.h"
+
+#include <SDL.h>
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+namespace Engine {
+
+class Camera;
+class Scene;
+class Texture;
+
+/// Draws a frame: every active camera of the given scenes in depth order, each
+/// clearing its viewport as its flags say and drawing the renderers it sees, then the
+/// overlays (UI) in their order. Every camera draws the renderers of all the scenes
+/// given, so an object of a persistent scene shows through the current scene's cameras.
+/// Main thread only; the SDL_Renderer is borrowed and must outlive this.
+class Renderer {
+  public:
+    using Overlay = std::function<void(SDL_Renderer*)>;
+
+    /// Throws std::invalid_argument for a null renderer.
+    explicit Renderer(SDL_Renderer* device);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    /// Does not present: the frame loop presents or reads the pixels back.
+    void Render(const std::vector<Scene*>& scenes);
+
+    /// Runs after the cameras, every frame, lowest `order` first (equal orders in the
+    /// order added), with no clip rectangle set. Returns an id for RemoveOverlay.
+    int AddOverlay(Overlay overlay, int order = 0);
+    void RemoveOverlay(int id);
+
+    /// Active and enabled cameras of these scenes in drawing order (depth, then creation).
+    static std::vector<Camera*> ActiveCameras(const std::vector<Scene*>& scenes);
+
+    /// The device copy of a texture, uploaded on first use and dropped when the texture
+    /// is freed. With a density other than 1 the art is first rasterised at that many
+    /// screen pixels per texture pixel (rounded to 1/64), so it is drawn sharp and
+    /// without resampling. Null (logged once) when the device refuses it. `width` and
+    /// `height` receive its size in pixels.
+    SDL_Texture* DeviceTexture(const Texture& texture, float density = 1);
+    SDL_Texture* DeviceTexture(const Texture& texture, float density, int& width, int& height);
+    std::size_t DeviceTextureCount() const { return _deviceTextures.size(); }
+
+    SDL_Renderer* Device() const { return _device; }
+    /// Logical size of the output in pixels (the renderer's logical size when set).
+    int ScreenWidth() const;
+    int ScreenHeight() const;
+
+    struct FrameStats {
+        int cameras = 0;
+        int drawn = 0;  ///< renderer draws, summed over cameras
+        int culled = 0; ///< renderers a camera saw by layer but that lay outside its view
+    };
+    const FrameStats& LastFrame() const { return _stats; }
+
+  private:
+    struct DeviceEntry {
+        std::weak_ptr<const Texture> owner;
+        SDL_Texture* texture = nullptr; ///< null: upload failed, not retried
+        int width = 0;
+        int height = 0;
+    };
+    struct DeviceKey {
+        const Texture* texture;
+        int density; ///< in 1/64ths
+        bool operator==(const DeviceKey&) const = default;
+    };
+    struct DeviceKeyHash {
+        std::size_t operator()(const DeviceKey& k) const {
+            return std::hash<const void*>()(k.texture) ^
+                   (static_cast<std::size_t>(k.density) * 0x9e3779b97f4a7c15ull);
+        }
+    };
+    struct OverlaySlot {
+        int id;
+        int order;
+        Overlay draw;
+    };
+    void DrawCamera(Camera& camera, const std::vector<RenderComponent*>& drawables, int screenW, int screenH);
+    void DropExpiredTextures();
+
+    SDL_Renderer* _device;
+    std::unordered_map<DeviceKey, DeviceEntry, DeviceKeyHash> _deviceTextures;
+    std::vector<OverlaySlot> _overlays;
+    int _nextOverlayId = 1;
+    FrameStats _stats;
+    DrawContext _context;
+    std::vector<SDL_Vertex> _vertices;
+    std::vector<int> _indices;
+    std::vector<RenderComponent*> _drawables;
+};
+
+} // namespace Engine

@@ -1,0 +1,22 @@
+#include "engine/render/SpriteField.h"
+
+#include <exception>
+#include <string>
+
+namespace Engine {
+
+Sprite ReadSprite(FieldReader& reader, std::string_view field, Sprite fallback) {
+    if (!reader.Has(field))
+        return fallback;
+    std::string name = reader.String(field, "");
+    if (name.empty())
+        return {};
+    try {
+        return Sprite::Load(name);
+    } catch (const std::exception& e) {
+        reader.Fail(field, e.what());
+    }
+    return fallback; // not reached: Fail throws
+}
+
+} // namespace Engine

@@ -1,0 +1,182 @@
+#include "engine/render/SpriteRenderer.h"
+
+#include "engine/ComponentRegistry.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Transform.h"
+#include "engine/render/SpriteField.h"
+
+#include <cmath>
+#include <string>
+
+namespace Engine {
+
+Rect SpriteRenderer::LocalBounds() const {
+    Vector2 size = _drawMode == SpriteDrawMode::Tiled ? _tiledSize : _sprite.Size();
+    Vector2 pivot = _sprite.Pivot();
+    return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
+}
+
+bool SpriteRenderer::WorldBounds(Rect& bounds) const {
+    if (_sprite.Empty())
+        return false;
+    Rect local = LocalBounds();
+    const Transform& t = transform();
+    Vector2 corners[4] = {t.TransformPoint({local.x, local.y}),
+                          t.TransformPoint({local.x + local.width, local.y}),
+                          t.TransformPoint({local.x, local.y + local.height}),
+                          t.TransformPoint({local.x + local.width, local.y + local.height})};
+    float minX = corners[0].x, maxX = minX, minY = corners[0].y, maxY = minY;
+    for (const Vector2& c : corners) {
+        minX = std::min(minX, c.x);
+        maxX = std::max(maxX, c.x);
+        minY = std::min(minY, c.y);
+        maxY = std::max(maxY, c.y);
+    }
+    bounds = {minX, minY, maxX - minX, maxY - minY};
+    return true;
+}
+
+// `local` is in sprite space before flipping; `uv` covers the texture part shown
+// (v grows downwards, as texture rows do).
+void SpriteRenderer::AddQuad(const DrawContext& ctx, Rect local, SDL_FRect uv, SDL_Color color) const {
+    const Transform& t = transform();
+    float sx = _flipX ? -1.0f : 1.0f, sy = _flipY ? -1.0f : 1.0f;
+    auto vertex = [&](float x, float y, float u, float v) {
+        Vector2 world = t.TransformPoint({x * sx, y * sy});
+        return SDL_Vertex{ctx.ToPixels(world), color, {u, v}};
+    };
+    auto base = static_cast<int>(ctx.vertices->size());
+    float x0 = local.x, x1 = local.x + local.width, y0 = local.y, y1 = local.y + local.height;
+    float u0 = uv.x, u1 = uv.x + uv.w, v0 = uv.y, v1 = uv.y + uv.h;
+    ctx.vertices->push_back(vertex(x0, y0, u0, v1));
+    ctx.vertices->push_back(vertex(x1, y0, u1, v1));
+    ctx.vertices->push_back(vertex(x1, y1, u1, v0));
+    ctx.vertices->push_back(vertex(x0, y1, u0, v0));
+    for (int i : {0, 1, 2, 0, 2, 3})
+        ctx.indices->push_back(base + i);
+}
+
+// Unrotated sprites (nearly all of a level) are copied as rectangles, which the
+// software renderer blits far faster than it fills textured triangles.
+bool SpriteRenderer::DrawAxisAligned(const DrawContext& ctx, SDL_Texture* texture, int texW, int texH,
+                                     Rect local) const {
+    const Transform& t = transform();
+    float turn = std::fmod(t.Rotation(), 360.0f);
+    if (turn != 0)
+        return false;
+    Vector2 scale = t.LossyScale();
+    if (scale.x == 0 || scale.y == 0)
+        return true;
+    SDL_RendererFlip flip =
+        static_cast<SDL_RendererFlip>(((_flipX != (scale.x < 0)) ? SDL_FLIP_HORIZONTAL : 0) |
+                                      ((_flipY != (scale.y < 0)) ? SDL_FLIP_VERTICAL : 0));
+    float sx = _flipX ? -1.0f : 1.0f, sy = _flipY ? -1.0f : 1.0f;
+    auto copy = [&](Rect part, SDL_Rect src) {
+        // Corners in world space; flipping and a negative scale may swap them.
+        Vector2 a = t.TransformPoint({part.x * sx, part.y * sy});
+        Vector2 b = t.TransformPoint({(part.x + part.width) * sx, (part.y + part.height) * sy});
+        SDL_FPoint pa = ctx.ToPixels(a), pb = ctx.ToPixels(b);
+        SDL_FRect dst{std::min(pa.x, pb.x), std::min(pa.y, pb.y), std::fabs(pb.x - pa.x),
+                      std::fabs(pb.y - pa.y)};
+        // Within a pixel of the texture's own size: snap the edges to whole pixels, which
+        // mostly gives a sharp 1:1 copy, and neighbouring tiles share their edges.
+        if (std::fabs(dst.w - src.w) < 1 && std::fabs(dst.h - src.h) < 1) {
+            float x0 = std::round(dst.x), y0 = std::round(dst.y);
+            dst = {x0, y0, std::round(dst.x + dst.w) - x0, std::round(dst.y + dst.h) - y0};
+        }
+        SDL_RenderCopyExF(ctx.renderer, texture, &src, &dst, 0, nullptr, flip);
+    };
+    if (_drawMode == SpriteDrawMode::Simple) {
+        copy(local, {0, 0, texW, texH});
+        return true;
+    }
+    Vector2 tile = _sprite.Size();
+    for (float y = 0; y < local.height - 1e-5f; y += tile.y) {
+        float h = std::min(tile.y, local.height - y);
+        for (float x = 0; x < local.width - 1e-5f; x += tile.x) {
+            float w = std::min(tile.x, local.width - x);
+            // A cut tile shows the bottom-left part of the picture.
+            int srcW = std::max(1, static_cast<int>(std::lround(texW * w / tile.x)));
+            int srcH = std::max(1, static_cast<int>(std::lround(texH * h / tile.y)));
+            copy({local.x + x, local.y + y, w, h}, {0, texH - srcH, srcW, srcH});
+        }
+    }
+    return true;
+}
+
+void SpriteRenderer::Draw(const DrawContext& ctx) {
+    if (_sprite.Empty() || _color.a <= 0)
+        return;
+    // Rasterised at the camera's density: one texture pixel per screen pixel at scale 1.
+    const Texture& art = *_sprite.GetTexture();
+    float density = ctx.pixelsPerUnit / (_sprite.PixelsPerUnit() * art.Scale());
+    int texW = 0, texH = 0;
+    SDL_Texture* texture = ctx.textureOf(art, density, texW, texH);
+    if (!texture)
+        return;
+    SDL_Color color = ToSdlColor(_color);
+    Rect local = LocalBounds();
+    if (_drawMode == SpriteDrawMode::Tiled) {
+        Vector2 tile = _sprite.Size();
+        if (tile.x <= 0 || tile.y <= 0 || local.width <= 0 || local.height <= 0)
+            return;
+        // A huge area of tiny tiles is a content mistake; skip it rather than stall.
+        constexpr int MaxTiles = 4096;
+        float cols = std::ceil(local.width / tile.x), rows = std::ceil(local.height / tile.y);
+        if (cols * rows > MaxTiles) {
+            if (!_warnedTiles)
+                Log::Warning("sprite " + _sprite.Name() + " on " + gameObject().Name() +
+                             ": tiled area needs " + std::to_string(static_cast<long long>(cols * rows)) +
+                             " tiles, more than " + std::to_string(MaxTiles) + "; not drawn");
+            _warnedTiles = true;
+            return;
+        }
+    }
+    SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
+    SDL_SetTextureAlphaMod(texture, color.a);
+    if (DrawAxisAligned(ctx, texture, texW, texH, local))
+        return;
+
+    // Rotated: textured triangles, tinted through the vertex colour.
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+    ctx.vertices->clear();
+    ctx.indices->clear();
+    if (_drawMode == SpriteDrawMode::Simple) {
+        AddQuad(ctx, local, {0, 0, 1, 1}, color);
+    } else {
+        Vector2 tile = _sprite.Size();
+        for (float y = 0; y < local.height - 1e-5f; y += tile.y) {
+            float h = std::min(tile.y, local.height - y);
+            for (float x = 0; x < local.width - 1e-5f; x += tile.x) {
+                float w = std::min(tile.x, local.width - x);
+                float uw = w / tile.x, vh = h / tile.y;
+                AddQuad(ctx, {local.x + x, local.y + y, w, h}, {0, 1 - vh, uw, vh}, color);
+            }
+        }
+    }
+    SDL_RenderGeometry(ctx.renderer, texture, ctx.vertices->data(), static_cast<int>(ctx.vertices->size()),
+                       ctx.indices->data(), static_cast<int>(ctx.indices->size()));
+}
+
+} // namespace Engine
+
+namespace Engine {
+
+ROACH_REGISTER_COMPONENT(SpriteRenderer, [](SpriteRenderer& s, FieldReader& r) {
+    Sprite sprite = ReadSprite(r, "sprite", s.GetSprite());
+    if (sprite && (r.Has("pivot") || r.Has("pixelsPerUnit")))
+        sprite = Sprite(sprite.GetTexture(), r.Vec2("pivot", sprite.Pivot()),
+                        r.Float("pixelsPerUnit", sprite.PixelsPerUnit(), 0.001f));
+    s.SetSprite(std::move(sprite));
+    s.SetColor(r.Colour("color", s.GetColor()));
+    s.SetFlipX(r.Bool("flipX", s.FlipX()));
+    s.SetFlipY(r.Bool("flipY", s.FlipY()));
+    s.SetSortingOrder(r.Int("sortingOrder", s.SortingOrder()));
+    s.SetDrawMode(
+        static_cast<SpriteDrawMode>(r.Enum("drawMode", {"Simple", "Tiled"}, static_cast<int>(s.DrawMode()))));
+    s.SetTiledSize(r.Vec2("size", s.TiledSize()));
+});
+
+} // namespace Engine

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "engine/render/RenderComponent.h"
+#include "engine/render/Sprite.h"
+
+#include <algorithm>
+
+namespace Engine {
+
+enum class SpriteDrawMode {
+    Simple, ///< the sprite once, at its own size times the transform's scale
+    Tiled,  ///< the sprite repeated over TiledSize() (world units) from its bottom-left corner
+};
+
+/// Draws a sprite at its object's transform (position, rotation, scale), tinted by a
+/// colour whose alpha fades it. Flips mirror the picture about the pivot.
+class SpriteRenderer : public RenderComponent {
+  public:
+    const Sprite& GetSprite() const { return _sprite; }
+    void SetSprite(Sprite sprite) { _sprite = std::move(sprite); }
+
+    /// Multiplies the picture; straight alpha, 0..1. White by default.
+    Color GetColor() const { return _color; }
+    void SetColor(Color c) { _color = c; }
+
+    bool FlipX() const { return _flipX; }
+    void SetFlipX(bool flip) { _flipX = flip; }
+    bool FlipY() const { return _flipY; }
+    void SetFlipY(bool flip) { _flipY = flip; }
+
+    SpriteDrawMode DrawMode() const { return _drawMode; }
+    void SetDrawMode(SpriteDrawMode mode) { _drawMode = mode; }
+    /// Area a tiled sprite covers, in world units before the transform's scale; the
+    /// sprite's pivot places it. Negative sizes are taken as zero.
+    Vector2 TiledSize() const { return _tiledSize; }
+    void SetTiledSize(Vector2 size) { _tiledSize = {std::max(0.0f, size.x), std::max(0.0f, size.y)}; }
+
+    /// Local rectangle (world units, before the transform) the picture covers.
+    Rect LocalBounds() const;
+    bool WorldBounds(Rect& bounds) const override;
+    void Draw(const DrawContext& context) override;
+
+  private:
+    bool DrawAxisAligned(const DrawContext& ctx, SDL_Texture* texture, int texW, int texH, Rect local) const;
+    void AddQuad(const DrawContext& ctx, Rect local, SDL_FRect uv, SDL_Color color) const;
+
+    Sprite _sprite;
+    Color _color = Color::White();
+    bool _flipX = false;
+    bool _flipY = false;
+    SpriteDrawMode _drawMode = SpriteDrawMode::Simple;
+    Vector2 _tiledSize{1, 1};
+    bool _warnedTiles = false;
+};
+
+} // namespace Engine

@@ -1,0 +1,200 @@
+#include "engine/render/Texture.h"
+
+#include "engine/JsonFile.h"
+
+#include <SDL.h>
+#include <cairo.h>
+#include <librsvg/rsvg.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+namespace Engine {
+namespace {
+
+// Art is hand-written and small; anything bigger is a mistake or not art.
+constexpr std::uintmax_t MaxSvgBytes = 1u << 20;
+// Larger than any screen we draw to: a typo in a width must not allocate gigabytes.
+constexpr int MaxRasterSide = 4096;
+
+std::string ReadSvgFile(const std::filesystem::path& file) {
+    std::error_code ec;
+    auto size = std::filesystem::file_size(file, ec);
+    if (ec)
+        throw ContentError(file.string() + ": cannot read art file (" + ec.message() + ")");
+    if (size > MaxSvgBytes)
+        throw ContentError(file.string() + ": art file is " + std::to_string(size) +
+                           " bytes, more than the " + std::to_string(MaxSvgBytes) + " allowed");
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        throw ContentError(file.string() + ": cannot open art file");
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// cairo hands out premultiplied ARGB; SDL blends straight alpha, so divide it out
+// (rounding to nearest) while copying row by row (the strides differ).
+void CopyUnpremultiplied(const unsigned char* src, int srcStride, SDL_Surface* dst) {
+    for (int y = 0; y < dst->h; ++y) {
+        auto* in = reinterpret_cast<const std::uint32_t*>(src + static_cast<std::ptrdiff_t>(y) * srcStride);
+        auto* out = reinterpret_cast<std::uint32_t*>(static_cast<unsigned char*>(dst->pixels) +
+                                                     static_cast<std::ptrdiff_t>(y) * dst->pitch);
+        for (int x = 0; x < dst->w; ++x) {
+            std::uint32_t p = in[x];
+            std::uint32_t a = p >> 24;
+            if (a == 0) {
+                out[x] = 0;
+                continue;
+            }
+            if (a == 255) {
+                out[x] = p;
+                continue;
+            }
+            auto un = [a](std::uint32_t c) { return std::min<std::uint32_t>(255, (c * 255 + a / 2) / a); };
+            std::uint32_t r = un((p >> 16) & 0xff), g = un((p >> 8) & 0xff), b = un(p & 0xff);
+            out[x] = (a << 24) | (r << 16) | (g << 8) | b;
+        }
+    }
+}
+
+// The value of attribute `name` on the root svg element, or "" when absent.
+std::string RootAttribute(std::string_view svg, std::string_view name) {
+    auto start = svg.find("<svg");
+    if (start == std::string_view::npos)
+        return {};
+    auto end = svg.find('>', start);
+    std::string_view tag =
+        svg.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+    std::string key = " " + std::string(name) + "=";
+    auto at = tag.find(key);
+    if (at == std::string_view::npos)
+        return {};
+    at += key.size();
+    if (at >= tag.size() || (tag[at] != '"' && tag[at] != '\''))
+        return {};
+    char quote = tag[at];
+    auto close = tag.find(quote, at + 1);
+    if (close == std::string_view::npos)
+        return {};
+    return std::string(tag.substr(at + 1, close - at - 1));
+}
+
+// Parses exactly `count` finite numbers separated by spaces or commas.
+bool ParseNumbers(const std::string& text, float* out, int count) {
+    std::string s = text;
+    for (char& c : s)
+        if (c == ',')
+            c = ' ';
+    std::istringstream in(s);
+    for (int i = 0; i < count; ++i)
+        if (!(in >> out[i]) || !std::isfinite(out[i]))
+            return false;
+    std::string rest;
+    return !(in >> rest);
+}
+
+} // namespace
+
+Texture::Texture(SDL_Surface* surface, float scale, std::string source)
+    : _surface(surface), _width(surface->w), _height(surface->h), _scale(scale), _source(std::move(source)) {}
+
+Texture::~Texture() {
+    SDL_FreeSurface(_surface);
+}
+
+std::shared_ptr<const Texture> Texture::LoadSvg(const std::filesystem::path& file, float scale) {
+    return FromSvgText(ReadSvgFile(file), file.string(), scale);
+}
+
+std::shared_ptr<const Texture> Texture::FromSvgText(std::string_view svg, std::string_view source,
+                                                    float scale) {
+    std::string name(source);
+    if (!(scale > 0) || !std::isfinite(scale))
+        throw ContentError(name + ": raster scale must be a positive number, got " + std::to_string(scale));
+
+    GError* error = nullptr;
+    // From memory, not from a path: the art may not pull in other files.
+    RsvgHandle* handle =
+        rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(svg.data()), svg.size(), &error);
+    if (!handle) {
+        std::string why = error ? error->message : "unknown error";
+        if (error)
+            g_error_free(error);
+        throw ContentError(name + ": not a valid SVG (" + why + ")");
+    }
+    struct HandleGuard {
+        RsvgHandle* h;
+        ~HandleGuard() { g_object_unref(h); }
+    } guard{handle};
+
+    gdouble w = 0, h = 0;
+    if (!rsvg_handle_get_intrinsic_size_in_pixels(handle, &w, &h)) {
+        // No absolute width/height: fall back to the viewBox.
+        gboolean hasW, hasH, hasViewBox;
+        RsvgLength lw, lh;
+        RsvgRectangle viewBox;
+        rsvg_handle_get_intrinsic_dimensions(handle, &hasW, &lw, &hasH, &lh, &hasViewBox, &viewBox);
+        if (hasViewBox) {
+            w = viewBox.width;
+            h = viewBox.height;
+        }
+    }
+    int pw = static_cast<int>(std::lround(w * scale));
+    int ph = static_cast<int>(std::lround(h * scale));
+    if (pw <= 0 || ph <= 0)
+        throw ContentError(name + ": SVG has no size (give the svg element width and height, or a viewBox)");
+    if (pw > MaxRasterSide || ph > MaxRasterSide)
+        throw ContentError(name + ": SVG would rasterise to " + std::to_string(pw) + "x" +
+                           std::to_string(ph) + " pixels, more than " + std::to_string(MaxRasterSide) +
+                           " a side");
+
+    cairo_surface_t* canvas = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pw, ph);
+    if (cairo_surface_status(canvas) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(canvas);
+        throw ContentError(name + ": cannot allocate a " + std::to_string(pw) + "x" + std::to_string(ph) +
+                           " canvas");
+    }
+    cairo_t* cr = cairo_create(canvas);
+    RsvgRectangle viewport{0, 0, static_cast<double>(pw), static_cast<double>(ph)};
+    gboolean ok = rsvg_handle_render_document(handle, cr, &viewport, &error);
+    cairo_destroy(cr);
+    if (!ok) {
+        std::string why = error ? error->message : "unknown error";
+        if (error)
+            g_error_free(error);
+        cairo_surface_destroy(canvas);
+        throw ContentError(name + ": cannot draw SVG (" + why + ")");
+    }
+    cairo_surface_flush(canvas);
+
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, pw, ph, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface) {
+        cairo_surface_destroy(canvas);
+        throw ContentError(name + ": cannot allocate pixels (" + SDL_GetError() + ")");
+    }
+    CopyUnpremultiplied(cairo_image_surface_get_data(canvas), cairo_image_surface_get_stride(canvas),
+                        surface);
+    cairo_surface_destroy(canvas);
+    SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_BLEND);
+    auto texture = std::shared_ptr<Texture>(new Texture(surface, scale, name));
+    texture->_svg.assign(svg);
+    if (std::string pivot = RootAttribute(svg, "data-pivot"); !pivot.empty()) {
+        if (!ParseNumbers(pivot, texture->_pivotHint, 2))
+            throw ContentError(name + ": data-pivot must be two numbers \"x y\", got \"" + pivot + "\"");
+    }
+    if (std::string ppu = RootAttribute(svg, "data-ppu"); !ppu.empty()) {
+        if (!ParseNumbers(ppu, &texture->_ppuHint, 1) || !(texture->_ppuHint > 0))
+            throw ContentError(name + ": data-ppu must be a positive number, got \"" + ppu + "\"");
+    }
+    return texture;
+}
+
+std::shared_ptr<const Texture> Texture::Rasterise(float scale) const {
+    return FromSvgText(_svg, _source, scale);
+}
+
+} // namespace Engine

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+struct SDL_Surface;
+
+namespace Engine {
+
+/// Pixels of one piece of art, rasterised once from SVG. Immutable after loading and
+/// shared by every sprite that shows it; the Renderer uploads it to the screen device
+/// on first use. Pixels are SDL ARGB8888 with straight (not premultiplied) alpha.
+class Texture : public std::enable_shared_from_this<Texture> {
+  public:
+    ~Texture();
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+
+    /// Rasterises an SVG file at `scale` times its own size (its width/height in px,
+    /// else its viewBox). Throws ContentError naming the file when it is missing, too
+    /// large, not SVG, or has no size.
+    static std::shared_ptr<const Texture> LoadSvg(const std::filesystem::path& file, float scale = 1);
+    /// The same from SVG text; `source` names it in errors.
+    static std::shared_ptr<const Texture> FromSvgText(std::string_view svg, std::string_view source,
+                                                      float scale = 1);
+
+    /// The same art rasterised afresh at another scale (pixels per SVG pixel), for
+    /// drawing at a screen density without resampling. Throws ContentError like FromSvgText.
+    std::shared_ptr<const Texture> Rasterise(float scale) const;
+
+    /// Size in pixels of the rasterised image.
+    int Width() const { return _width; }
+    int Height() const { return _height; }
+    /// Pixels per SVG pixel this was rasterised at.
+    float Scale() const { return _scale; }
+    /// Where it came from (a path or the source name given), for logs and errors.
+    const std::string& Source() const { return _source; }
+    /// The pixels; owned by the texture.
+    SDL_Surface* Surface() const { return _surface; }
+
+    /// What the art says about itself on its svg element: data-pivot="x y" (normalised
+    /// from the bottom-left) and data-ppu="n" (its pixels per world unit). Sprites made by
+    /// name use these unless told otherwise; absent hints are (0.5, 0.5) and 100.
+    float PivotXHint() const { return _pivotHint[0]; }
+    float PivotYHint() const { return _pivotHint[1]; }
+    float PixelsPerUnitHint() const { return _ppuHint; }
+
+  private:
+    Texture(SDL_Surface* surface, float scale, std::string source);
+    SDL_Surface* _surface;
+    int _width;
+    int _height;
+    float _scale;
+    std::string _source;
+    std::string _svg; ///< kept for Rasterise; art files are small
+    float _pivotHint[2] = {0.5f, 0.5f};
+    float _ppuHint = 100;
+};
+
+} // namespace Engine

@@ -1,0 +1,289 @@
+#include "engine/Scene.h"
+#include "engine/render/Camera.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/Texture.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+using namespace Engine;
+
+namespace {
+
+// A 40x40 software canvas; with the default camera (size 2 below) one world unit is
+// 10 pixels and world (0, 0) is the pixel centre (20, 20).
+class Canvas {
+  public:
+    Canvas(int w = 40, int h = 40) {
+        _surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        _device = SDL_CreateSoftwareRenderer(_surface);
+        renderer = std::make_unique<Renderer>(_device);
+    }
+    ~Canvas() {
+        renderer.reset();
+        SDL_DestroyRenderer(_device);
+        SDL_FreeSurface(_surface);
+    }
+    /// Colour at a pixel given bottom-left-origin, like screen space; as 0xRRGGBB.
+    unsigned Rgb(int x, int y) const {
+        SDL_RenderFlush(_device);
+        Uint32 p =
+            static_cast<const Uint32*>(_surface->pixels)[(_surface->h - 1 - y) * (_surface->pitch / 4) + x];
+        Uint8 r, g, b, a;
+        SDL_GetRGBA(p, _surface->format, &r, &g, &b, &a);
+        return (unsigned(r) << 16) | (unsigned(g) << 8) | b;
+    }
+    /// Pixel at the centre of the world unit square whose lower-left corner is (wx, wy).
+    unsigned AtWorld(float wx, float wy) const {
+        return Rgb(static_cast<int>(20 + wx * 10 + 5), static_cast<int>(20 + wy * 10 + 5));
+    }
+    std::unique_ptr<Renderer> renderer;
+
+  private:
+    SDL_Surface* _surface;
+    SDL_Renderer* _device;
+};
+
+constexpr unsigned Red = 0xff0000, Green = 0x00ff00, Blue = 0x0000ff, Black = 0x000000, White = 0xffffff;
+
+std::shared_ptr<const Texture> Solid(const char* fill) {
+    return Texture::FromSvgText(std::string("<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'>"
+                                            "<rect width='10' height='10' fill='") +
+                                    fill + "'/></svg>",
+                                fill);
+}
+
+// Left half red, right half blue: shows flips.
+std::shared_ptr<const Texture> Halves() {
+    return Texture::FromSvgText("<svg xmlns='http://www.w3.org/2000/svg' width='20' height='10'>"
+                                "<rect width='10' height='10' fill='red'/>"
+                                "<rect x='10' width='10' height='10' fill='blue'/></svg>",
+                                "halves");
+}
+
+Camera& AddCamera(Scene& scene, Color background = Color::Black(), float depth = 0) {
+    auto& cam = scene.CreateGameObject("camera").AddComponent<Camera>();
+    cam.SetOrthographicSize(2);
+    cam.SetBackgroundColor(background);
+    cam.SetDepth(depth);
+    return cam;
+}
+
+// A sprite of 1x1 world units with its lower-left corner at `at`.
+SpriteRenderer& AddSprite(Scene& scene, std::shared_ptr<const Texture> texture, Vector2 at, int order = 0,
+                          int layer = 0) {
+    auto& go = scene.CreateGameObject("sprite");
+    go.SetLayer(layer);
+    go.transform().SetPosition(at);
+    auto& r = go.AddComponent<SpriteRenderer>();
+    r.SetSprite(Sprite(std::move(texture), {0, 0}, 10));
+    r.SetSortingOrder(order);
+    return r;
+}
+
+} // namespace
+
+TEST(Render, SortingOrderThenCreationOrderDecidesWhatIsOnTop) {
+    Canvas canvas;
+    Scene scene("Test");
+    AddCamera(scene);
+    // At (0,0): higher sorting order wins though created first.
+    AddSprite(scene, Solid("red"), {0, 0}, 1);
+    AddSprite(scene, Solid("blue"), {0, 0}, 0);
+    // At (1,0): same order, the later one is on top.
+    AddSprite(scene, Solid("red"), {1, 0}, 0);
+    AddSprite(scene, Solid("lime"), {1, 0}, 0);
+    // At (-1,0): negative orders go under order 0.
+    AddSprite(scene, Solid("blue"), {-1, 0}, 0);
+    AddSprite(scene, Solid("red"), {-1, 0}, -3);
+    canvas.renderer->Render({&scene});
+    EXPECT_EQ(canvas.AtWorld(0, 0), Red);
+    EXPECT_EQ(canvas.AtWorld(1, 0), Green);
+    EXPECT_EQ(canvas.AtWorld(-1, 0), Blue);
+    EXPECT_EQ(canvas.AtWorld(0, 1), Black) << "background where nothing is drawn";
+}
+
+// The game scene's layout: a gameplay camera and a UI camera over it, each seeing its
+// own layers; the UI camera was created first but has the higher depth.
+TEST(Render, CamerasDrawInDepthOrderAndOnlyTheirLayers) {
+    Canvas canvas;
+    Scene scene("Test");
+    constexpr int UiLayer = 5;
+    Camera& ui = AddCamera(scene, Color::FromRgba(0xffffffff), 1);
+    ui.SetClearFlags(CameraClearFlags::Nothing);
+    ui.SetCullingMask(1u << UiLayer);
+    Camera& game = AddCamera(scene, Color::FromRgba(0x00ff00ff), 0);
+    game.SetCullingMask(~(1u << UiLayer));
+    game.transform().SetPosition({10, 0}); // the gameplay view scrolls; the UI stays
+
+    AddSprite(scene, Solid("red"), {0, 0}, 0, UiLayer);
+    AddSprite(scene, Solid("blue"), {10, 0}, 99, 0);
+    AddSprite(scene, Solid("blue"), {0, 1}, 0, 0);       // not in the gameplay view, not on a UI layer
+    AddSprite(scene, Solid("red"), {11, 0}, 0, UiLayer); // where only the gameplay camera looks
+    canvas.renderer->Render({&scene});
+
+    EXPECT_EQ(canvas.AtWorld(0, 0), Red) << "UI sprite over the gameplay picture despite a lower order";
+    EXPECT_EQ(canvas.AtWorld(0, 1), Green) << "gameplay background shows where the UI draws nothing";
+    EXPECT_EQ(canvas.AtWorld(1, 0), Green) << "the UI camera does not clear";
+    EXPECT_EQ(canvas.renderer->LastFrame().cameras, 2);
+    EXPECT_EQ(canvas.renderer->LastFrame().drawn, 2);
+
+    ui.SetEnabled(false);
+    canvas.renderer->Render({&scene});
+    EXPECT_EQ(canvas.AtWorld(0, 0), Blue) << "a disabled camera draws nothing: the gameplay sprite shows";
+}
+
+TEST(Render, ColourTintsAndFadesAndFlipsMirrorAboutThePivot) {
+    Canvas canvas;
+    Scene scene("Test");
+    AddCamera(scene);
+    auto& tinted = AddSprite(scene, Solid("white"), {-2, -2});
+    tinted.SetColor({1, 0.5f, 0, 0.5f});
+    auto& flipped = AddSprite(scene, Halves(), {0, 0});
+    flipped.SetFlipX(true); // pivot at the lower-left: the picture now spans x -2..0
+    auto& upside = AddSprite(scene, Halves(), {0, -1});
+    upside.SetFlipY(true); // spans y -2..-1, colours stay left/right
+    auto& facingLeft = AddSprite(scene, Halves(), {2, 1});
+    facingLeft.gameObject().transform().SetLocalScale({-1, 1}); // how the hero turns round: x 0..2
+    canvas.renderer->Render({&scene});
+
+    unsigned faded = canvas.AtWorld(-2, -2);
+    EXPECT_NEAR(static_cast<int>(faded >> 16), 128, 3) << std::hex << faded;
+    EXPECT_NEAR(static_cast<int>((faded >> 8) & 0xff), 64, 3) << std::hex << faded;
+    EXPECT_EQ(faded & 0xff, 0u);
+
+    EXPECT_EQ(canvas.AtWorld(-2, 0), Blue);
+    EXPECT_EQ(canvas.AtWorld(-1, 0), Red);
+    EXPECT_EQ(canvas.AtWorld(0, 0), Black);
+    EXPECT_EQ(canvas.AtWorld(0, -2), Red);
+    EXPECT_EQ(canvas.AtWorld(1, -2), Blue);
+    EXPECT_EQ(canvas.AtWorld(0, 1), Blue);
+    EXPECT_EQ(canvas.AtWorld(1, 1), Red);
+}
+
+TEST(Render, TransformScaleRotationAndTilingShapeTheSprite) {
+    Canvas canvas;
+    Scene scene("Test");
+    AddCamera(scene);
+    auto& parent = scene.CreateGameObject("parent");
+    parent.transform().SetPosition({-2, -2});
+    parent.transform().SetLocalScale({2, 1});
+    auto& child = AddSprite(scene, Halves(), {0, 0});
+    child.gameObject().transform().SetParent(&parent.transform(), false);
+    // 2x1 picture scaled 2x in x: red over x -2..0, blue over 0..2 at y -2..-1.
+    auto& turned = AddSprite(scene, Halves(), {0, 0});
+    turned.gameObject().transform().SetLocalRotation(90); // red now over y 0..1, blue 1..2, x -1..0
+    auto& tiled = AddSprite(scene, Halves(), {0.5f, 1});
+    tiled.SetDrawMode(SpriteDrawMode::Tiled);
+    tiled.SetTiledSize({1.25f, 1}); // a whole tile needs 2 units: red over x 0.5..1.5, blue to 1.75
+    canvas.renderer->Render({&scene});
+
+    EXPECT_EQ(canvas.AtWorld(-2, -2), Red);
+    EXPECT_EQ(canvas.AtWorld(-1, -2), Red);
+    EXPECT_EQ(canvas.AtWorld(0, -2), Blue);
+    EXPECT_EQ(canvas.AtWorld(1, -2), Blue);
+    EXPECT_EQ(canvas.AtWorld(-1, 0), Red);
+    EXPECT_EQ(canvas.Rgb(29, 35), Red);
+    EXPECT_EQ(canvas.Rgb(36, 35), Blue) << "the cut tile shows the start of the blue half";
+    EXPECT_EQ(canvas.Rgb(39, 35), Black) << "and ends at x 1.75";
+    EXPECT_EQ(canvas.AtWorld(1, 0), Black);
+}
+
+TEST(Render, HiddenDisabledAndDestroyedRenderersAreNotDrawn) {
+    Canvas canvas;
+    Scene scene("Test");
+    AddCamera(scene);
+    AddSprite(scene, Solid("red"), {-2, 0}).gameObject().SetActive(false);
+    AddSprite(scene, Solid("red"), {-1, 0}).SetEnabled(false);
+    auto& doomed = AddSprite(scene, Solid("red"), {0, 0});
+    scene.Destroy(doomed.gameObject());
+    AddSprite(scene, Solid("red"), {1, 0}).SetColor(Color::Clear());
+    AddSprite(scene, nullptr, {1, 1}); // no sprite set
+    canvas.renderer->Render({&scene});
+    for (float x : {-2.0f, -1.0f, 0.0f, 1.0f})
+        EXPECT_EQ(canvas.AtWorld(x, 0), Black) << x;
+    scene.EndFrame();
+}
+
+TEST(Render, LinesDrawInWorldOrLocalSpaceAtTheirWidth) {
+    Canvas canvas;
+    Scene scene("Test");
+    AddCamera(scene);
+    auto& arm = scene.CreateGameObject("arm").AddComponent<LineRenderer>();
+    arm.SetPositions({{-2, 0.5f}, {0, 0.5f}, {0, -2}});
+    arm.SetWidth(0.4f);
+    arm.SetColor({0, 1, 0, 1});
+    auto& local = scene.CreateGameObject("local");
+    local.transform().SetPosition({1.5f, 0});
+    auto& rope = local.AddComponent<LineRenderer>();
+    rope.SetUseWorldSpace(false);
+    rope.SetPositions({{0, -1}, {0, 1}});
+    rope.SetWidth(0.2f);
+    canvas.renderer->Render({&scene});
+
+    EXPECT_EQ(canvas.Rgb(5, 25), Green) << "on the first segment";
+    EXPECT_EQ(canvas.Rgb(5, 28), Black) << "above the 0.4-unit width";
+    EXPECT_EQ(canvas.Rgb(20, 10), Green) << "on the second segment";
+    EXPECT_EQ(canvas.Rgb(21, 25), Green) << "the bend is filled";
+    EXPECT_EQ(canvas.Rgb(35, 25), White) << "local points follow the object";
+    EXPECT_EQ(canvas.Rgb(35, 35), Black);
+}
+
+TEST(Render, OverlaysRunAfterCamerasInOrderAndTexturesAreReleased) {
+    Canvas canvas;
+    Scene scene("Test");
+    AddCamera(scene);
+    auto& sprite = AddSprite(scene, Solid("red"), {0, 0});
+    std::string order;
+    int late = canvas.renderer->AddOverlay([&](SDL_Renderer*) { order += "b"; }, 5);
+    canvas.renderer->AddOverlay([&](SDL_Renderer* r) {
+        order += "a";
+        SDL_SetRenderDrawColor(r, 0, 0, 255, 255);
+        SDL_Rect px{20, 10, 10, 10}; // inside the sprite's square, in SDL's top-left space
+        SDL_RenderFillRect(r, &px);
+    });
+    canvas.renderer->Render({&scene});
+    EXPECT_EQ(order, "ab");
+    EXPECT_EQ(canvas.AtWorld(0, 0), Blue) << "the overlay drew over the sprite";
+    EXPECT_EQ(canvas.renderer->DeviceTextureCount(), 1u);
+
+    canvas.renderer->RemoveOverlay(late);
+    sprite.SetSprite(Sprite());
+    canvas.renderer->Render({&scene});
+    EXPECT_EQ(order, "aba");
+    EXPECT_EQ(canvas.renderer->DeviceTextureCount(), 0u) << "device copy dropped with the last sprite";
+}
+
+TEST(Render, WithoutCamerasTheFrameIsBlackAndNullDevicesAreRefused) {
+    Canvas canvas;
+    Scene scene("Test");
+    AddSprite(scene, Solid("red"), {0, 0});
+    canvas.renderer->Render({&scene});
+    EXPECT_EQ(canvas.AtWorld(0, 0), Black);
+    EXPECT_THROW(Renderer(nullptr), std::invalid_argument);
+}
+
+// Art is vector: a camera closer in gets it rasterised afresh at its density, so edges
+// stay sharp instead of being stretched and blurred.
+TEST(Render, ArtIsRasterisedAtTheCameraDensity) {
+    Canvas canvas;
+    Scene scene("Test");
+    AddCamera(scene).SetOrthographicSize(1); // 20 px per unit: twice the art's density
+    auto halves = Halves();
+    AddSprite(scene, halves, {-1, -0.5f}); // 2x1 units: x 0..40 px, red then blue
+    canvas.renderer->Render({&scene});
+    EXPECT_EQ(canvas.Rgb(19, 20), Red);
+    EXPECT_EQ(canvas.Rgb(20, 20), Blue) << "a hard edge, not a stretched blend";
+    EXPECT_EQ(canvas.Rgb(0, 20), Red);
+    EXPECT_EQ(canvas.Rgb(39, 20), Blue);
+    int w = 0, h = 0;
+    canvas.renderer->DeviceTexture(*halves, 2, w, h);
+    EXPECT_EQ(w, 40);
+    EXPECT_EQ(h, 20);
+    EXPECT_EQ(canvas.renderer->DeviceTextureCount(), 1u) << "the draw made that same 2x texture";
+}

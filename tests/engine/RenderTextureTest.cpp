@@ -1,0 +1,114 @@
+#include "engine/JsonFile.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
+#include "engine/render/TextureCache.h"
+
+#include "ScratchDir.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+using namespace Engine;
+
+namespace {
+
+SDL_Color PixelAt(const Texture& t, int x, int y) {
+    SDL_Surface* s = t.Surface();
+    Uint32 p = static_cast<const Uint32*>(s->pixels)[y * (s->pitch / 4) + x];
+    SDL_Color c;
+    SDL_GetRGBA(p, s->format, &c.r, &c.g, &c.b, &c.a);
+    return c;
+}
+
+std::string Svg(const std::string& size, const std::string& body) {
+    return "<svg xmlns='http://www.w3.org/2000/svg' " + size + ">" + body + "</svg>";
+}
+
+} // namespace
+
+TEST(RenderTexture, RasterisesAtTheSvgSizeTimesScale) {
+    struct Case {
+        const char* name;
+        std::string size;
+        float scale;
+        int width, height;
+    } cases[] = {
+        {"width and height", "width='20' height='10'", 1, 20, 10},
+        {"scaled", "width='20' height='10'", 2.5f, 50, 25},
+        {"viewBox only", "viewBox='0 0 30 12'", 1, 30, 12},
+        {"width with units", "width='8px' height='4px' viewBox='0 0 80 40'", 1, 8, 4},
+    };
+    for (const auto& c : cases) {
+        auto t = Texture::FromSvgText(Svg(c.size, "<rect width='100%' height='100%' fill='red'/>"), c.name,
+                                      c.scale);
+        EXPECT_EQ(t->Width(), c.width) << c.name;
+        EXPECT_EQ(t->Height(), c.height) << c.name;
+    }
+}
+
+// cairo draws premultiplied colour; sprites blend straight alpha, so a half-transparent
+// orange must come out as orange with alpha 128, not as a darker brown.
+TEST(RenderTexture, PixelsHaveStraightAlpha) {
+    auto t = Texture::FromSvgText(Svg("width='4' height='4'",
+                                      "<rect width='4' height='2' fill='#ff8040' fill-opacity='0.5'/>"
+                                      "<rect y='2' width='4' height='2' fill='#20c0ff'/>"),
+                                  "test");
+    SDL_Color half = PixelAt(*t, 1, 0);
+    EXPECT_NEAR(half.a, 128, 1);
+    EXPECT_NEAR(half.r, 255, 2);
+    EXPECT_NEAR(half.g, 128, 2);
+    EXPECT_NEAR(half.b, 64, 2);
+    SDL_Color opaque = PixelAt(*t, 1, 3);
+    EXPECT_EQ(opaque.a, 255);
+    EXPECT_EQ(opaque.r, 0x20);
+    EXPECT_EQ(opaque.b, 0xff);
+}
+
+TEST(RenderTexture, BadArtFailsWithTheFileNamed) {
+    struct Case {
+        const char* name;
+        std::string text;
+        float scale;
+        const char* says;
+    } cases[] = {
+        {"not svg", "hello", 1, "not a valid SVG"},
+        {"no size", "<svg xmlns='http://www.w3.org/2000/svg'/>", 1, "no size"},
+        {"huge", Svg("width='100000' height='10'", ""), 1, "more than"},
+        {"zero scale", Svg("width='10' height='10'", ""), 0, "scale"},
+    };
+    for (const auto& c : cases) {
+        try {
+            Texture::FromSvgText(c.text, std::string("art/") + c.name + ".svg", c.scale);
+            ADD_FAILURE() << c.name << ": accepted";
+        } catch (const ContentError& e) {
+            std::string what = e.what();
+            EXPECT_NE(what.find(std::string("art/") + c.name + ".svg"), std::string::npos) << what;
+            EXPECT_NE(what.find(c.says), std::string::npos) << what;
+        }
+    }
+}
+
+TEST(RenderTexture, CacheRasterisesOnceAndStaysInsideTheArtFolder) {
+    ScratchDir dir;
+    { std::ofstream(dir.Path() / "box.svg") << Svg("width='6' height='3'", "<rect width='6' height='3'/>"); }
+    TextureCache cache(dir.Path());
+    auto a = cache.Load("box.svg");
+    EXPECT_EQ(cache.Load("box.svg"), a) << "second load is the cached texture";
+    EXPECT_NE(cache.Load("box.svg", 2), a) << "another raster scale is another texture";
+    EXPECT_EQ(cache.Size(), 2u);
+
+    for (const char* bad : {"missing.svg", "../box.svg", "/etc/hostname", ""}) {
+        EXPECT_THROW(cache.Load(bad), ContentError) << bad;
+    }
+
+    Sprite sprite(a, {0.5f, 0}, 3);
+    EXPECT_FLOAT_EQ(sprite.Size().x, 2);
+    EXPECT_FLOAT_EQ(sprite.Size().y, 1);
+    EXPECT_FLOAT_EQ(Sprite(cache.Load("box.svg", 2), {}, 3).Size().x, 2)
+        << "raster scale keeps the world size";
+    EXPECT_THROW(Sprite(a, {}, 0), std::invalid_argument);
+    EXPECT_EQ(Sprite().Size(), Vector2{});
+}
