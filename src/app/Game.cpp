@@ -12,6 +12,7 @@
 #include "engine/Scene.h"
 #include "engine/Settings.h"
 #include "engine/Time.h"
+#include "engine/render/Renderer.h"
 #include "tween/Manager.h"
 
 #include <SDL.h>
@@ -40,6 +41,7 @@ Game::Game(const GameOptions& options) : _options(options) {
     _preferences = std::make_unique<Engine::PreferencesStore>();
     _tweens = std::make_unique<Tween::Manager>();
     _backend = std::make_unique<Backend>(b);
+    _renderer = std::make_unique<Engine::Renderer>(_backend->Renderer());
     RegisterInstallers(_installers);
     _scenes = std::make_unique<SceneManager>(_installers, Engine::Paths::ContentDir() / "scenes.json");
     Di::ExtraBindings extra;
@@ -54,6 +56,7 @@ Game::Game(const GameOptions& options) : _options(options) {
 Game::~Game() {
     _scenes.reset();
     _tweens.reset();
+    _renderer.reset(); // its device textures go before the device
     _backend.reset();
     _preferences->FlushIfDirty(); // quitting keeps everything
 }
@@ -71,11 +74,7 @@ void Game::FixedSteps(float scaledDt) {
     if (steps == MaxStepsPerFrame) _fixedAccumulator = 0;
 }
 
-void Game::Render() {
-    SDL_Renderer* r = _backend->Renderer();
-    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-    SDL_RenderClear(r);
-}
+void Game::Render() { _renderer->Render(_scenes->ActiveScenes()); }
 
 bool Game::Frame() {
     ++_framesRun;

@@ -11,6 +11,7 @@
 namespace Engine {
 class Scene;
 class PreferencesStore;
+class Renderer;
 } // namespace Engine
 
 namespace Tween {
@@ -44,6 +45,7 @@ public:
     Backend& Platform() { return *_backend; }
     Engine::PreferencesStore& Preferences() { return *_preferences; }
     Tween::Manager& Tweens() { return *_tweens; }
+    Engine::Renderer& Drawing() { return *_renderer; }
     std::uint64_t FramesRun() const { return _framesRun; }
     const GameOptions& Options() const { return _options; }
 
@@ -66,6 +68,7 @@ private:
     std::unique_ptr<Engine::PreferencesStore> _preferences;
     std::unique_ptr<Tween::Manager> _tweens; ///< one for the run: some sequences outlive scenes
     std::unique_ptr<Backend> _backend;
+    std::unique_ptr<Engine::Renderer> _renderer;
     std::unique_ptr<SceneManager> _scenes;
     double _fixedAccumulator = 0;
     std::uint64_t _framesRun = 0;
