@@ -25,6 +25,11 @@ Engine::Key KeyFor(SDL_Scancode code, bool& known) {
     case SDL_SCANCODE_W: return Key::W;
     case SDL_SCANCODE_S: return Key::S;
     case SDL_SCANCODE_E: return Key::E;
+    case SDL_SCANCODE_Q: return Key::Q;
+    case SDL_SCANCODE_F: return Key::F;
+    case SDL_SCANCODE_C: return Key::C;
+    case SDL_SCANCODE_X: return Key::X;
+    case SDL_SCANCODE_Z: return Key::Z;
     case SDL_SCANCODE_R: return Key::R;
     case SDL_SCANCODE_P: return Key::P;
     case SDL_SCANCODE_SPACE: return Key::Space;

@@ -12,6 +12,8 @@
 #include "engine/Scene.h"
 #include "engine/Settings.h"
 #include "engine/Time.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Renderer.h"
 #include "tween/Manager.h"
 
@@ -42,6 +44,7 @@ Game::Game(const GameOptions& options) : _options(options) {
     _tweens = std::make_unique<Tween::Manager>();
     _backend = std::make_unique<Backend>(b);
     _renderer = std::make_unique<Engine::Renderer>(_backend->Renderer());
+    _audio = std::make_unique<Engine::AudioDevice>(); // silent, with one log line, without a sound card
     RegisterInstallers(_installers);
     _scenes = std::make_unique<SceneManager>(_installers, Engine::Paths::ContentDir() / "scenes.json");
     Di::ExtraBindings extra;
@@ -56,6 +59,7 @@ Game::Game(const GameOptions& options) : _options(options) {
 Game::~Game() {
     _scenes.reset();
     _tweens.reset();
+    _audio.reset();
     _renderer.reset(); // its device textures go before the device
     _backend.reset();
     _preferences->FlushIfDirty(); // quitting keeps everything
@@ -70,6 +74,7 @@ void Game::FixedSteps(float scaledDt) {
         _fixedAccumulator -= step;
         ++steps;
         _scenes->FixedTick();
+        for (Engine::Scene* scene : _scenes->ActiveScenes()) Engine::PhysicsWorld::StepScene(*scene, step);
     }
     if (steps == MaxStepsPerFrame) _fixedAccumulator = 0;
 }

@@ -12,6 +12,7 @@ namespace Engine {
 class Scene;
 class PreferencesStore;
 class Renderer;
+class AudioDevice;
 } // namespace Engine
 
 namespace Tween {
@@ -69,6 +70,7 @@ private:
     std::unique_ptr<Tween::Manager> _tweens; ///< one for the run: some sequences outlive scenes
     std::unique_ptr<Backend> _backend;
     std::unique_ptr<Engine::Renderer> _renderer;
+    std::unique_ptr<Engine::AudioDevice> _audio;
     std::unique_ptr<SceneManager> _scenes;
     double _fixedAccumulator = 0;
     std::uint64_t _framesRun = 0;

@@ -418,6 +418,12 @@ struct Builder {
 thread_local int CurrentNesting = 0;
 
 std::vector<GameObject*> InstantiateAll(const Prefab::Impl& impl, Scene& scene, Transform* parent) {
+    // Awake must see the fields and references the file gives, so wake-ups wait for them.
+    scene.HoldAwake();
+    struct Release {
+        Scene& scene;
+        ~Release() { scene.ReleaseAwake(); }
+    } release{scene};
     Builder b{scene, {}, impl.source, CurrentNesting};
     std::vector<GameObject*> made;
     for (const json& obj : *impl.roots) made.push_back(&b.Build(obj, parent, ""));

@@ -34,8 +34,8 @@ public:
 
     /// Creates the objects under `parent` (or as a root). A component whose fields are
     /// wrong is logged as an error naming file, object and field, and keeps its defaults
-    /// for what was not read; the rest is built. Wake-ups are the caller's business:
-    /// hold them on the scene to inject first.
+    /// for what was not read; the rest is built. Awake runs once every field and
+    /// reference is set, unless the caller holds the scene's wake-ups (to inject first).
     GameObject& Instantiate(Scene& scene, Transform* parent = nullptr) const;
 
     const std::string& Source() const;

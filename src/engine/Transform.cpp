@@ -77,12 +77,6 @@ int Transform::SiblingIndex() const {
     return it == siblings.end() ? -1 : static_cast<int>(it - siblings.begin());
 }
 
-std::uint64_t Transform::HierarchyVersion() const {
-    std::uint64_t v = 0;
-    for (const Transform* t = this; t; t = t->_parent) v += t->_version;
-    return v;
-}
-
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent == _parent) return;
     if (parent && parent->IsChildOf(*this))

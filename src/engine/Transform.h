@@ -47,10 +47,8 @@ public:
     bool IsChildOf(const Transform& ancestor) const;
 
     /// Bumped whenever this transform's own local values or its parent change; the
-    /// physics uses it (with the ancestors') to know which bodies code has moved.
+    /// physics fingerprints it with its ancestors' to know which bodies code has moved.
     std::uint64_t Version() const { return _version; }
-    /// Sum of the versions of this transform and all its ancestors.
-    std::uint64_t HierarchyVersion() const;
 
 private:
     friend class GameObject;

@@ -60,6 +60,29 @@ TEST(Prefab, BuildsTheTreeWithFieldsAndReferences) {
     EXPECT_EQ(m->points.size(), 2u);
 }
 
+TEST(Prefab, AwakeSeesTheFieldsAndReferences) {
+    struct Seen {
+        float speed = -1;
+        GameObject* follow = nullptr;
+    };
+    static Seen seen;
+    struct Probe : TestMover {
+        void Awake() override { seen = {speed, follow}; }
+    };
+    static const bool registered = ComponentRegistry::Register<Probe>("AwakeProbe", [](Probe& p, FieldReader& r) {
+        p.speed = r.Float("speed", p.speed);
+        r.ObjectRef("follow", p.follow);
+    });
+    ASSERT_TRUE(registered);
+    auto prefab = Prefab::Parse(R"({"version": 1, "root": {"name": "A", "id": "a",
+        "components": [{"type": "AwakeProbe", "speed": 3, "follow": "a"}]}})",
+                                "awake.json");
+    Scene scene("Test");
+    GameObject& a = prefab->Instantiate(scene);
+    EXPECT_EQ(seen.speed, 3);
+    EXPECT_EQ(seen.follow, &a);
+}
+
 TEST(Prefab, FileErrorsNameTheFileAndRefuseTheFile) {
     struct Case {
         const char* text;

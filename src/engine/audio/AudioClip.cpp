@@ -1,0 +1,161 @@
+#include "engine/audio/AudioClip.h"
+
+#include "engine/ComponentRegistry.h"
+#include "engine/JsonFile.h"
+#include "engine/Paths.h"
+#include "engine/audio/internal/Mixer.h"
+
+#include <SDL.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <stdexcept>
+
+namespace Engine {
+
+namespace {
+
+std::atomic<std::uint64_t> g_nextId{1};
+
+struct ClipCache {
+    std::filesystem::path dir; ///< empty: the default
+    std::map<std::string, std::shared_ptr<const AudioClip>> clips;
+};
+ClipCache& Cache() {
+    static ClipCache* cache = new ClipCache; // outlives every static that may hold a clip
+    return *cache;
+}
+
+std::filesystem::path DefaultAudioDir() {
+    if (const char* env = std::getenv("ROACH_AUDIO_DIR"); env && *env)
+        return env;
+#ifdef ROACH_AUDIO_DIR
+    return ROACH_AUDIO_DIR;
+#else
+    return Paths::ContentDir() / "audio";
+#endif
+}
+
+constexpr std::size_t MaxWavBytes = 64u << 20;
+
+} // namespace
+
+AudioClip::~AudioClip() {
+    Internal::Mixer::ReleaseChunk(_id);
+}
+
+std::shared_ptr<const AudioClip> AudioClip::FromWav(std::span<const std::uint8_t> bytes, std::string name) {
+    if (bytes.empty())
+        throw ContentError(name + ": empty file, expected a WAV file");
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    SDL_AudioSpec wavFormat{};
+    Uint8* buffer = nullptr;
+    Uint32 length = 0;
+    if (!rw || !SDL_LoadWAV_RW(rw, 1, &wavFormat, &buffer, &length))
+        throw ContentError(name + ": not a readable WAV file (" + SDL_GetError() + ")");
+    std::shared_ptr<AudioClip> clip(new AudioClip);
+    clip->_pcm.assign(buffer, buffer + length);
+    SDL_FreeWAV(buffer);
+    int frameBytes = SDL_AUDIO_BITSIZE(wavFormat.format) / 8 * wavFormat.channels;
+    if (frameBytes <= 0 || wavFormat.freq <= 0 || clip->_pcm.size() < static_cast<std::size_t>(frameBytes))
+        throw ContentError(name + ": the WAV file holds no samples");
+    clip->_name = std::move(name);
+    clip->_format = wavFormat.format;
+    clip->_frequency = wavFormat.freq;
+    clip->_channels = wavFormat.channels;
+    clip->_frames = clip->_pcm.size() / static_cast<std::size_t>(frameBytes);
+    clip->_length = static_cast<float>(static_cast<double>(clip->_frames) / wavFormat.freq);
+    clip->_id = g_nextId++;
+    return clip;
+}
+
+std::shared_ptr<const AudioClip> AudioClip::FromSamples(std::string name, std::vector<std::int16_t> samples,
+                                                        int frequency) {
+    if (samples.empty())
+        throw std::invalid_argument("AudioClip::FromSamples(" + name + "): no samples");
+    if (frequency <= 0)
+        throw std::invalid_argument("AudioClip::FromSamples(" + name + "): rate must be positive");
+    std::shared_ptr<AudioClip> clip(new AudioClip);
+    clip->_pcm.resize(samples.size() * 2);
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        auto v = static_cast<std::uint16_t>(samples[i]);
+        clip->_pcm[2 * i] = static_cast<std::uint8_t>(v & 0xff);
+        clip->_pcm[2 * i + 1] = static_cast<std::uint8_t>(v >> 8);
+    }
+    clip->_name = std::move(name);
+    clip->_format = AUDIO_S16LSB;
+    clip->_frequency = frequency;
+    clip->_channels = 1;
+    clip->_frames = samples.size();
+    clip->_length = static_cast<float>(static_cast<double>(samples.size()) / frequency);
+    clip->_id = g_nextId++;
+    return clip;
+}
+
+std::filesystem::path AudioClip::AudioDir() {
+    auto& cache = Cache();
+    return cache.dir.empty() ? DefaultAudioDir() : cache.dir;
+}
+
+void AudioClip::SetAudioDir(std::filesystem::path dir) {
+    Cache().dir = std::move(dir);
+    Cache().clips.clear();
+}
+
+void AudioClip::ClearCache() {
+    Cache().clips.clear();
+}
+
+std::shared_ptr<const AudioClip> AudioClip::Load(const std::string& name) {
+    auto& cache = Cache();
+    if (auto it = cache.clips.find(name); it != cache.clips.end())
+        return it->second;
+
+    std::filesystem::path rel(name);
+    if (name.empty() || rel.is_absolute() || rel.has_root_name())
+        throw ContentError("audio clip '" + name + "': expected a name inside the audio folder");
+    for (const auto& part : rel)
+        if (part == "..")
+            throw ContentError("audio clip '" + name + "': the name may not leave the audio folder");
+    if (rel.extension() != ".wav")
+        rel += ".wav";
+    auto file = AudioDir() / rel;
+
+    std::error_code ec;
+    auto size = std::filesystem::file_size(file, ec);
+    if (ec)
+        throw ContentError(file.string() + ": audio clip '" + name + "' not found (are the sounds built?)");
+    if (size > MaxWavBytes)
+        throw ContentError(file.string() + ": too large for a sound (" + std::to_string(size) + " bytes)");
+    std::ifstream in(file, std::ios::binary);
+    std::vector<std::uint8_t> bytes(size);
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size)))
+        throw ContentError(file.string() + ": cannot read");
+    std::shared_ptr<const AudioClip> clip;
+    try {
+        clip = FromWav(bytes, name);
+    } catch (const ContentError& e) {
+        throw ContentError(file.string() + ": " + e.what());
+    }
+    cache.clips.emplace(name, clip);
+    return clip;
+}
+
+std::shared_ptr<const AudioClip> AudioClip::Read(FieldReader& reader, const char* field,
+                                                 std::shared_ptr<const AudioClip> fallback) {
+    if (!reader.Has(field))
+        return fallback;
+    std::string name = reader.String(field, "");
+    if (name.empty())
+        return nullptr;
+    try {
+        return Load(name);
+    } catch (const ContentError& e) {
+        reader.Fail(field, e.what());
+    }
+    return nullptr; // not reached: Fail throws
+}
+
+} // namespace Engine

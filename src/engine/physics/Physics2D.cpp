@@ -1,0 +1,21 @@
+#include "engine/physics/Physics2D.h"
+
+namespace Engine {
+
+Collider2D* Physics2D::OverlapCircle(Vector2 centre, float radius, LayerMask mask) {
+    PhysicsWorld* w = PhysicsWorld::Active();
+    return w ? w->OverlapCircle(centre, radius, mask) : nullptr;
+}
+
+int Physics2D::OverlapCircleNonAlloc(Vector2 centre, float radius, Collider2D** results, int size,
+                                     LayerMask mask) {
+    PhysicsWorld* w = PhysicsWorld::Active();
+    return w ? w->OverlapCircleNonAlloc(centre, radius, results, size, mask) : 0;
+}
+
+RaycastHit2D Physics2D::Raycast(Vector2 origin, Vector2 direction, float distance, LayerMask mask) {
+    PhysicsWorld* w = PhysicsWorld::Active();
+    return w ? w->Raycast(origin, direction, distance, mask) : RaycastHit2D{};
+}
+
+} // namespace Engine

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "engine/physics/PhysicsWorld.h"
+
+namespace Engine {
+
+/// Queries on the active physics world (PhysicsWorld::Active(): the scene the frame
+/// loop steps). With no world they find nothing. Whether triggers are found is the
+/// "physics.queriesHitTriggers" setting. They see the poses of the last step.
+class Physics2D {
+  public:
+    static Collider2D* OverlapCircle(Vector2 centre, float radius, LayerMask mask = LayerMask::All());
+    static int OverlapCircleNonAlloc(Vector2 centre, float radius, Collider2D** results, int size,
+                                     LayerMask mask = LayerMask::All());
+    static RaycastHit2D Raycast(Vector2 origin, Vector2 direction, float distance,
+                                LayerMask mask = LayerMask::All());
+};
+
+} // namespace Engine

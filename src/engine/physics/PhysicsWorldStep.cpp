@@ -1,0 +1,203 @@
+// One fixed step: code's changes into the simulation, the simulation, poses back out.
+#include "engine/physics/PhysicsWorld.h"
+
+#include "engine/physics/internal/WorldImpl.h"
+
+#include <algorithm>
+
+namespace Engine {
+
+using namespace PhysicsDetail;
+
+// ---------------------------------------------------------------------------
+// [SECTION] Step
+// ---------------------------------------------------------------------------
+
+void PhysicsWorld::Step(float dt) {
+    MakeActive();
+    Impl& I = *_impl;
+    if (!(dt > 0) || !std::isfinite(dt))
+        return;
+    if (I.colliders.empty() && I.bodies.empty()) {
+        Flush();
+        return;
+    }
+
+    // Destroyed this frame (not yet torn down): out of the world now, ends delivered.
+    I.dyingColliders.clear();
+    I.dyingBodies.clear();
+    for (Collider2D* c : I.colliders)
+        if (Dying(*c))
+            I.dyingColliders.push_back(c);
+    for (Rigidbody2D* rb : I.bodies)
+        if (Dying(*rb))
+            I.dyingBodies.push_back(rb);
+    if (!I.dyingColliders.empty() || !I.dyingBodies.empty()) {
+        I.dispatching = true; // one delivery for all of them, below
+        for (Collider2D* c : I.dyingColliders)
+            RemoveCollider(*c);
+        for (Rigidbody2D* rb : I.dyingBodies)
+            RemoveBody(*rb);
+        I.dispatching = false;
+        Flush();
+    }
+
+    // Colliders: layer changes, moves of static colliders, shape changes from scale or
+    // from moving a collider relative to its body.
+    for (std::size_t i = 0; i < I.colliders.size(); ++i) {
+        Collider2D& c = *I.colliders[i];
+        int layer = c.gameObject().Layer();
+        if (layer != c._layer || I.refilterAll) {
+            c._layer = layer;
+            for (b2Fixture* f : c._fixtures) {
+                b2Filter filter = f->GetFilterData();
+                filter.categoryBits = static_cast<uint16>(layer);
+                f->SetFilterData(filter);
+            }
+            WakeAround(c);
+        }
+        std::uint64_t hv = ChainStamp(c.transform());
+        if (hv == c._seenVersion)
+            continue;
+        c._seenVersion = hv;
+        Rigidbody2D* rb = FindBody(c);
+        if (rb != c._rigidbody || (!rb && !c._ownBody)) {
+            RebuildCollider(c);
+            continue;
+        }
+        Vector2 scale = c.transform().LossyScale();
+        if (!rb) {
+            Pose pose = WorldPose(c.transform());
+            c._ownBody->SetTransform(B2(pose.position), pose.angle);
+            if (!(scale == c._builtScale))
+                RebuildCollider(c);
+            else
+                WakeAround(c);
+        } else if (ChainStamp(c.transform(), &rb->transform()) != c._builtRelativeVersion ||
+                   !(scale == c._builtScale)) {
+            RebuildCollider(c);
+        }
+    }
+    I.refilterAll = false;
+
+    // Bodies that code moved (or whose ancestor moved) since the last step.
+    for (Rigidbody2D* rb : I.bodies) {
+        b2Body* b = rb->_body;
+        rb->_driven = false;
+        rb->_carry = {};
+        const Transform& t = rb->transform();
+        std::uint64_t hv = ChainStamp(t);
+        bool ownMoved = t.Version() != rb->_syncedOwnVersion;
+        bool moved = hv != rb->_syncedVersion;
+        Pose target = WorldPose(t);
+        if (rb->_moveTarget) {
+            target.position = *rb->_moveTarget;
+            if (!moved)
+                target.angle = b->GetAngle();
+            rb->_moveTarget.reset();
+            moved = ownMoved = true;
+        }
+        if (!moved)
+            continue;
+        rb->_syncedVersion = hv;
+        rb->_syncedOwnVersion = t.Version();
+        Vector2 delta = target.position - V2(b->GetPosition());
+        float turn = WrapAngle(target.angle - b->GetAngle());
+        if (delta.SqrLength() < 1e-12f && std::fabs(turn) < 1e-7f)
+            continue;
+        // Beyond these a step cannot travel: place the body instead.
+        bool reachable =
+            delta.Length() <= 0.5f * b2_maxTranslation && std::fabs(turn) <= 0.5f * b2_maxRotation;
+        switch (b->GetType()) {
+        case b2_kinematicBody:
+            if (reachable) {
+                rb->_driven = true;
+                rb->_drivenPosition = target.position;
+                rb->_drivenAngle = target.angle;
+                rb->_velocity = V2(b->GetLinearVelocity());
+                rb->_angularVelocity = b->GetAngularVelocity() * Mathf::Rad2Deg;
+                b->SetLinearVelocity(B2(delta / dt));
+                b->SetAngularVelocity(turn / dt);
+                break;
+            }
+            b->SetTransform(B2(target.position), target.angle);
+            for (Collider2D* c : rb->_colliders)
+                WakeAround(*c);
+            break;
+        case b2_dynamicBody:
+            if (!ownMoved && reachable && std::fabs(turn) < 1e-7f) {
+                // Carried by a moving parent: travel with it, so a platform under the
+                // body adds no friction drift and walls still stop it.
+                rb->_carry = delta / dt;
+                b->SetLinearVelocity(b->GetLinearVelocity() + B2(rb->_carry));
+            } else {
+                b->SetTransform(B2(target.position), target.angle);
+            }
+            b->SetAwake(true);
+            break;
+        case b2_staticBody:
+            b->SetTransform(B2(target.position), target.angle);
+            for (Collider2D* c : rb->_colliders)
+                WakeAround(*c);
+            break;
+        }
+    }
+
+    I.world.Step(dt, _settings.velocityIterations, _settings.positionIterations);
+
+    // Write poses back to transforms, parents before children so a child's world pose
+    // is set against its parent's new one.
+    I.written.clear();
+    for (Rigidbody2D* rb : I.bodies) {
+        b2Body* b = rb->_body;
+        if (rb->_driven) {
+            rb->_driven = false;
+            b->SetTransform(B2(rb->_drivenPosition), rb->_drivenAngle);
+            b->SetLinearVelocity(B2(rb->_velocity));
+            b->SetAngularVelocity(rb->_angularVelocity * Mathf::Deg2Rad);
+            rb->_lastWritten = rb->_drivenPosition;
+            rb->_lastWrittenAngle = rb->_drivenAngle;
+            // Code already put the transform there, unless the move came from MovePosition.
+            if (rb->transform().Position() != rb->_drivenPosition)
+                I.written.push_back(rb);
+            continue;
+        }
+        if (!(rb->_carry == Vector2{})) {
+            b->SetLinearVelocity(b->GetLinearVelocity() - B2(rb->_carry));
+            rb->_carry = {};
+        }
+        if (b->GetType() == b2_staticBody || !b->IsAwake())
+            continue;
+        if (V2(b->GetPosition()) == rb->_lastWritten && b->GetAngle() == rb->_lastWrittenAngle)
+            continue;
+        I.written.push_back(rb);
+    }
+    if (!I.written.empty()) {
+        auto depth = [](const Rigidbody2D* rb) {
+            int d = 0;
+            for (const Transform* t = rb->transform().Parent(); t; t = t->Parent())
+                ++d;
+            return d;
+        };
+        std::stable_sort(I.written.begin(), I.written.end(),
+                         [&](const Rigidbody2D* x, const Rigidbody2D* y) { return depth(x) < depth(y); });
+        for (Rigidbody2D* rb : I.written) {
+            Transform& t = rb->transform();
+            b2Vec2 p = rb->_body->GetPosition();
+            float angle = rb->_body->GetAngle();
+            t.SetPosition(V2(p));
+            if (angle != rb->_lastWrittenAngle || std::fabs(t.Rotation() * Mathf::Deg2Rad - angle) > 1e-5f)
+                t.SetRotation(angle * Mathf::Rad2Deg);
+            rb->_lastWritten = V2(p);
+            rb->_lastWrittenAngle = angle;
+        }
+        for (Rigidbody2D* rb : I.written) {
+            rb->_syncedVersion = ChainStamp(rb->transform());
+            rb->_syncedOwnVersion = rb->transform().Version();
+        }
+    }
+
+    Flush();
+}
+
+} // namespace Engine

@@ -1,0 +1,175 @@
+#pragma once
+
+// State and helpers shared by the physics world's source files. Nothing outside
+// src/engine/physics includes this.
+
+#include "engine/GameObject.h"
+#include "engine/Transform.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/PhysicsSettings.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody2D.h"
+
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <unordered_map>
+#include <vector>
+
+namespace Engine::PhysicsDetail {
+
+inline b2Vec2 B2(Vector2 v) {
+    return {v.x, v.y};
+}
+inline Vector2 V2(b2Vec2 v) {
+    return {v.x, v.y};
+}
+inline Vector2 Rotate(Vector2 v, float radians) {
+    float c = std::cos(radians), s = std::sin(radians);
+    return {v.x * c - v.y * s, v.x * s + v.y * c};
+}
+inline float WrapAngle(float radians) {
+    while (radians > b2_pi)
+        radians -= 2 * b2_pi;
+    while (radians < -b2_pi)
+        radians += 2 * b2_pi;
+    return radians;
+}
+
+// A fingerprint of a transform chain from `t` up to (not including) `stop`: which
+// transforms it passes and their versions. Unlike a sum of versions it also changes
+// when an object moves under a parent whose version happens to balance the change.
+inline std::uint64_t ChainStamp(const Transform& t, const Transform* stop = nullptr) {
+    std::uint64_t h = 0x9e3779b97f4a7c15ull;
+    for (const Transform* p = &t; p && p != stop; p = p->Parent()) {
+        h ^= reinterpret_cast<std::uintptr_t>(p) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+        h ^= p->Version() + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+    }
+    return h;
+}
+
+inline Collider2D* ColliderOf(const b2Fixture* f) {
+    return reinterpret_cast<Collider2D*>(const_cast<b2Fixture*>(f)->GetUserData().pointer);
+}
+
+inline bool Dying(const Component& c) {
+    return c.IsDestroyPending() || c.gameObject().IsDestroyPending();
+}
+
+struct Pose {
+    Vector2 position;
+    float angle; ///< radians
+};
+inline Pose WorldPose(const Transform& t) {
+    return {t.Position(), t.Rotation() * Mathf::Deg2Rad};
+}
+
+// The nearest body in the world on the object or an ancestor.
+inline Rigidbody2D* FindBody(const Collider2D& c) {
+    for (const Transform* t = &c.transform(); t; t = t->Parent())
+        for (const auto& comp : t->gameObject().Components())
+            if (auto* rb = dynamic_cast<Rigidbody2D*>(comp.get());
+                rb && rb->IsInWorld() && !rb->IsDestroyPending())
+                return rb;
+    return nullptr;
+}
+
+struct WakeQuery final : b2QueryCallback {
+    bool ReportFixture(b2Fixture* f) override {
+        if (f->GetBody()->GetType() == b2_dynamicBody)
+            f->GetBody()->SetAwake(true);
+        return true;
+    }
+};
+
+struct RawContact {
+    Collider2D* a;
+    Collider2D* b;
+    bool begin;
+    int count = 0;
+    b2Vec2 points[2]{};
+    float separations[2]{};
+    b2Vec2 normal{0, 0};   ///< from a towards b
+    b2Vec2 relative{0, 0}; ///< velocity of b minus a
+};
+
+struct PairKey {
+    const Collider2D* a;
+    const Collider2D* b;
+    bool operator==(const PairKey&) const = default;
+};
+struct PairHash {
+    std::size_t operator()(const PairKey& k) const {
+        auto h = std::hash<const void*>{};
+        return h(k.a) * 31u ^ h(k.b);
+    }
+};
+struct Pair {
+    Collider2D* a = nullptr;
+    Collider2D* b = nullptr;
+    int touching = 0;       ///< fixture contacts of the two colliders that touch
+    bool delivered = false; ///< a begin went out and its end has not
+    bool trigger = false;   ///< kind of the delivered begin
+    bool queued = false;
+    RawContact begin{}; ///< the latest begin, oriented a -> b
+};
+
+} // namespace Engine::PhysicsDetail
+
+namespace Engine {
+
+struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
+    explicit Impl(b2Vec2 gravity) : world(gravity) {
+        world.SetContactListener(this);
+        world.SetContactFilter(this);
+    }
+
+    const PhysicsSettings* settings = nullptr;
+    b2World world;
+    std::vector<Collider2D*> colliders;
+    std::vector<Rigidbody2D*> bodies;
+    std::vector<PhysicsDetail::RawContact> raw;
+    std::vector<PhysicsDetail::RawContact> batch;
+    std::unordered_map<PhysicsDetail::PairKey, PhysicsDetail::Pair, PhysicsDetail::PairHash> pairs;
+    std::vector<PhysicsDetail::Pair*> changed;
+    std::vector<Collider2D*> dyingColliders;
+    std::vector<Rigidbody2D*> dyingBodies;
+    std::vector<Rigidbody2D*> written;
+    bool dispatching = false;
+    bool refilterAll = false;
+
+    // The fixture filter's category holds the collider's layer index (0..31).
+    bool ShouldCollide(b2Fixture* a, b2Fixture* b) override {
+        return settings->LayersCollide(a->GetFilterData().categoryBits, b->GetFilterData().categoryBits);
+    }
+    void BeginContact(b2Contact* c) override { Record(c, true); }
+    void EndContact(b2Contact* c) override { Record(c, false); }
+
+    // Inside the simulation: only write down what happened.
+    void Record(b2Contact* contact, bool begin) {
+        PhysicsDetail::RawContact r;
+        r.a = PhysicsDetail::ColliderOf(contact->GetFixtureA());
+        r.b = PhysicsDetail::ColliderOf(contact->GetFixtureB());
+        r.begin = begin;
+        if (begin && !contact->GetFixtureA()->IsSensor() && !contact->GetFixtureB()->IsSensor()) {
+            b2WorldManifold wm;
+            contact->GetWorldManifold(&wm);
+            r.count = std::min(contact->GetManifold()->pointCount, 2);
+            r.normal = wm.normal;
+            b2Body* ba = contact->GetFixtureA()->GetBody();
+            b2Body* bb = contact->GetFixtureB()->GetBody();
+            for (int i = 0; i < r.count; ++i) {
+                r.points[i] = wm.points[i];
+                r.separations[i] = wm.separations[i];
+            }
+            b2Vec2 at = r.count > 0 ? wm.points[0] : ba->GetPosition();
+            r.relative = bb->GetLinearVelocityFromWorldPoint(at) - ba->GetLinearVelocityFromWorldPoint(at);
+        }
+        raw.push_back(r);
+    }
+};
+
+} // namespace Engine
