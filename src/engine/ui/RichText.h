@@ -1,0 +1,41 @@
+#pragma once
+
+#include "engine/Math.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Engine {
+
+/// A stretch of text drawn in one style.
+struct RichTextRun {
+    std::string text; ///< UTF-8; may hold line breaks
+    /// The colour tag in force, or none for the label's own colour.
+    std::optional<Color> color;
+    /// The monospace tag in force: every character is advanced by this width (em of
+    /// the font size when monospaceInEm, else canvas units); 0 for none.
+    float monospace = 0;
+    bool monospaceInEm = true;
+
+    bool operator==(const RichTextRun&) const = default;
+};
+
+/// Marked-up text split into styled runs. Known tags: <color=#rrggbb> or
+/// <color=#rrggbbaa> ... </color>, and <mspace=N> ... </mspace> with N in em
+/// ("0.42em") or canvas units ("12" or "12px"); names are case-insensitive, values may
+/// be quoted. Tags nest (a closing tag ends the innermost open one of its kind) and an
+/// unclosed one lasts to the end. Anything else that looks like a tag is plain text;
+/// so is a known tag with a bad value or a closing tag with nothing to close — those
+/// are also listed in `problems`, worded for the log.
+struct RichText {
+    std::vector<RichTextRun> runs; ///< adjacent runs differ in style; no empty runs
+    std::vector<std::string> problems;
+
+    /// The text without markup.
+    std::string PlainText() const;
+    static RichText Parse(std::string_view markup);
+};
+
+} // namespace Engine

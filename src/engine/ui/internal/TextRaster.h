@@ -1,0 +1,25 @@
+#pragma once
+
+#include "engine/Math.h"
+#include "engine/ui/RichText.h"
+
+#include <SDL.h>
+
+#include <string>
+
+namespace Engine::UiText {
+
+/// Font file labels use unless told otherwise.
+inline constexpr const char* DefaultFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+enum class Align { Left, Center, Right };
+
+/// Draws styled runs into a new ARGB8888 surface with straight alpha, lines broken at
+/// '\n' and aligned within the widest. `pixelSize` is the font size in output pixels;
+/// `pixelsPerUnit` converts monospace widths given in canvas units. Runs without a
+/// colour take `base` (its alpha is left to the caller). Returns null and sets `error`
+/// when the font cannot be opened. The caller frees the surface.
+SDL_Surface* Rasterize(const RichText& text, const std::string& fontFile, int pixelSize, float pixelsPerUnit,
+                       Color base, Align align, std::string& error);
+
+} // namespace Engine::UiText

@@ -1,0 +1,58 @@
+#include "engine/ui/internal/UiTree.h"
+
+#include "engine/GameObject.h"
+#include "engine/Scene.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+
+#include <algorithm>
+
+namespace Engine::UiTree {
+namespace {
+
+bool Live(const Component& c) { return !c.IsDestroyPending() && c.IsActiveAndEnabled(); }
+
+bool HasOwnCanvas(const GameObject& go) {
+    auto* canvas = go.GetComponent<Canvas>();
+    return canvas && canvas->Enabled();
+}
+
+void Collect(const GameObject& go, std::vector<Graphic*>& out) {
+    if (!go.ActiveSelf() || go.IsDestroyPending()) return;
+    for (const auto& c : go.Components())
+        if (auto* g = dynamic_cast<Graphic*>(c.get()); g && Live(*g)) out.push_back(g);
+    for (Transform* child : go.transform().Children())
+        if (!HasOwnCanvas(child->gameObject())) Collect(child->gameObject(), out);
+}
+
+} // namespace
+
+std::vector<Canvas*> Canvases(const std::vector<Scene*>& scenes) {
+    struct Entry {
+        Canvas* canvas;
+        std::size_t scene;
+    };
+    std::vector<Entry> found;
+    for (std::size_t i = 0; i < scenes.size(); ++i) {
+        if (!scenes[i]) continue;
+        for (Component* c : scenes[i]->AllComponents())
+            if (auto* canvas = dynamic_cast<Canvas*>(c); canvas && Live(*canvas)) found.push_back({canvas, i});
+    }
+    std::stable_sort(found.begin(), found.end(), [](const Entry& a, const Entry& b) {
+        if (a.canvas->SortOrder() != b.canvas->SortOrder()) return a.canvas->SortOrder() < b.canvas->SortOrder();
+        if (a.scene != b.scene) return a.scene < b.scene;
+        // Instance ids count down: a larger id was created earlier.
+        return a.canvas->GetInstanceID() > b.canvas->GetInstanceID();
+    });
+    std::vector<Canvas*> out;
+    out.reserve(found.size());
+    for (auto& e : found) out.push_back(e.canvas);
+    return out;
+}
+
+void Graphics(const Canvas& canvas, std::vector<Graphic*>& out) {
+    // The canvas is active in the hierarchy, so only the branch below needs checking.
+    Collect(canvas.gameObject(), out);
+}
+
+} // namespace Engine::UiTree

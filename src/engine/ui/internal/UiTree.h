@@ -1,0 +1,21 @@
+#pragma once
+
+#include <vector>
+
+namespace Engine {
+class Scene;
+class Canvas;
+class Graphic;
+} // namespace Engine
+
+namespace Engine::UiTree {
+
+/// Active, enabled canvases of these scenes in drawing order: sort order, then the
+/// scene's place in the list, then creation.
+std::vector<Canvas*> Canvases(const std::vector<Scene*>& scenes);
+
+/// The live graphics a canvas draws, in drawing order (depth first, later siblings
+/// after earlier ones), leaving out branches that have a canvas of their own.
+void Graphics(const Canvas& canvas, std::vector<Graphic*>& out);
+
+} // namespace Engine::UiTree
