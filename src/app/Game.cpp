@@ -15,6 +15,8 @@
 #include "engine/audio/AudioDevice.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/UiInput.h"
+#include "engine/ui/UiRenderer.h"
 #include "tween/Manager.h"
 
 #include <SDL.h>
@@ -44,6 +46,7 @@ Game::Game(const GameOptions& options) : _options(options) {
     _tweens = std::make_unique<Tween::Manager>();
     _backend = std::make_unique<Backend>(b);
     _renderer = std::make_unique<Engine::Renderer>(_backend->Renderer());
+    _ui = std::make_unique<Engine::UiRenderer>(*_renderer);
     _audio = std::make_unique<Engine::AudioDevice>(); // silent, with one log line, without a sound card
     RegisterInstallers(_installers);
     _scenes = std::make_unique<SceneManager>(_installers, Engine::Paths::ContentDir() / "scenes.json");
@@ -60,6 +63,7 @@ Game::~Game() {
     _scenes.reset();
     _tweens.reset();
     _audio.reset();
+    _ui.reset();
     _renderer.reset(); // its device textures go before the device
     _backend.reset();
     _preferences->FlushIfDirty(); // quitting keeps everything
@@ -79,7 +83,11 @@ void Game::FixedSteps(float scaledDt) {
     if (steps == MaxStepsPerFrame) _fixedAccumulator = 0;
 }
 
-void Game::Render() { _renderer->Render(_scenes->ActiveScenes()); }
+void Game::Render() {
+    auto scenes = _scenes->ActiveScenes();
+    _renderer->Render(scenes);
+    _ui->Draw(scenes);
+}
 
 bool Game::Frame() {
     ++_framesRun;
@@ -89,6 +97,8 @@ bool Game::Frame() {
     for (auto& hook : _frameStartHooks) hook(_framesRun);
 
     auto scenes = _scenes->ActiveScenes();
+    // Buttons hear the pointer before Update, so world taps can ask whether it was over UI.
+    Engine::UiInput::Process(scenes);
     for (Engine::Scene* s : scenes) s->StartPending();
     for (Engine::Scene* s : scenes) s->Update();
     _scenes->Tick();

@@ -13,6 +13,7 @@ class Scene;
 class PreferencesStore;
 class Renderer;
 class AudioDevice;
+class UiRenderer;
 } // namespace Engine
 
 namespace Tween {
@@ -70,6 +71,7 @@ private:
     std::unique_ptr<Tween::Manager> _tweens; ///< one for the run: some sequences outlive scenes
     std::unique_ptr<Backend> _backend;
     std::unique_ptr<Engine::Renderer> _renderer;
+    std::unique_ptr<Engine::UiRenderer> _ui;
     std::unique_ptr<Engine::AudioDevice> _audio;
     std::unique_ptr<SceneManager> _scenes;
     double _fixedAccumulator = 0;

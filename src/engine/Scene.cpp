@@ -239,7 +239,7 @@ void Scene::Destroy(Component& component) {
 
 void Scene::DestroyImmediate(GameObject& object) {
     ForEachInTree(object, [&](GameObject& go) { MarkDestroyed(go); });
-    DestroyNow(object);
+    _destroyQueue.push_back(&object);
     EndFrame();
 }
 

@@ -33,14 +33,14 @@ TEST_P(RichTextParse, SplitsIntoStyledRuns) {
     const Case& c = GetParam();
     RichText parsed = RichText::Parse(c.markup);
     EXPECT_EQ(parsed.runs, c.runs);
-    EXPECT_EQ(static_cast<int>(parsed.problems.size()), c.problems) << testing::PrintToString(parsed.problems);
+    EXPECT_EQ(static_cast<int>(parsed.problems.size()), c.problems)
+        << testing::PrintToString(parsed.problems);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, RichTextParse,
     testing::Values(
-        Case{"plain", "Level 3", {Run("Level 3")}, 0},
-        Case{"empty", "", {}, 0},
+        Case{"plain", "Level 3", {Run("Level 3")}, 0}, Case{"empty", "", {}, 0},
         Case{"rgba", "<color=#ff000080>hot</color> pan", {Run("hot", HalfRed), Run(" pan")}, 0},
         Case{"rgb_is_opaque_and_case_blind", "<COLOR=#FF0000>a</Color>", {Run("a", Red)}, 0},
         Case{"quoted_value", "<color=\"#0000ff\">b</color>", {Run("b", Blue)}, 0},
@@ -53,15 +53,20 @@ INSTANTIATE_TEST_SUITE_P(
              "<mspace=0.42em><color=#008000ff>01</color>:<color=#0000ffff>02</color></mspace>",
              {Run("01", Green, 0.42f), Run(":", None, 0.42f), Run("02", Blue, 0.42f)},
              0},
-        Case{"mspace_in_units", "<mspace=12px>7</mspace><mspace=9>8</mspace>",
-             {Run("7", None, 12, false), Run("8", None, 9, false)}, 0},
+        Case{"mspace_in_units",
+             "<mspace=12px>7</mspace><mspace=9>8</mspace>",
+             {Run("7", None, 12, false), Run("8", None, 9, false)},
+             0},
         Case{"unknown_tags_are_text", "<b>bold</b> <size=3>x", {Run("<b>bold</b> <size=3>x")}, 0},
         Case{"lone_brackets_are_text", "a < b > c <", {Run("a < b > c <")}, 0},
         Case{"bracket_before_tag", "1<<color=#ff0000>2</color>", {Run("1<"), Run("2", Red)}, 0},
         Case{"bad_colour_digits", "<color=#gg0000>x</color>", {Run("<color=#gg0000>x</color>")}, 2},
         Case{"bad_colour_length", "<color=#fff>x", {Run("<color=#fff>x")}, 1},
         Case{"named_colour_not_supported", "<color=red>x", {Run("<color=red>x")}, 1},
-        Case{"bad_mspace", "<mspace=-1em>1</mspace><mspace=wide>2", {Run("<mspace=-1em>1</mspace><mspace=wide>2")}, 3},
+        Case{"bad_mspace",
+             "<mspace=-1em>1</mspace><mspace=wide>2",
+             {Run("<mspace=-1em>1</mspace><mspace=wide>2")},
+             3},
         Case{"stray_close", "a</color>", {Run("a</color>")}, 1},
         Case{"unclosed_lasts_to_end", "<color=#ff0000>a\nb", {Run("a\nb", Red)}, 1},
         Case{"close_kinds_independent",

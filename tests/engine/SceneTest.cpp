@@ -125,6 +125,18 @@ TEST(SceneLifecycle, DestroyingParentAndChildTogetherRunsOnDestroyOnce) {
     EXPECT_EQ(scene.ObjectCount(), 0u);
 }
 
+TEST(SceneLifecycle, DestroyImmediateFreesAtOnce) {
+    Log_ log;
+    Scene scene("Test");
+    auto& go = scene.CreateGameObject("go");
+    go.AddComponent<Recorder>(&log, "go");
+    Ref<GameObject> ref(&go);
+    scene.DestroyImmediate(go);
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(scene.ObjectCount(), 0u);
+    EXPECT_EQ(log.back(), "go.OnDestroy");
+}
+
 TEST(SceneLifecycle, DestroyingOneComponentKeepsTheObject) {
     Log_ log;
     Scene scene("Test");

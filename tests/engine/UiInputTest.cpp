@@ -80,7 +80,8 @@ TEST(UiInputRouting, TopmostTargetWinsByCanvasOrderThenHierarchy) {
     icon.AddComponent<Image>();
     icon.GetComponent<RectTransform>()->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f}); // centre of First: (100, 100)
     ui.Tap({100, 100});
-    EXPECT_EQ(log, (Events{"later.press", "later.release", "later.click"})) << "Later is drawn after First's child";
+    EXPECT_EQ(log, (Events{"later.press", "later.release", "later.click"}))
+        << "Later is drawn after First's child";
 
     // A canvas with a higher sort order is above, whatever the creation order.
     log.clear();
@@ -93,7 +94,8 @@ TEST(UiInputRouting, TopmostTargetWinsByCanvasOrderThenHierarchy) {
     EXPECT_EQ(log, (Events{"later.press", "later.release", "later.click"}));
     ui.canvas.SetSortOrder(0);
     ui.Tap({100, 100});
-    EXPECT_EQ(log, (Events{"later.press", "later.release", "later.click", "top.press", "top.release", "top.click"}));
+    EXPECT_EQ(log, (Events{"later.press", "later.release", "later.click", "top.press", "top.release",
+                           "top.click"}));
 }
 
 TEST(UiInputRouting, NonInteractableButtonsAndGroupsBlockWithoutEvents) {

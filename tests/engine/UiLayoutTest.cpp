@@ -45,24 +45,66 @@ TEST_P(UiLayout, PlacesTheRectInItsParent) {
     ExpectRect(rt.ParentRect(), c.parent);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, UiLayout,
-    testing::Values(
-        LayoutCase{"centre_anchor_fixed_size", {.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {0, 0}, {100, 50},
-                   {0, 0, 1280, 720}, {590, 335, 100, 50}},
-        LayoutCase{"top_right_corner_offset", {1, 1}, {1, 1}, {1, 1}, {-20, -10}, {200, 80},
-                   {0, 0, 1280, 720}, {1060, 630, 200, 80}},
-        LayoutCase{"bottom_left_pivot", {0, 0}, {0, 0}, {0, 0}, {30, 40}, {10, 10},
-                   {0, 0, 1280, 720}, {30, 40, 10, 10}},
-        LayoutCase{"stretch_full_with_margins", {0, 0}, {1, 1}, {.5f, .5f}, {0, 0}, {-40, -20},
-                   {100, 100, 400, 300}, {120, 110, 360, 280}},
-        LayoutCase{"stretch_horizontally_top_strip", {0, 1}, {1, 1}, {.5f, 1}, {0, 0}, {0, 60},
-                   {100, 100, 400, 300}, {100, 340, 400, 60}},
-        LayoutCase{"anchor_span_offset_by_position", {.25f, .5f}, {.75f, .5f}, {.5f, .5f}, {10, 0}, {0, 20},
-                   {0, 0, 400, 200}, {110, 90, 200, 20}},
-        LayoutCase{"oversized_negative_delta_is_empty", {0, 0}, {1, 1}, {.5f, .5f}, {0, 0}, {-500, -20},
-                   {0, 0, 400, 200}, {200, 10, 0, 180}}),
-    [](const testing::TestParamInfo<LayoutCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, UiLayout,
+                         testing::Values(LayoutCase{"centre_anchor_fixed_size",
+                                                    {.5f, .5f},
+                                                    {.5f, .5f},
+                                                    {.5f, .5f},
+                                                    {0, 0},
+                                                    {100, 50},
+                                                    {0, 0, 1280, 720},
+                                                    {590, 335, 100, 50}},
+                                         LayoutCase{"top_right_corner_offset",
+                                                    {1, 1},
+                                                    {1, 1},
+                                                    {1, 1},
+                                                    {-20, -10},
+                                                    {200, 80},
+                                                    {0, 0, 1280, 720},
+                                                    {1060, 630, 200, 80}},
+                                         LayoutCase{"bottom_left_pivot",
+                                                    {0, 0},
+                                                    {0, 0},
+                                                    {0, 0},
+                                                    {30, 40},
+                                                    {10, 10},
+                                                    {0, 0, 1280, 720},
+                                                    {30, 40, 10, 10}},
+                                         LayoutCase{"stretch_full_with_margins",
+                                                    {0, 0},
+                                                    {1, 1},
+                                                    {.5f, .5f},
+                                                    {0, 0},
+                                                    {-40, -20},
+                                                    {100, 100, 400, 300},
+                                                    {120, 110, 360, 280}},
+                                         LayoutCase{"stretch_horizontally_top_strip",
+                                                    {0, 1},
+                                                    {1, 1},
+                                                    {.5f, 1},
+                                                    {0, 0},
+                                                    {0, 60},
+                                                    {100, 100, 400, 300},
+                                                    {100, 340, 400, 60}},
+                                         LayoutCase{"anchor_span_offset_by_position",
+                                                    {.25f, .5f},
+                                                    {.75f, .5f},
+                                                    {.5f, .5f},
+                                                    {10, 0},
+                                                    {0, 20},
+                                                    {0, 0, 400, 200},
+                                                    {110, 90, 200, 20}},
+                                         LayoutCase{"oversized_negative_delta_is_empty",
+                                                    {0, 0},
+                                                    {1, 1},
+                                                    {.5f, .5f},
+                                                    {0, 0},
+                                                    {-500, -20},
+                                                    {0, 0, 400, 200},
+                                                    {200, 10, 0, 180}}),
+                         [](const testing::TestParamInfo<LayoutCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST(UiLayoutNesting, ChildrenFollowParentsAndScaleAboutThePivot) {
     UiKit::Screen ui;
@@ -95,7 +137,8 @@ TEST(UiLayoutNesting, ACanvasIsAlwaysTheWholeScreen) {
     auto& rt = ui.canvasObject.AddComponent<RectTransform>();
     rt.SetSizeDelta({10, 10});
     ExpectRect(rt.ScreenRect(), {0, 0, 1280, 720});
-    GameObject& inner = ui.scene.CreateGameObject("Inner", &ui.Box("Outer", {100, 100}, {50, 50}).transform());
+    GameObject& inner =
+        ui.scene.CreateGameObject("Inner", &ui.Box("Outer", {100, 100}, {50, 50}).transform());
     inner.AddComponent<Canvas>();
     GameObject& item = ui.Box("Item", {0, 0}, {10, 10}, &inner);
     ExpectRect(item.GetComponent<RectTransform>()->ScreenRect(), {-5, -5, 10, 10});

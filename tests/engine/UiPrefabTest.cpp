@@ -76,9 +76,9 @@ TEST(UiPrefab, BadFieldsAreReportedByName) {
     for (const Case& c : cases) {
         Log::SetQuiet(true);
         Log::Capture log;
-        auto prefab = Prefab::Parse(std::string(R"({"version": 1, "root": {"name": "Widget", "components": [)") +
-                                        c.component + "]}}",
-                                    "widget.json");
+        auto prefab = Prefab::Parse(
+            std::string(R"({"version": 1, "root": {"name": "Widget", "components": [)") + c.component + "]}}",
+            "widget.json");
         Scene scene("Test");
         prefab->Instantiate(scene);
         Log::SetQuiet(false);

@@ -22,7 +22,7 @@ namespace {
 
 // A software output of w x h pixels with the UI drawn over black.
 class Output {
-public:
+  public:
     Output(int w, int h) {
         _surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
         _device = SDL_CreateSoftwareRenderer(_surface);
@@ -43,7 +43,8 @@ public:
     }
     /// Pixel at output coordinates with the origin bottom-left; 0xRRGGBB.
     unsigned Rgb(int x, int y) const {
-        Uint32 p = static_cast<const Uint32*>(_surface->pixels)[(_surface->h - 1 - y) * (_surface->pitch / 4) + x];
+        Uint32 p =
+            static_cast<const Uint32*>(_surface->pixels)[(_surface->h - 1 - y) * (_surface->pitch / 4) + x];
         Uint8 r, g, b, a;
         SDL_GetRGBA(p, _surface->format, &r, &g, &b, &a);
         return (unsigned(r) << 16) | (unsigned(g) << 8) | b;
@@ -52,29 +53,42 @@ public:
     template <class Match> int Count(int x0, int y0, int x1, int y1, Match match) const {
         int n = 0;
         for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x) n += match(Rgb(x, y)) ? 1 : 0;
+            for (int x = x0; x < x1; ++x)
+                n += match(Rgb(x, y)) ? 1 : 0;
         return n;
     }
     void SavePng(const std::string& path) const { IMG_SavePNG(_surface, path.c_str()); }
     std::unique_ptr<Renderer> renderer;
     std::unique_ptr<UiRenderer> ui;
 
-private:
+  private:
     SDL_Surface* _surface;
     SDL_Renderer* _device;
 };
 
-int R(unsigned c) { return static_cast<int>(c >> 16 & 0xff); }
-int G(unsigned c) { return static_cast<int>(c >> 8 & 0xff); }
-int B(unsigned c) { return static_cast<int>(c & 0xff); }
-bool Reddish(unsigned c) { return R(c) > 180 && G(c) < 60 && B(c) < 60; }
-bool Bluish(unsigned c) { return B(c) > 180 && R(c) < 60 && G(c) < 60; }
-bool Lit(unsigned c) { return c != 0; }
+int R(unsigned c) {
+    return static_cast<int>(c >> 16 & 0xff);
+}
+int G(unsigned c) {
+    return static_cast<int>(c >> 8 & 0xff);
+}
+int B(unsigned c) {
+    return static_cast<int>(c & 0xff);
+}
+bool Reddish(unsigned c) {
+    return R(c) > 180 && G(c) < 60 && B(c) < 60;
+}
+bool Bluish(unsigned c) {
+    return B(c) > 180 && R(c) < 60 && G(c) < 60;
+}
+bool Lit(unsigned c) {
+    return c != 0;
+}
 
 std::shared_ptr<const Texture> Solid(const char* fill, int w = 10, int h = 10) {
     std::string size = "width='" + std::to_string(w) + "' height='" + std::to_string(h) + "'";
-    return Texture::FromSvgText("<svg xmlns='http://www.w3.org/2000/svg' " + size + "><rect " + size + " fill='" +
-                                    fill + "'/></svg>",
+    return Texture::FromSvgText("<svg xmlns='http://www.w3.org/2000/svg' " + size + "><rect " + size +
+                                    " fill='" + fill + "'/></svg>",
                                 fill);
 }
 
@@ -104,7 +118,8 @@ TEST(UiLabelRender, TaggedRunsAreDrawnInTheirColours) {
     out.Draw(ui.scene);
     int brightest = 0;
     for (int x = 0; x < 320; ++x)
-        for (int y = 130; y < 230; ++y) brightest = std::max(brightest, R(out.Rgb(x, y)));
+        for (int y = 130; y < 230; ++y)
+            brightest = std::max(brightest, R(out.Rgb(x, y)));
     EXPECT_NEAR(brightest, 64, 6);
     EXPECT_EQ(label.RasterCount(), rasters);
 }
@@ -306,7 +321,8 @@ TEST(UiSampleScreen, DrawsPanelLabelsAndButtons) {
     UiKit::Screen ui;
     Output out(1280, 720);
     GameObject& backdrop = ui.scene.CreateGameObject("Backdrop", &ui.canvasObject.transform());
-    backdrop.AddComponent<Image>().SetColor(Color::FromRgba(0x2b3a4aff)); // no RectTransform: the whole canvas
+    backdrop.AddComponent<Image>().SetColor(
+        Color::FromRgba(0x2b3a4aff)); // no RectTransform: the whole canvas
 
     GameObject& panel = ui.Box("Panel", {640, 360}, {640, 440});
     auto& panelImage = panel.AddComponent<Image>();
@@ -352,7 +368,8 @@ TEST(UiSampleScreen, DrawsPanelLabelsAndButtons) {
     locked.SetInteractable(false);
 
     out.Draw(ui.scene);
-    if (const char* path = std::getenv("ROACH_UI_SAMPLE_PNG")) out.SavePng(path);
+    if (const char* path = std::getenv("ROACH_UI_SAMPLE_PNG"))
+        out.SavePng(path);
 
     EXPECT_EQ(out.Rgb(20, 20), 0x2b3a4au) << "backdrop";
     // Panel rect: x 320..960, y 140..580. Title band: y 470..540; timer: y 375..445.

@@ -13,29 +13,38 @@ bool Button::IsInteractable() const {
            CanvasGroup::Combined(gameObject()).interactable;
 }
 
-Image* Button::TargetGraphic() const { return _targetSet ? _target.Get() : gameObject().GetComponent<Image>(); }
+Image* Button::TargetGraphic() const {
+    return _targetSet ? _target.Get() : gameObject().GetComponent<Image>();
+}
 
 void Button::SetTargetGraphic(Image* image) {
     _target = Ref<Image>(image);
     _targetSet = true;
-    if (image) image->_controller = Ref<Button>(this);
+    if (image)
+        image->_controller = Ref<Button>(this);
 }
 
 ButtonState Button::State() const {
-    if (!IsInteractable()) return ButtonState::Disabled;
-    if (_pressed && _pointerInside) return ButtonState::Pressed;
+    if (!IsInteractable())
+        return ButtonState::Disabled;
+    if (_pressed && _pointerInside)
+        return ButtonState::Pressed;
     return ButtonState::Normal;
 }
 
 void Button::Click() {
-    if (IsInteractable()) OnClick.Invoke();
+    if (IsInteractable())
+        OnClick.Invoke();
 }
 
 void Button::Awake() {
-    if (Image* image = TargetGraphic()) image->_controller = Ref<Button>(this);
+    if (Image* image = TargetGraphic())
+        image->_controller = Ref<Button>(this);
 }
 
-void Button::OnDisable() { CancelPress(); }
+void Button::OnDisable() {
+    CancelPress();
+}
 
 void Button::BeginPress() {
     _pressed = _pointerInside = true;
@@ -45,9 +54,11 @@ void Button::BeginPress() {
 void Button::EndPress(bool overThis) {
     bool wasPressed = _pressed;
     CancelPress();
-    if (!wasPressed) return;
+    if (!wasPressed)
+        return;
     OnRelease.Invoke();
-    if (overThis && IsInteractable()) OnClick.Invoke();
+    if (overThis && IsInteractable())
+        OnClick.Invoke();
 }
 
 ROACH_REGISTER_COMPONENT(Button, [](Button& b, FieldReader& r) {

@@ -4,6 +4,8 @@
 
 namespace Engine {
 
-ROACH_REGISTER_COMPONENT(Canvas, [](Canvas& c, FieldReader& r) { c.SetSortOrder(r.Int("sortOrder", c.SortOrder())); });
+ROACH_REGISTER_COMPONENT(Canvas, [](Canvas& c, FieldReader& r) {
+    c.SetSortOrder(r.Int("sortOrder", c.SortOrder()));
+});
 
 } // namespace Engine

@@ -5,13 +5,16 @@
 
 namespace Engine {
 
-void CanvasGroup::SetAlpha(float alpha) { _alpha = Mathf::Clamp01(alpha); }
+void CanvasGroup::SetAlpha(float alpha) {
+    _alpha = Mathf::Clamp01(alpha);
+}
 
 CanvasGroup::Effect CanvasGroup::Combined(const GameObject& object) {
     Effect effect;
     for (const Transform* t = &object.transform(); t; t = t->Parent()) {
         for (auto* group : t->gameObject().GetComponents<CanvasGroup>()) {
-            if (!group->Enabled()) continue;
+            if (!group->Enabled())
+                continue;
             effect.alpha *= group->_alpha;
             effect.interactable = effect.interactable && group->_interactable;
             effect.blocksRaycasts = effect.blocksRaycasts && group->_blocksRaycasts;

@@ -9,8 +9,10 @@ namespace Engine {
 Rect Graphic::ScreenRect() const {
     for (const Transform* t = &transform(); t; t = t->Parent()) {
         const GameObject& go = t->gameObject();
-        if (auto* rt = go.GetComponent<RectTransform>()) return rt->ScreenRect();
-        if (go.GetComponent<Canvas>()) break;
+        if (auto* rt = go.GetComponent<RectTransform>())
+            return rt->ScreenRect();
+        if (go.GetComponent<Canvas>())
+            break;
     }
     return Canvas::ScreenRect();
 }

@@ -12,40 +12,53 @@ namespace {
 // The button whose look this image shows, if any (and if it is live).
 const Button* Controller(const Image& image, const Ref<Button>& set) {
     const Button* b = set.Get();
-    if (!b || b->TargetGraphic() != &image) b = image.gameObject().GetComponent<Button>();
-    if (!b || b->TargetGraphic() != &image || !b->IsActiveAndEnabled()) return nullptr;
+    if (!b || b->TargetGraphic() != &image)
+        b = image.gameObject().GetComponent<Button>();
+    if (!b || b->TargetGraphic() != &image || !b->IsActiveAndEnabled())
+        return nullptr;
     return b;
 }
 
-Color Multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+Color Multiply(Color a, Color b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
 
 } // namespace
 
 const Engine::Sprite& Image::ShownSprite() const {
     const Button* b = Controller(*this, _controller);
-    if (!b || b->Transition() != ButtonTransition::SpriteSwap) return _sprite;
+    if (!b || b->Transition() != ButtonTransition::SpriteSwap)
+        return _sprite;
     switch (b->State()) {
-    case ButtonState::Pressed: return b->PressedSprite() ? b->PressedSprite() : _sprite;
-    case ButtonState::Disabled: return b->DisabledSprite() ? b->DisabledSprite() : _sprite;
-    case ButtonState::Normal: break;
+    case ButtonState::Pressed:
+        return b->PressedSprite() ? b->PressedSprite() : _sprite;
+    case ButtonState::Disabled:
+        return b->DisabledSprite() ? b->DisabledSprite() : _sprite;
+    case ButtonState::Normal:
+        break;
     }
     return _sprite;
 }
 
 Color Image::ShownColor() const {
     const Button* b = Controller(*this, _controller);
-    if (!b || b->Transition() != ButtonTransition::ColorTint) return GetColor();
+    if (!b || b->Transition() != ButtonTransition::ColorTint)
+        return GetColor();
     switch (b->State()) {
-    case ButtonState::Pressed: return Multiply(GetColor(), b->PressedColor());
-    case ButtonState::Disabled: return Multiply(GetColor(), b->DisabledColor());
-    case ButtonState::Normal: break;
+    case ButtonState::Pressed:
+        return Multiply(GetColor(), b->PressedColor());
+    case ButtonState::Disabled:
+        return Multiply(GetColor(), b->DisabledColor());
+    case ButtonState::Normal:
+        break;
     }
     return Multiply(GetColor(), b->NormalColor());
 }
 
 Rect Image::PictureRect(const Rect& rect) const {
     const Engine::Sprite& s = ShownSprite();
-    if (!_preserveAspect || s.Empty() || rect.width <= 0 || rect.height <= 0) return rect;
+    if (!_preserveAspect || s.Empty() || rect.width <= 0 || rect.height <= 0)
+        return rect;
     float aspect = static_cast<float>(s.GetTexture()->Width()) / static_cast<float>(s.GetTexture()->Height());
     float w = rect.width, h = rect.width / aspect;
     if (h > rect.height) {
@@ -58,7 +71,8 @@ Rect Image::PictureRect(const Rect& rect) const {
 void Image::DrawUi(const UiDrawContext& ctx, const Rect& rect, float alpha) {
     Color c = ShownColor();
     c.a *= alpha;
-    if (c.a <= 0 || rect.width <= 0 || rect.height <= 0) return;
+    if (c.a <= 0 || rect.width <= 0 || rect.height <= 0)
+        return;
     SDL_Color sdl = ToSdlColor(c);
     const Engine::Sprite& s = ShownSprite();
     if (s.Empty()) {
@@ -69,7 +83,8 @@ void Image::DrawUi(const UiDrawContext& ctx, const Rect& rect, float alpha) {
         return;
     }
     SDL_Texture* texture = ctx.renderer->DeviceTexture(*s.GetTexture());
-    if (!texture) return;
+    if (!texture)
+        return;
     SDL_FRect dst = ctx.ToPixels(PictureRect(rect));
     // The device texture is shared with sprite renderers: set the tint every time.
     SDL_SetTextureColorMod(texture, sdl.r, sdl.g, sdl.b);

@@ -22,39 +22,47 @@ std::string& FontFileSlot() {
 
 } // namespace
 
-Label::~Label() { Free(); }
+Label::~Label() {
+    Free();
+}
 
 void Label::Free() {
-    if (_raster) SDL_FreeSurface(_raster);
+    if (_raster)
+        SDL_FreeSurface(_raster);
     _raster = nullptr;
 }
 
 void Label::SetText(std::string text) {
-    if (text == _text) return;
+    if (text == _text)
+        return;
     _text = std::move(text);
     _parsed = RichText::Parse(_text);
     _dirty = true;
     _rasterFailed = false;
     if (!_parsed.problems.empty()) {
         const std::string& where = gameObject().Name();
-        for (const auto& p : _parsed.problems) Log::Warning("label " + where + ": " + p);
+        for (const auto& p : _parsed.problems)
+            Log::Warning("label " + where + ": " + p);
     }
 }
 
 void Label::SetFontSize(float size) {
     size = std::isfinite(size) ? std::max(1.0f, size) : 1.0f;
-    if (size == _fontSize) return;
+    if (size == _fontSize)
+        return;
     _fontSize = size;
     _dirty = true;
     _rasterFailed = false;
 }
 
 SDL_Surface* Label::Raster(float pixelsPerUnit) {
-    if (_parsed.runs.empty() || _rasterFailed) return nullptr;
+    if (_parsed.runs.empty() || _rasterFailed)
+        return nullptr;
     int pixelSize = std::max(1, static_cast<int>(std::lround(_fontSize * pixelsPerUnit)));
     Color c = GetColor();
     Color rgb{c.r, c.g, c.b, 1};
-    if (!_dirty && _raster && pixelSize == _rasterPixelSize && rgb == _rasterColor) return _raster;
+    if (!_dirty && _raster && pixelSize == _rasterPixelSize && rgb == _rasterColor)
+        return _raster;
     Free();
     std::string error;
     auto align = _alignX == TextAlignX::Left     ? UiText::Align::Left
@@ -76,15 +84,22 @@ SDL_Surface* Label::Raster(float pixelsPerUnit) {
 
 void Label::DrawUi(const UiDrawContext& ctx, const Rect& rect, float alpha) {
     float a = GetColor().a * alpha;
-    if (a <= 0) return;
+    if (a <= 0)
+        return;
     SDL_Surface* raster = Raster(ctx.scaleY);
-    if (!raster) return;
+    if (!raster)
+        return;
     SDL_Texture* texture = ctx.ui->LabelTexture(*this, raster);
-    if (!texture) return;
+    if (!texture)
+        return;
     SDL_FRect box = ctx.ToPixels(rect);
     auto w = static_cast<float>(raster->w), h = static_cast<float>(raster->h);
-    float x = _alignX == TextAlignX::Left ? box.x : _alignX == TextAlignX::Center ? box.x + (box.w - w) / 2 : box.x + box.w - w;
-    float y = _alignY == TextAlignY::Top ? box.y : _alignY == TextAlignY::Middle ? box.y + (box.h - h) / 2 : box.y + box.h - h;
+    float x = _alignX == TextAlignX::Left     ? box.x
+              : _alignX == TextAlignX::Center ? box.x + (box.w - w) / 2
+                                              : box.x + box.w - w;
+    float y = _alignY == TextAlignY::Top      ? box.y
+              : _alignY == TextAlignY::Middle ? box.y + (box.h - h) / 2
+                                              : box.y + box.h - h;
     // Whole pixels keep the glyphs as sharp as they were rasterised.
     SDL_FRect dst{std::round(x), std::round(y), w, h};
     SDL_SetTextureColorMod(texture, 255, 255, 255);
@@ -92,15 +107,21 @@ void Label::DrawUi(const UiDrawContext& ctx, const Rect& rect, float alpha) {
     SDL_RenderCopyF(ctx.device, texture, nullptr, &dst);
 }
 
-void Label::SetFontFile(std::string path) { FontFileSlot() = std::move(path); }
-const std::string& Label::FontFile() { return FontFileSlot(); }
+void Label::SetFontFile(std::string path) {
+    FontFileSlot() = std::move(path);
+}
+const std::string& Label::FontFile() {
+    return FontFileSlot();
+}
 
 ROACH_REGISTER_COMPONENT(Label, [](Label& l, FieldReader& r) {
     l.SetText(r.String("text", l.Text()));
     l.SetFontSize(r.Float("fontSize", l.FontSize(), 1, 1000));
     l.SetColor(r.Colour("color", l.GetColor()));
-    auto x = static_cast<TextAlignX>(r.Enum("alignX", {"Left", "Center", "Right"}, static_cast<int>(l.AlignX())));
-    auto y = static_cast<TextAlignY>(r.Enum("alignY", {"Top", "Middle", "Bottom"}, static_cast<int>(l.AlignY())));
+    auto x =
+        static_cast<TextAlignX>(r.Enum("alignX", {"Left", "Center", "Right"}, static_cast<int>(l.AlignX())));
+    auto y =
+        static_cast<TextAlignY>(r.Enum("alignY", {"Top", "Middle", "Bottom"}, static_cast<int>(l.AlignY())));
     l.SetAlignment(x, y);
     l.SetRaycastTarget(r.Bool("raycastTarget", l.RaycastTarget()));
 });

@@ -20,7 +20,7 @@ enum class TextAlignY { Top, Middle, Bottom };
 /// alpha), and kept. Text does not wrap or clip. Not a raycast target by default, so a
 /// label over a button or over the world does not take the pointer.
 class Label : public Graphic {
-public:
+  public:
     Label() : Graphic(false) {}
     ~Label() override;
 
@@ -33,9 +33,10 @@ public:
     TextAlignX AlignX() const { return _alignX; }
     TextAlignY AlignY() const { return _alignY; }
     void SetAlignment(TextAlignX x, TextAlignY y) {
+        if (x != _alignX)
+            _dirty = true; // lines are aligned inside the raster
         _alignX = x;
         _alignY = y;
-        _dirty = true;
     }
 
     /// The parsed text (runs and markup problems).
@@ -56,7 +57,7 @@ public:
     static void SetFontFile(std::string path);
     static const std::string& FontFile();
 
-private:
+  private:
     void Free();
 
     std::string _text;

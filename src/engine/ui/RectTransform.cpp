@@ -11,15 +11,18 @@ namespace Engine {
 RectTransform::Layout RectTransform::ParentLayout(const RectTransform& child) {
     for (const Transform* t = child.transform().Parent(); t; t = t->Parent()) {
         const GameObject& go = t->gameObject();
-        if (go.GetComponent<Canvas>()) break;
-        if (auto* rt = go.GetComponent<RectTransform>()) return rt->Compute();
+        if (go.GetComponent<Canvas>())
+            break;
+        if (auto* rt = go.GetComponent<RectTransform>())
+            return rt->Compute();
     }
     return {Canvas::ScreenRect(), {1, 1}};
 }
 
 RectTransform::Layout RectTransform::Compute() const {
     // A canvas's own rectangle is the screen, whatever its fields say.
-    if (gameObject().GetComponent<Canvas>()) return {Canvas::ScreenRect(), {1, 1}};
+    if (gameObject().GetComponent<Canvas>())
+        return {Canvas::ScreenRect(), {1, 1}};
     Layout parent = ParentLayout(*this);
     Vector2 own = transform().LocalScale();
     const Rect& p = parent.rect;
@@ -34,16 +37,25 @@ RectTransform::Layout RectTransform::Compute() const {
     return {{corner.x, corner.y, size.x, size.y}, Vector2::Scale(parent.scale, own)};
 }
 
-Rect RectTransform::ScreenRect() const { return Compute().rect; }
-Vector2 RectTransform::ScreenScale() const { return Compute().scale; }
-Rect RectTransform::ParentRect() const { return ParentLayout(*this).rect; }
+Rect RectTransform::ScreenRect() const {
+    return Compute().rect;
+}
+Vector2 RectTransform::ScreenScale() const {
+    return Compute().scale;
+}
+Rect RectTransform::ParentRect() const {
+    return ParentLayout(*this).rect;
+}
 
 ROACH_REGISTER_COMPONENT(RectTransform, [](RectTransform& t, FieldReader& r) {
     Vector2 min = r.Vec2("anchorMin", t.AnchorMin()), max = r.Vec2("anchorMax", t.AnchorMax());
     auto unit = [](Vector2 v) { return v.x >= 0 && v.x <= 1 && v.y >= 0 && v.y <= 1; };
-    if (!unit(min)) r.Fail("anchorMin", "anchors are fractions of the parent rectangle, each 0..1");
-    if (!unit(max)) r.Fail("anchorMax", "anchors are fractions of the parent rectangle, each 0..1");
-    if (min.x > max.x || min.y > max.y) r.Fail("anchorMax", "must not be left of or below anchorMin");
+    if (!unit(min))
+        r.Fail("anchorMin", "anchors are fractions of the parent rectangle, each 0..1");
+    if (!unit(max))
+        r.Fail("anchorMax", "anchors are fractions of the parent rectangle, each 0..1");
+    if (min.x > max.x || min.y > max.y)
+        r.Fail("anchorMax", "must not be left of or below anchorMin");
     t.SetAnchors(min, max);
     t.SetPivot(r.Vec2("pivot", t.Pivot()));
     t.SetAnchoredPosition(r.Vec2("anchoredPosition", t.AnchoredPosition()));

@@ -14,12 +14,15 @@ namespace Engine {
 /// reference point plus anchoredPosition, and the point the object's transform scale
 /// scales about; scale carries down to children. Rotation is not applied to UI.
 class RectTransform : public Component {
-public:
+  public:
     Vector2 AnchorMin() const { return _anchorMin; }
     Vector2 AnchorMax() const { return _anchorMax; }
     void SetAnchorMin(Vector2 a) { _anchorMin = a; }
     void SetAnchorMax(Vector2 a) { _anchorMax = a; }
-    void SetAnchors(Vector2 min, Vector2 max) { _anchorMin = min; _anchorMax = max; }
+    void SetAnchors(Vector2 min, Vector2 max) {
+        _anchorMin = min;
+        _anchorMax = max;
+    }
     Vector2 Pivot() const { return _pivot; }
     void SetPivot(Vector2 p) { _pivot = p; }
     Vector2 AnchoredPosition() const { return _anchoredPosition; }
@@ -35,7 +38,7 @@ public:
     /// The parent rectangle this element lays out in.
     Rect ParentRect() const;
 
-private:
+  private:
     struct Layout {
         Rect rect;
         Vector2 scale;

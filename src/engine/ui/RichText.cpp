@@ -9,7 +9,8 @@ namespace {
 
 std::string Lower(std::string_view s) {
     std::string out(s);
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : out)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return out;
 }
 
@@ -20,21 +21,27 @@ std::string_view Unquote(std::string_view v) {
 }
 
 int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
     return -1;
 }
 
 std::optional<Color> ParseHexColor(std::string_view v) {
-    if (v.empty() || v[0] != '#' || (v.size() != 7 && v.size() != 9)) return std::nullopt;
+    if (v.empty() || v[0] != '#' || (v.size() != 7 && v.size() != 9))
+        return std::nullopt;
     unsigned rgba = 0;
     for (char c : v.substr(1)) {
         int d = HexDigit(c);
-        if (d < 0) return std::nullopt;
+        if (d < 0)
+            return std::nullopt;
         rgba = rgba << 4 | static_cast<unsigned>(d);
     }
-    if (v.size() == 7) rgba = rgba << 8 | 0xffu;
+    if (v.size() == 7)
+        rgba = rgba << 8 | 0xffu;
     return Color::FromRgba(rgba);
 }
 
@@ -53,18 +60,20 @@ std::optional<Monospace> ParseMonospace(std::string_view v) {
     }
     float value = 0;
     auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), value);
-    if (ec != std::errc{} || end != v.data() + v.size() || !std::isfinite(value) || value <= 0) return std::nullopt;
+    if (ec != std::errc{} || end != v.data() + v.size() || !std::isfinite(value) || value <= 0)
+        return std::nullopt;
     return Monospace{value, em};
 }
 
 class Parser {
-public:
+  public:
     RichText Run(std::string_view s) {
         std::size_t i = 0;
         while (i < s.size()) {
             if (s[i] != '<') {
                 std::size_t next = s.find('<', i);
-                if (next == std::string_view::npos) next = s.size();
+                if (next == std::string_view::npos)
+                    next = s.size();
                 Emit(s.substr(i, next - i));
                 i = next;
                 continue;
@@ -77,15 +86,18 @@ public:
                 continue;
             }
             std::string_view tag = s.substr(i, close - i + 1);
-            if (!Apply(tag.substr(1, tag.size() - 2), tag)) Emit(tag);
+            if (!Apply(tag.substr(1, tag.size() - 2), tag))
+                Emit(tag);
             i = close + 1;
         }
-        for (auto& c : _colors) _out.problems.push_back("<color=" + c.source + "> is not closed");
-        for (auto& m : _spaces) _out.problems.push_back("<mspace=" + m.source + "> is not closed");
+        for (auto& c : _colors)
+            _out.problems.push_back("<color=" + c.source + "> is not closed");
+        for (auto& m : _spaces)
+            _out.problems.push_back("<mspace=" + m.source + "> is not closed");
         return std::move(_out);
     }
 
-private:
+  private:
     template <class T> struct Open {
         T value;
         std::string source;
@@ -95,13 +107,15 @@ private:
     bool Apply(std::string_view body, std::string_view whole) {
         std::size_t eq = body.find('=');
         std::string name = Lower(body.substr(0, eq));
-        std::string_view value = eq == std::string_view::npos ? std::string_view{} : Unquote(body.substr(eq + 1));
+        std::string_view value =
+            eq == std::string_view::npos ? std::string_view{} : Unquote(body.substr(eq + 1));
         if (name == "color" && eq != std::string_view::npos) {
             if (auto c = ParseHexColor(value)) {
                 _colors.push_back({*c, std::string(value)});
                 return true;
             }
-            _out.problems.push_back("bad colour in " + std::string(whole) + ": expected #rrggbb or #rrggbbaa");
+            _out.problems.push_back("bad colour in " + std::string(whole) +
+                                    ": expected #rrggbb or #rrggbbaa");
             return false;
         }
         if (name == "mspace" && eq != std::string_view::npos) {
@@ -109,7 +123,8 @@ private:
                 _spaces.push_back({*m, std::string(value)});
                 return true;
             }
-            _out.problems.push_back("bad width in " + std::string(whole) + ": expected a positive number, em or px");
+            _out.problems.push_back("bad width in " + std::string(whole) +
+                                    ": expected a positive number, em or px");
             return false;
         }
         if (eq == std::string_view::npos && (name == "/color" || name == "/mspace")) {
@@ -128,9 +143,11 @@ private:
     }
 
     void Emit(std::string_view text) {
-        if (text.empty()) return;
+        if (text.empty())
+            return;
         RichTextRun style;
-        if (!_colors.empty()) style.color = _colors.back().value;
+        if (!_colors.empty())
+            style.color = _colors.back().value;
         if (!_spaces.empty()) {
             style.monospace = _spaces.back().value.value;
             style.monospaceInEm = _spaces.back().value.em;
@@ -154,10 +171,13 @@ private:
 
 std::string RichText::PlainText() const {
     std::string out;
-    for (const auto& r : runs) out += r.text;
+    for (const auto& r : runs)
+        out += r.text;
     return out;
 }
 
-RichText RichText::Parse(std::string_view markup) { return Parser().Run(markup); }
+RichText RichText::Parse(std::string_view markup) {
+    return Parser().Run(markup);
+}
 
 } // namespace Engine

@@ -14,7 +14,7 @@ namespace Engine {
 /// during delivery is not called afterwards, one added during delivery is first called
 /// on the next Invoke.
 template <class... Args> class UiEvent {
-public:
+  public:
     using Listener = std::function<void(Args...)>;
     using ListenerId = int;
 
@@ -26,15 +26,20 @@ public:
     /// Unknown or already removed ids are ignored.
     void RemoveListener(ListenerId id) {
         for (auto& s : _slots)
-            if (s.id == id) s.live = false;
-        if (_depth == 0) Compact();
+            if (s.id == id)
+                s.live = false;
+        if (_depth == 0)
+            Compact();
     }
     void RemoveAllListeners() {
-        for (auto& s : _slots) s.live = false;
-        if (_depth == 0) Compact();
+        for (auto& s : _slots)
+            s.live = false;
+        if (_depth == 0)
+            Compact();
     }
     std::size_t ListenerCount() const {
-        return static_cast<std::size_t>(std::count_if(_slots.begin(), _slots.end(), [](const Slot& s) { return s.live; }));
+        return static_cast<std::size_t>(
+            std::count_if(_slots.begin(), _slots.end(), [](const Slot& s) { return s.live; }));
     }
 
     void Invoke(Args... args) {
@@ -43,20 +48,24 @@ public:
         std::size_t count = _slots.size();
         ++_depth;
         for (std::size_t i = 0; i < count; ++i) {
-            if (!_slots[i].live) continue;
+            if (!_slots[i].live)
+                continue;
             Listener call = _slots[i].listener; // the slot vector may grow under the call
             call(args...);
         }
-        if (--_depth == 0) Compact();
+        if (--_depth == 0)
+            Compact();
     }
 
-private:
+  private:
     struct Slot {
         ListenerId id;
         Listener listener;
         bool live;
     };
-    void Compact() { std::erase_if(_slots, [](const Slot& s) { return !s.live; }); }
+    void Compact() {
+        std::erase_if(_slots, [](const Slot& s) { return !s.live; });
+    }
 
     std::vector<Slot> _slots;
     ListenerId _nextId = 1;

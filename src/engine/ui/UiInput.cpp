@@ -14,8 +14,10 @@ namespace {
 Button* ButtonOf(const Graphic& g) {
     for (const Transform* t = &g.transform(); t; t = t->Parent()) {
         for (auto* b : t->gameObject().GetComponents<Button>())
-            if (b->IsActiveAndEnabled()) return b;
-        if (t->gameObject().GetComponent<Canvas>()) break;
+            if (b->IsActiveAndEnabled())
+                return b;
+        if (t->gameObject().GetComponent<Canvas>())
+            break;
     }
     return nullptr;
 }
@@ -29,8 +31,10 @@ Graphic* UiInput::Raycast(const std::vector<Scene*>& scenes, Vector2 point) {
         graphics.clear();
         UiTree::Graphics(**c, graphics);
         for (auto g = graphics.rbegin(); g != graphics.rend(); ++g) {
-            if (!(*g)->RaycastTarget() || !(*g)->ScreenRect().Contains(point)) continue;
-            if (!CanvasGroup::Combined((*g)->gameObject()).blocksRaycasts) continue;
+            if (!(*g)->RaycastTarget() || !(*g)->ScreenRect().Contains(point))
+                continue;
+            if (!CanvasGroup::Combined((*g)->gameObject()).blocksRaycasts)
+                continue;
             return *g;
         }
     }
@@ -43,19 +47,23 @@ void UiInput::Process(const std::vector<Scene*>& scenes) {
     Button* over = hit ? ButtonOf(*hit) : nullptr;
 
     Button* pressed = _pressed.Get();
-    if (pressed && !pressed->IsHeld()) pressed = nullptr; // cancelled (deactivated) meanwhile
+    if (pressed && !pressed->IsHeld())
+        pressed = nullptr; // cancelled (deactivated) meanwhile
     if (pressed && !Input::PointerHeld() && !Input::PointerUp()) {
         // The pointer was released without an up edge (input reset, focus lost).
         pressed->CancelPress();
         pressed = nullptr;
     }
     if (Input::PointerDown()) {
-        if (pressed) pressed->CancelPress();
+        if (pressed)
+            pressed->CancelPress();
         pressed = over && over->IsInteractable() ? over : nullptr;
-        if (pressed) pressed->BeginPress();
+        if (pressed)
+            pressed->BeginPress();
     }
     _pressed = Ref<Button>(pressed);
-    if (pressed) pressed->SetPointerInside(over == pressed);
+    if (pressed)
+        pressed->SetPointerInside(over == pressed);
     if (Input::PointerUp() && pressed) {
         _pressed = {};
         pressed->EndPress(over == pressed);
@@ -63,7 +71,8 @@ void UiInput::Process(const std::vector<Scene*>& scenes) {
 }
 
 void UiInput::Reset() {
-    if (Button* b = _pressed.Get()) b->CancelPress();
+    if (Button* b = _pressed.Get())
+        b->CancelPress();
     _pressed = {};
     _overUi = false;
 }

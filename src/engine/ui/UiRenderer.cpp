@@ -17,20 +17,24 @@ namespace Engine {
 UiRenderer::UiRenderer(Renderer& renderer) : _renderer(renderer) {}
 
 UiRenderer::~UiRenderer() {
-    if (_overlayId) _renderer.RemoveOverlay(_overlayId);
+    if (_overlayId)
+        _renderer.RemoveOverlay(_overlayId);
     for (auto& [label, entry] : _labels)
-        if (entry.texture) SDL_DestroyTexture(entry.texture);
+        if (entry.texture)
+            SDL_DestroyTexture(entry.texture);
 }
 
 int UiRenderer::AddOverlay(std::function<void(SDL_Renderer*)> draw, int order) {
-    if (_overlayId) _renderer.RemoveOverlay(_overlayId);
+    if (_overlayId)
+        _renderer.RemoveOverlay(_overlayId);
     return _renderer.AddOverlay(std::move(draw), order);
 }
 
 void UiRenderer::DropDeadLabels() {
     for (auto it = _labels.begin(); it != _labels.end();) {
         if (it->second.life.expired()) {
-            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            if (it->second.texture)
+                SDL_DestroyTexture(it->second.texture);
             it = _labels.erase(it);
         } else {
             ++it;
@@ -42,20 +46,23 @@ SDL_Texture* UiRenderer::LabelTexture(const Label& label, SDL_Surface* raster) {
     auto& entry = _labels[&label];
     // Same address, another label: the old one is gone.
     if (entry.life.owner_before(label.LifeToken()) || label.LifeToken().owner_before(entry.life)) {
-        if (entry.texture) SDL_DestroyTexture(entry.texture);
+        if (entry.texture)
+            SDL_DestroyTexture(entry.texture);
         entry = LabelEntry{label.LifeToken()};
     }
-    if (entry.version == label.RasterVersion() && (entry.texture || entry.failed)) return entry.texture;
+    if (entry.version == label.RasterVersion() && (entry.texture || entry.failed))
+        return entry.texture;
     if (entry.texture && (entry.w != raster->w || entry.h != raster->h)) {
         SDL_DestroyTexture(entry.texture);
         entry.texture = nullptr;
     }
     if (!entry.texture) {
-        entry.texture = SDL_CreateTexture(_renderer.Device(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
-                                          raster->w, raster->h);
+        entry.texture = SDL_CreateTexture(_renderer.Device(), SDL_PIXELFORMAT_ARGB8888,
+                                          SDL_TEXTUREACCESS_STATIC, raster->w, raster->h);
         if (!entry.texture) {
-            Log::Error("label " + label.gameObject().Name() + ": cannot upload text of " + std::to_string(raster->w) +
-                       " x " + std::to_string(raster->h) + " pixels: " + SDL_GetError());
+            Log::Error("label " + label.gameObject().Name() + ": cannot upload text of " +
+                       std::to_string(raster->w) + " x " + std::to_string(raster->h) +
+                       " pixels: " + SDL_GetError());
             entry.version = label.RasterVersion();
             entry.failed = true;
             return nullptr;
@@ -89,7 +96,8 @@ void UiRenderer::Draw(const std::vector<Scene*>& scenes) {
         UiTree::Graphics(*canvas, _graphics);
         for (Graphic* g : _graphics) {
             float alpha = CanvasGroup::Combined(g->gameObject()).alpha;
-            if (alpha <= 0) continue;
+            if (alpha <= 0)
+                continue;
             g->DrawUi(ctx, g->ScreenRect(), alpha);
             ++_drawn;
         }

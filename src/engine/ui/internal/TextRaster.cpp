@@ -23,7 +23,8 @@ struct FontTable {
     std::map<std::pair<std::string, int>, FontSlot> slots;
     ~FontTable() {
         for (auto& [key, slot] : slots) {
-            for (auto& [cp, glyph] : slot.glyphs) SDL_FreeSurface(glyph);
+            for (auto& [cp, glyph] : slot.glyphs)
+                SDL_FreeSurface(glyph);
             TTF_CloseFont(slot.font);
         }
     }
@@ -52,7 +53,8 @@ FontSlot* OpenFont(const std::string& file, int size, std::string& error) {
 }
 
 SDL_Surface* ToArgb(SDL_Surface* s) {
-    if (!s || s->format->format == SDL_PIXELFORMAT_ARGB8888) return s;
+    if (!s || s->format->format == SDL_PIXELFORMAT_ARGB8888)
+        return s;
     SDL_Surface* converted = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(s);
     return converted;
@@ -60,7 +62,8 @@ SDL_Surface* ToArgb(SDL_Surface* s) {
 
 SDL_Surface* Glyph(FontSlot& slot, Uint32 codepoint) {
     auto it = slot.glyphs.find(codepoint);
-    if (it != slot.glyphs.end()) return it->second;
+    if (it != slot.glyphs.end())
+        return it->second;
     SDL_Surface* s = ToArgb(TTF_RenderGlyph32_Blended(slot.font, codepoint, SDL_Color{255, 255, 255, 255}));
     slot.glyphs[codepoint] = s; // null (no glyph) is remembered too
     return s;
@@ -95,7 +98,8 @@ std::vector<Uint32> Codepoints(const std::string& s) {
 // digits up without printing them over each other.
 float Cell(TTF_Font* font, Uint32 cp, float cell) {
     int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
-    if (TTF_GlyphMetrics32(font, cp, &minx, &maxx, &miny, &maxy, &advance) != 0) return cell;
+    if (TTF_GlyphMetrics32(font, cp, &minx, &maxx, &miny, &maxy, &advance) != 0)
+        return cell;
     return std::max(cell, static_cast<float>(advance));
 }
 
@@ -111,7 +115,8 @@ using Line = std::vector<Piece>;
 
 // White coverage `src` painted in `c` over `dst` at (x, y), straight alpha.
 void Paint(SDL_Surface* dst, SDL_Surface* src, int x, int y, Color c) {
-    if (!src) return;
+    if (!src)
+        return;
     SDL_LockSurface(src);
     auto* dp = static_cast<Uint32*>(dst->pixels);
     const auto* sp = static_cast<const Uint32*>(src->pixels);
@@ -120,12 +125,15 @@ void Paint(SDL_Surface* dst, SDL_Surface* src, int x, int y, Color c) {
     float ca = Mathf::Clamp01(c.a);
     for (int sy = 0; sy < src->h; ++sy) {
         int dy = y + sy;
-        if (dy < 0 || dy >= dst->h) continue;
+        if (dy < 0 || dy >= dst->h)
+            continue;
         for (int sx = 0; sx < src->w; ++sx) {
             int dx = x + sx;
-            if (dx < 0 || dx >= dst->w) continue;
+            if (dx < 0 || dx >= dst->w)
+                continue;
             float a = static_cast<float>(sp[sy * spitch + sx] >> 24) / 255.0f * ca;
-            if (a <= 0) continue;
+            if (a <= 0)
+                continue;
             Uint32& d = dp[dy * dpitch + dx];
             float da = static_cast<float>(d >> 24) / 255.0f;
             float oa = a + da * (1 - a);
@@ -133,7 +141,8 @@ void Paint(SDL_Surface* dst, SDL_Surface* src, int x, int y, Color c) {
                 float dv = static_cast<float>((d >> shift) & 0xff);
                 return static_cast<Uint32>(std::lround((s * a + dv * da * (1 - a)) / oa));
             };
-            d = static_cast<Uint32>(std::lround(oa * 255)) << 24 | mix(cr, 16) << 16 | mix(cg, 8) << 8 | mix(cb, 0);
+            d = static_cast<Uint32>(std::lround(oa * 255)) << 24 | mix(cr, 16) << 16 | mix(cg, 8) << 8 |
+                mix(cb, 0);
         }
     }
     SDL_UnlockSurface(src);
@@ -145,21 +154,25 @@ SDL_Surface* Rasterize(const RichText& text, const std::string& fontFile, int pi
                        Color base, Align align, std::string& error) {
     pixelSize = std::clamp(pixelSize, 1, 1000);
     FontSlot* slot = OpenFont(fontFile, pixelSize, error);
-    if (!slot) return nullptr;
+    if (!slot)
+        return nullptr;
     TTF_Font* font = slot->font;
 
     std::vector<Line> lines(1);
     for (const RichTextRun& run : text.runs) {
         Color color = run.color ? *run.color : Color{base.r, base.g, base.b, 1};
-        float cell = run.monospace <= 0 ? 0
+        float cell = run.monospace <= 0  ? 0
                      : run.monospaceInEm ? run.monospace * static_cast<float>(pixelSize)
                                          : run.monospace * pixelsPerUnit;
         std::size_t start = 0;
         while (true) {
             std::size_t nl = run.text.find('\n', start);
-            std::string part = run.text.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
-            if (!part.empty()) lines.back().push_back(Piece{std::move(part), color, cell, 0});
-            if (nl == std::string::npos) break;
+            std::string part =
+                run.text.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
+            if (!part.empty())
+                lines.back().push_back(Piece{std::move(part), color, cell, 0});
+            if (nl == std::string::npos)
+                break;
             lines.emplace_back();
             start = nl + 1;
         }
@@ -174,7 +187,8 @@ SDL_Surface* Rasterize(const RichText& text, const std::string& fontFile, int pi
         for (Piece& p : line) {
             if (p.cell > 0) {
                 float w = 0;
-                for (Uint32 cp : Codepoints(p.text)) w += Cell(font, cp, p.cell);
+                for (Uint32 cp : Codepoints(p.text))
+                    w += Cell(font, cp, p.cell);
                 p.width = static_cast<int>(std::lround(w));
             } else {
                 int h = 0;
@@ -200,7 +214,8 @@ SDL_Surface* Rasterize(const RichText& text, const std::string& fontFile, int pi
         int y = static_cast<int>(li) * lineSkip;
         for (const Piece& p : lines[li]) {
             if (p.cell <= 0) {
-                SDL_Surface* s = ToArgb(TTF_RenderUTF8_Blended(font, p.text.c_str(), SDL_Color{255, 255, 255, 255}));
+                SDL_Surface* s =
+                    ToArgb(TTF_RenderUTF8_Blended(font, p.text.c_str(), SDL_Color{255, 255, 255, 255}));
                 Paint(out, s, x, y, p.color);
                 SDL_FreeSurface(s);
             } else {
@@ -213,7 +228,8 @@ SDL_Surface* Rasterize(const RichText& text, const std::string& fontFile, int pi
                         // The rendered glyph starts its pen at -minx when it overhangs left.
                         int origin = std::max(0, -minx);
                         float left = pen + (cell - static_cast<float>(advance)) / 2;
-                        Paint(out, Glyph(*slot, cp), static_cast<int>(std::lround(left)) - origin, y, p.color);
+                        Paint(out, Glyph(*slot, cp), static_cast<int>(std::lround(left)) - origin, y,
+                              p.color);
                     }
                     pen += cell;
                 }

@@ -10,7 +10,9 @@
 namespace Engine::UiTree {
 namespace {
 
-bool Live(const Component& c) { return !c.IsDestroyPending() && c.IsActiveAndEnabled(); }
+bool Live(const Component& c) {
+    return !c.IsDestroyPending() && c.IsActiveAndEnabled();
+}
 
 bool HasOwnCanvas(const GameObject& go) {
     auto* canvas = go.GetComponent<Canvas>();
@@ -18,11 +20,14 @@ bool HasOwnCanvas(const GameObject& go) {
 }
 
 void Collect(const GameObject& go, std::vector<Graphic*>& out) {
-    if (!go.ActiveSelf() || go.IsDestroyPending()) return;
+    if (!go.ActiveSelf() || go.IsDestroyPending())
+        return;
     for (const auto& c : go.Components())
-        if (auto* g = dynamic_cast<Graphic*>(c.get()); g && Live(*g)) out.push_back(g);
+        if (auto* g = dynamic_cast<Graphic*>(c.get()); g && Live(*g))
+            out.push_back(g);
     for (Transform* child : go.transform().Children())
-        if (!HasOwnCanvas(child->gameObject())) Collect(child->gameObject(), out);
+        if (!HasOwnCanvas(child->gameObject()))
+            Collect(child->gameObject(), out);
 }
 
 } // namespace
@@ -34,19 +39,24 @@ std::vector<Canvas*> Canvases(const std::vector<Scene*>& scenes) {
     };
     std::vector<Entry> found;
     for (std::size_t i = 0; i < scenes.size(); ++i) {
-        if (!scenes[i]) continue;
+        if (!scenes[i])
+            continue;
         for (Component* c : scenes[i]->AllComponents())
-            if (auto* canvas = dynamic_cast<Canvas*>(c); canvas && Live(*canvas)) found.push_back({canvas, i});
+            if (auto* canvas = dynamic_cast<Canvas*>(c); canvas && Live(*canvas))
+                found.push_back({canvas, i});
     }
     std::stable_sort(found.begin(), found.end(), [](const Entry& a, const Entry& b) {
-        if (a.canvas->SortOrder() != b.canvas->SortOrder()) return a.canvas->SortOrder() < b.canvas->SortOrder();
-        if (a.scene != b.scene) return a.scene < b.scene;
+        if (a.canvas->SortOrder() != b.canvas->SortOrder())
+            return a.canvas->SortOrder() < b.canvas->SortOrder();
+        if (a.scene != b.scene)
+            return a.scene < b.scene;
         // Instance ids count down: a larger id was created earlier.
         return a.canvas->GetInstanceID() > b.canvas->GetInstanceID();
     });
     std::vector<Canvas*> out;
     out.reserve(found.size());
-    for (auto& e : found) out.push_back(e.canvas);
+    for (auto& e : found)
+        out.push_back(e.canvas);
     return out;
 }
 
