@@ -1,0 +1,74 @@
+#pragma once
+
+#include "ecs/EntityView.h"
+#include "ecs/TriggerOnEvent.h"
+
+#include <span>
+#include <string>
+#include <vector>
+
+namespace Ecs {
+
+class ContextBase;
+class Entity;
+class GroupBase;
+
+/// Gathers the entities on which one of its triggers fired, each once, until cleared. A
+/// collected entity is retained by the collector (so not reused) until cleared, even if it has
+/// been destroyed meanwhile. Recording an entity costs one array write and one retain:
+/// nothing scales with the number of entities that did not change.
+///
+/// Made by a context (IContext::CreateCollector); active from the start.
+class Collector {
+  public:
+    Collector(ContextBase& context, std::span<const TriggerOnEvent> triggers);
+    ~Collector();
+    Collector(const Collector&) = delete;
+    Collector& operator=(const Collector&) = delete;
+
+    /// Subscribes to the trigger groups again (after Deactivate or RemoveAllEventHandlers).
+    void Activate();
+    /// Unsubscribes and clears.
+    void Deactivate();
+    void ClearCollectedEntities();
+
+    bool isActive() const { return _active; }
+    int count() const { return static_cast<int>(_entities.size()); }
+    /// In collection order. Invalidated by the next collection or clear.
+    std::span<Entity* const> collectedEntities() const { return _entities; }
+    template <class TEntity> EntityView<TEntity> CollectedEntities() const {
+        return EntityView<TEntity>(_entities);
+    }
+    /// "Collector(Group(AllOf(Speed)))"
+    std::string ToString() const;
+
+    /// Drops the first `count` collected entities without releasing them: for a reactive system
+    /// that has taken over or released each of them itself.
+    inline void ForgetCollectedEntities(std::size_t count);
+
+    /// Records the entity unless already recorded.
+    inline void Collect(Entity& entity);
+
+  private:
+    friend class ContextBase;
+
+    void Grow();
+    void KeepAfter(std::size_t count);
+    void Detach(); // the context is going away
+
+    struct Trigger {
+        GroupBase* group;
+        GroupEvent groupEvent;
+    };
+
+    ContextBase* _context;
+    std::vector<Trigger> _triggers;
+    std::vector<Entity*> _entities;
+    std::vector<std::uint8_t> _collected; // by entity slot
+    bool _active = false;
+};
+
+} // namespace Ecs
+
+// Brings in Entity and the inline change routing.
+#include "ecs/Entity.h"

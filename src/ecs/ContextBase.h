@@ -1,0 +1,122 @@
+#pragma once
+
+#include "ecs/Event.h"
+#include "ecs/IContext.h"
+#include "ecs/Matcher.h"
+
+#include <functional>
+#include <memory>
+#include <span>
+#include <typeinfo>
+#include <unordered_map>
+#include <vector>
+
+namespace Ecs {
+
+class Collector;
+class Entity;
+class GroupBase;
+
+/// The untyped heart of a context: entities, their recycling, component pools, the group cache
+/// and the routing of component changes to the groups that care. Context<TEntity> puts typed
+/// faces on it.
+///
+/// Change routing goes by component index straight to the interested groups and from them to
+/// their collectors: no virtual call, no map lookup and, once pools and lists have grown to
+/// their working size, no allocation.
+///
+/// The context owns its entities, groups and the component objects it made; collectors made on
+/// it must not outlive it (a collector still alive when the context dies is cut loose safely).
+class ContextBase : public virtual IContext {
+  public:
+    using EntityFactory = std::function<std::unique_ptr<Entity>()>;
+    using GroupFactory = std::unique_ptr<GroupBase> (*)(ContextBase& context, const Matcher& matcher);
+
+    /// `recordOwners`: remember every owner of an entity (a retain twice by one owner, or a release
+    /// by a stranger, throws) rather than only counting them.
+    ContextBase(int totalComponents, int startCreationIndex, ContextInfo info, bool recordOwners,
+                EntityFactory entityFactory, GroupFactory groupFactory);
+    ~ContextBase() override;
+    ContextBase(const ContextBase&) = delete;
+    ContextBase& operator=(const ContextBase&) = delete;
+
+    const ContextInfo& contextInfo() const override { return _info; }
+    int totalComponents() const override { return _totalComponents; }
+    int count() const override { return static_cast<int>(_entities.size()); }
+    int reusableEntitiesCount() const override { return static_cast<int>(_reusable.size()); }
+    int retainedEntitiesCount() const override {
+        return static_cast<int>(_all.size() - _entities.size() - _reusable.size());
+    }
+    bool HasEntity(const Entity* entity) const override;
+    void DestroyAllEntities() override;
+    void ResetCreationIndex() override { _creationIndex = _startCreationIndex; }
+    void Reset() override;
+    void RemoveAllEventHandlers() override;
+    std::unique_ptr<Collector> CreateCollector(std::initializer_list<TriggerOnEvent> triggers) override;
+    std::unique_ptr<Collector> CreateCollector(std::span<const TriggerOnEvent> triggers) override;
+    std::unique_ptr<Collector> CreateCollector(const Matcher& matcher) override;
+
+    Entity* CreateEntityBase();
+    /// The one group of this matcher (equal matchers share it), made and filled on first request.
+    GroupBase& GetGroupBase(const Matcher& matcher);
+    /// Live entities, in no particular order. Invalidated by creating or destroying entities:
+    /// copy with CopyEntitiesTo() before a loop that does either.
+    std::span<Entity* const> entitiesBase() const { return _entities; }
+    /// Clears the buffer, then copies the live entities into it.
+    void CopyEntitiesTo(std::vector<Entity*>& buffer) const;
+    int groupCount() const { return static_cast<int>(_groupList.size()); }
+
+    std::vector<IComponent*>& GetComponentPool(int index) {
+        return _componentPools[static_cast<std::size_t>(index)];
+    }
+
+    Event<Entity*> OnEntityCreated;
+    /// Before the components are removed.
+    Event<Entity*> OnEntityWillBeDestroyed;
+    /// After the components are removed, before the context lets go of the entity.
+    Event<Entity*> OnEntityDestroyed;
+    Event<GroupBase&> OnGroupCreated;
+
+  private:
+    friend class Entity;
+    friend class Collector;
+    friend class GroupBase;
+
+    void ComponentAddedOrRemoved(Entity& entity, int index, IComponent* component);
+    inline void ComponentReplaced(Entity& entity, int index, IComponent* previous, IComponent* replacement);
+    void DestroyEntity(Entity& entity);
+    void EntityReleased(Entity& entity);
+    /// A new object of the class registered for `index`, owned by the context; nullptr when the
+    /// context knows no class for the index.
+    IComponent* NewComponent(int index);
+    IComponent* Adopt(IComponent* component);
+    int entityCapacity() const { return static_cast<int>(_all.size()); }
+
+    int _totalComponents;
+    int _startCreationIndex;
+    int _creationIndex;
+    ContextInfo _info;
+    bool _recordOwners;
+    EntityFactory _entityFactory;
+    GroupFactory _groupFactory;
+
+    std::vector<std::unique_ptr<Entity>> _all; // every entity object ever made, by slot
+    std::vector<Entity*> _entities;            // live ones
+    std::vector<Entity*> _reusable;
+    std::vector<std::vector<IComponent*>> _componentPools;
+    std::vector<const std::type_info*> _indexTypes; // registered class per index, or nullptr
+    std::vector<std::unique_ptr<IComponent>> _ownedComponents;
+
+    std::unordered_map<Matcher, std::unique_ptr<GroupBase>, Matcher::Hasher> _groups;
+    std::vector<GroupBase*> _groupList;
+    std::vector<std::vector<GroupBase*>> _groupsForIndex;
+    std::vector<Collector*> _collectors;
+
+    // Per nesting depth of change notifications, which groups changed and how; a handler that
+    // changes components again runs one level deeper.
+    std::vector<std::vector<std::uint8_t>> _changeScratch;
+    int _changeDepth = 0;
+    std::vector<Entity*> _destroyScratch;
+};
+
+} // namespace Ecs

@@ -1,0 +1,300 @@
+#pragma once
+
+#include "ecs/ContextBase.h"
+#include "ecs/EcsException.h"
+#include "ecs/IComponent.h"
+#include "ecs/Matcher.h"
+
+#include <span>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+namespace Ecs {
+
+/// An entity: up to totalComponents() component objects, one slot per component index, and a
+/// creation index unique within its context until the context is reset.
+///
+/// Entities belong to their context, which makes, recycles and frees them; never delete one.
+/// A destroyed entity is reused by a later CreateEntity() once no group, collector or system
+/// holds it any more (see Retain / Release).
+///
+/// Component objects passed to AddComponent / ReplaceComponent come from CreateComponent<T>() or
+/// are shared field-less instances that outlive the context (flag components); the context owns
+/// the former and never frees the latter.
+class Entity {
+  public:
+    Entity() = default;
+    virtual ~Entity() = default;
+    Entity(const Entity&) = delete;
+    Entity& operator=(const Entity&) = delete;
+
+    int totalComponents() const { return static_cast<int>(_componentCount); }
+    int creationIndex() const { return _creationIndex; }
+    bool isEnabled() const { return _enabled; }
+    ContextBase& context() const { return *_context; }
+
+    /// Throws EntityAlreadyHasComponentException when the index is present.
+    void AddComponent(int index, IComponent* component);
+    /// Throws EntityDoesNotHaveComponentException when the index is absent.
+    void RemoveComponent(int index);
+    /// Adds when absent. When present, groups holding the entity see a removal, then an addition,
+    /// then an update, and the previous object goes back to the pool. nullptr removes.
+    void ReplaceComponent(int index, IComponent* component);
+    /// Throws EntityDoesNotHaveComponentException when the index is absent.
+    IComponent* GetComponent(int index) const {
+        CheckIndex(index);
+        IComponent* c = _components[static_cast<std::size_t>(index)];
+        if (!c)
+            ThrowMissing("read", index);
+        return c;
+    }
+    /// The component at `index` as a T; a component of another class throws ComponentTypeException.
+    template <class T> const T& Get(int index) const { return Cast<T>(GetComponent(index), index); }
+    /// Get<T>() without the class check, for entity types whose context registers T as the
+    /// index's class: every way into a registered index checks the class, so the check on
+    /// reading would only repeat it.
+    template <class T> const T& GetRegistered(int index) const {
+        return static_cast<const T&>(*GetComponent(index));
+    }
+    bool HasComponent(int index) const {
+        return static_cast<unsigned>(index) < _componentCount &&
+               _components[static_cast<std::size_t>(index)] != nullptr;
+    }
+    bool HasComponents(std::span<const int> indices) const;
+    bool HasAnyComponent(std::span<const int> indices) const;
+    void RemoveAllComponents();
+    /// Indices of the present components, ascending; the buffer is cleared first.
+    void GetComponentIndices(std::vector<int>& buffer) const;
+
+    /// The recycled component objects of `index`, shared by every entity of the context.
+    std::vector<IComponent*>& GetComponentPool(int index) const;
+    /// A component object for `index`: popped from the pool, else made new (owned by the context).
+    /// Its fields keep whatever an earlier user left: overwrite all of them.
+    template <class T> T& CreateComponent(int index);
+
+    /// Adds a component object for `index` filled by `fill(T&)`. The checks run before an object is
+    /// taken from the pool, so a failed add loses nothing.
+    template <class T, class Fill> void AddWith(int index, Fill&& fill) {
+        CheckIndex(index);
+        if (!_enabled)
+            ThrowNotEnabled("add", index);
+        if (_components[static_cast<std::size_t>(index)])
+            AddComponent(index, nullptr); // throws: present
+        T& component = CreateComponent<T>(index);
+        fill(component);
+        AddComponent(index, &component);
+    }
+    /// Replaces (or adds) a component object for `index` filled by `fill(T&)`.
+    template <class T, class Fill> void ReplaceWith(int index, Fill&& fill) {
+        CheckIndex(index);
+        if (!_enabled)
+            ThrowNotEnabled("replace", index);
+        T& component = CreateChecked<T>(index);
+        fill(component);
+        ReplaceChecked(index, &component);
+    }
+    /// Sets a flag component: a pooled object for `index` if there is one, else `shared` (an
+    /// instance that outlives the context). Writing the current state does nothing.
+    void SetFlag(int index, bool value, IComponent& shared) {
+        if (HasComponent(index) == value)
+            return;
+        if (!value) {
+            RemoveComponent(index);
+            return;
+        }
+        CheckIndex(index);
+        if (!_enabled)
+            ThrowNotEnabled("add", index);
+        auto& pool = GetComponentPool(index);
+        IComponent* component = &shared;
+        if (!pool.empty()) {
+            component = pool.back();
+            pool.pop_back();
+        }
+        AddComponent(index, component);
+    }
+
+    /// Removes every component (groups see each removal) and hands the entity back to its context.
+    void Destroy();
+
+    /// Ownership: an owner (group, collector, system...) that keeps the entity past the current
+    /// call retains it and releases it later; the entity is not reused while retained.
+    int retainCount() const { return _retainCount; }
+    void Retain(const void* owner) {
+        if (_recordOwners) {
+            for (const void* o : _owners)
+                if (o == owner)
+                    ThrowRetainedTwice();
+        }
+        RetainNew(owner);
+    }
+    /// Retain by an owner that keeps its own record and so knows it does not hold the entity yet
+    /// (groups, collectors, reactive systems): skips the check for a second retain.
+    void RetainNew(const void* owner) {
+        if (_recordOwners)
+            _owners.push_back(owner);
+        ++_retainCount;
+    }
+    /// Owners mostly let go in the reverse order of taking hold, so the search starts at the end.
+    void Release(const void* owner) {
+        if (_recordOwners) {
+            auto it = _owners.end();
+            while (it != _owners.begin() && *(it - 1) != owner)
+                --it;
+            if (it == _owners.begin())
+                ThrowNotRetained();
+            if (it == _owners.end())
+                _owners.pop_back();
+            else
+                _owners.erase(it - 1);
+        } else if (_retainCount == 0) {
+            ThrowNotRetained();
+        }
+        if (--_retainCount == 0)
+            LastReleased();
+    }
+    /// Hands `from`'s hold over to `to` (which must not hold the entity yet).
+    void TransferOwner(const void* from, const void* to) {
+        if (!_recordOwners)
+            return;
+        auto it = _owners.end();
+        while (it != _owners.begin() && *(it - 1) != from)
+            --it;
+        if (it == _owners.begin())
+            ThrowNotRetained();
+        *(it - 1) = to;
+    }
+    bool IsRetainedBy(const void* owner) const;
+
+    /// "Entity_<creationIndex>(Name, Name...)"
+    std::string ToString() const;
+
+  protected:
+    template <class T> static const T& Cast(const IComponent* component, int index);
+    /// ReplaceComponent once index and state are checked.
+    inline void ReplaceChecked(int index, IComponent* replacement);
+    /// CreateComponent once the index is checked.
+    template <class T> [[gnu::always_inline]] inline T& CreateChecked(int index);
+    [[noreturn]] void ThrowMissing(const char* verb, int index) const;
+    [[noreturn]] void ThrowNotEnabled(const char* verb, int index) const;
+    [[noreturn]] static void ThrowWrongType(const IComponent* component, const std::type_info& wanted,
+                                            int index);
+    [[noreturn]] static void ThrowWrongClass(const std::type_info& actual, const std::type_info& wanted,
+                                             int index);
+    /// Throws ComponentTypeException when the context registers another class for the index.
+    void CheckClass(int index, const IComponent* component) const;
+    void CheckIndex(int index) const {
+        if (static_cast<unsigned>(index) >= _componentCount)
+            ThrowBadIndex(index);
+    }
+    [[noreturn]] void ThrowBadIndex(int index) const;
+    [[noreturn]] void ThrowRetainedTwice() const;
+    [[noreturn]] void ThrowNotRetained() const;
+    void LastReleased();
+    std::string_view ComponentName(int index) const;
+
+  private:
+    friend class ContextBase;
+    friend class GroupBase;
+    friend class Collector;
+
+    ContextBase* _context = nullptr;
+    // The slots live inside the entity when they fit, so reading a component is one step from
+    // the entity rather than two.
+    static constexpr unsigned InlineSlots = 24;
+    IComponent** _components = _inlineComponents;
+    unsigned _componentCount = 0;
+    IComponent* _inlineComponents[InlineSlots] = {};
+    std::vector<IComponent*> _heapComponents; // when there are more slots than fit inline
+    std::vector<const void*> _owners;
+    int _retainCount = 0;
+    int _creationIndex = 0;
+    int _slot = -1;         // position in the context's list of every entity object it made
+    int _contextIndex = -1; // position in the context's list of live entities
+    bool _enabled = false;
+    bool _recordOwners = true;
+};
+
+template <class T> const T& Entity::Cast(const IComponent* component, int index) {
+    if (typeid(*component) == typeid(T))
+        return static_cast<const T&>(*component);
+    if (auto* t = dynamic_cast<const T*>(component))
+        return *t;
+    ThrowWrongType(component, typeid(T), index);
+}
+
+inline void Entity::ReplaceChecked(int index, IComponent* replacement) {
+    IComponent*& slot = _components[static_cast<std::size_t>(index)];
+    IComponent* previous = slot;
+    if (!previous) {
+        if (replacement)
+            AddComponent(index, replacement);
+        return;
+    }
+    if (replacement == previous) {
+        _context->ComponentReplaced(*this, index, previous, replacement);
+        return;
+    }
+    slot = replacement;
+    if (replacement)
+        _context->ComponentReplaced(*this, index, previous, replacement);
+    else
+        _context->ComponentAddedOrRemoved(*this, index, previous);
+    _context->_componentPools[static_cast<std::size_t>(index)].push_back(previous);
+}
+
+template <class T> T& Entity::CreateComponent(int index) {
+    CheckIndex(index);
+    return CreateChecked<T>(index);
+}
+
+template <class T> T& Entity::CreateChecked(int index) {
+    auto& pool = _context->_componentPools[static_cast<std::size_t>(index)];
+    // With the index's class registered, only objects of that class ever reach its pool (Add and
+    // Replace check what they are given), so one check of T covers every pooled object.
+    const std::type_info* registered = _context->_indexTypes[static_cast<std::size_t>(index)];
+    if (registered) {
+        if (registered != &typeid(T) && *registered != typeid(T))
+            ThrowWrongClass(*registered, typeid(T), index);
+        if (!pool.empty()) {
+            IComponent* c = pool.back();
+            pool.pop_back();
+            return static_cast<T&>(*c);
+        }
+        return static_cast<T&>(*_context->NewComponent(index));
+    }
+    if (!pool.empty()) {
+        IComponent* c = pool.back();
+        if (typeid(*c) != typeid(T) && !dynamic_cast<T*>(c))
+            ThrowWrongType(c, typeid(T), index);
+        pool.pop_back();
+        return static_cast<T&>(*c);
+    }
+    return static_cast<T&>(*_context->Adopt(new T()));
+}
+
+inline bool Matcher::Matches(const Entity& entity) const {
+    for (int index : _allOf)
+        if (!entity.HasComponent(index))
+            return false;
+    if (!_anyOf.empty()) {
+        bool any = false;
+        for (int index : _anyOf)
+            if (entity.HasComponent(index)) {
+                any = true;
+                break;
+            }
+        if (!any)
+            return false;
+    }
+    for (int index : _noneOf)
+        if (entity.HasComponent(index))
+            return false;
+    return true;
+}
+
+} // namespace Ecs
+
+// The change routing that the inline paths above call is inline too.
+#include "ecs/internal/ChangeRouting.h"

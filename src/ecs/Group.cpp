@@ -1,0 +1,102 @@
+#include "ecs/Group.h"
+
+#include "ecs/Collector.h"
+
+#include <algorithm>
+
+namespace Ecs {
+
+GroupBase::~GroupBase() = default;
+
+GroupBase::Change GroupBase::HandleEntitySilently(Entity& entity) {
+    const auto slot = static_cast<std::size_t>(entity._slot);
+    if (slot >= _positions.size())
+        _positions.resize(std::max(slot + 1, static_cast<std::size_t>(_context->entityCapacity())), -1);
+    const int position = _positions[slot];
+    if (entity._enabled && _matcher.Matches(entity)) {
+        if (position >= 0)
+            return None;
+        _positions[slot] = static_cast<int>(_entities.size());
+        _entities.push_back(&entity);
+        entity.RetainNew(this);
+        return Added;
+    }
+    if (position < 0)
+        return None;
+    Entity* last = _entities.back();
+    _entities[static_cast<std::size_t>(position)] = last;
+    _positions[static_cast<std::size_t>(last->_slot)] = position;
+    _entities.pop_back();
+    _positions[slot] = -1;
+    // The context still holds every entity that has components, so this never frees the entity
+    // before the handlers below hear of it.
+    entity.Release(this);
+    return Removed;
+}
+
+void GroupBase::Dispatch(Change change, Entity& entity, int index, IComponent* component) {
+    if (change == Added) {
+        for (const auto& link : _collectors)
+            if (link.groupEvent != GroupEvent::Removed)
+                link.collector->Collect(entity);
+        OnEntityAdded.Invoke(*this, &entity, index, component);
+    } else {
+        for (const auto& link : _collectors)
+            if (link.groupEvent != GroupEvent::Added)
+                link.collector->Collect(entity);
+        OnEntityRemoved.Invoke(*this, &entity, index, component);
+    }
+}
+
+void GroupBase::UpdateEntityWithHandlers(Entity& entity, int index, IComponent* previous,
+                                         IComponent* replacement) {
+    for (const auto& link : _collectors)
+        if (link.groupEvent != GroupEvent::Added)
+            link.collector->Collect(entity);
+    OnEntityRemoved.Invoke(*this, &entity, index, previous);
+    // A removal handler may have taken the entity out of the group (or destroyed it).
+    if (!ContainsEntity(&entity))
+        return;
+    for (const auto& link : _collectors)
+        if (link.groupEvent != GroupEvent::Removed)
+            link.collector->Collect(entity);
+    OnEntityAdded.Invoke(*this, &entity, index, replacement);
+    OnEntityUpdated.Invoke(*this, &entity, index, previous, replacement);
+}
+
+Entity* GroupBase::SingleEntityBase() const {
+    if (_entities.empty())
+        return nullptr;
+    if (_entities.size() > 1) {
+        throw GroupSingleEntityException("Cannot take the single entity of " + ToString() + ": it holds " +
+                                             std::to_string(_entities.size()) + " entities.",
+                                         "Make sure at most one entity can match this group, or iterate "
+                                         "over it instead.");
+    }
+    return _entities.front();
+}
+
+void GroupBase::CopyEntitiesTo(std::vector<Entity*>& buffer) const {
+    buffer.assign(_entities.begin(), _entities.end());
+}
+
+void GroupBase::RemoveAllEventHandlers() {
+    OnEntityAdded.Clear();
+    OnEntityRemoved.Clear();
+    OnEntityUpdated.Clear();
+    _collectors.clear();
+}
+
+std::string GroupBase::ToString() const {
+    return "Group(" + _matcher.ToString() + ")";
+}
+
+void GroupBase::AddCollector(Collector* collector, GroupEvent groupEvent) {
+    _collectors.push_back(CollectorLink{collector, groupEvent});
+}
+
+void GroupBase::RemoveCollector(Collector* collector) {
+    std::erase_if(_collectors, [collector](const CollectorLink& l) { return l.collector == collector; });
+}
+
+} // namespace Ecs

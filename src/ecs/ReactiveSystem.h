@@ -1,0 +1,83 @@
+#pragma once
+
+#include "ecs/Collector.h"
+#include "ecs/IContext.h"
+#include "ecs/ISystem.h"
+
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Ecs {
+
+/// An execute system that acts on the entities its collector gathered since its last run.
+///
+/// Each Execute(): the gathered entities that pass Filter() are retained by the system and put
+/// in a list, the collector is cleared, and Execute(list) runs when the list is not empty; the
+/// entities are released afterwards (also when Execute(list) throws). The list is reused, so a
+/// run allocates nothing once it has reached its working size.
+template <class TEntity> class ReactiveSystem : public IReactiveSystem {
+  public:
+    void Execute() final {
+        if (_collector->count() == 0)
+            return;
+        struct ReleaseOnExit {
+            ReactiveSystem& system;
+            ~ReleaseOnExit() {
+                for (TEntity* e : system._buffer)
+                    e->Release(&system);
+                system._buffer.clear();
+            }
+        } release{*this};
+        // Each gathered entity passes from the collector's hold to the system's, or is let go,
+        // so the collector then forgets them without releasing again. Entities gathered while
+        // Filter runs stay collected for the next run.
+        Collector& collector = *_collector;
+        const std::size_t count = static_cast<std::size_t>(collector.count());
+        std::size_t i = 0;
+        try {
+            for (; i < count; ++i) {
+                auto* e = static_cast<TEntity*>(collector.collectedEntities()[i]);
+                if (Filter(e)) {
+                    _buffer.push_back(e);
+                    e->TransferOwner(&collector, this);
+                } else {
+                    e->Release(&collector);
+                }
+            }
+        } catch (...) {
+            // Filter (or the list) threw at entity i: it and the rest are still the collector's.
+            for (; i < count; ++i)
+                collector.collectedEntities()[i]->Release(&collector);
+            collector.ForgetCollectedEntities(count);
+            throw;
+        }
+        collector.ForgetCollectedEntities(count);
+        if (!_buffer.empty())
+            Execute(_buffer);
+    }
+
+    void Activate() override { _collector->Activate(); }
+    void Deactivate() override { _collector->Deactivate(); }
+    void Clear() override { _collector->ClearCollectedEntities(); }
+
+    const Collector& collector() const { return *_collector; }
+    std::string ToString() const { return "ReactiveSystem(" + _collector->ToString() + ")"; }
+
+  protected:
+    ReactiveSystem(IContext& context, std::initializer_list<TriggerOnEvent> triggers)
+        : _collector(context.CreateCollector(triggers)) {}
+    ReactiveSystem(IContext& context, const Matcher& matcher)
+        : _collector(context.CreateCollector(matcher)) {}
+    explicit ReactiveSystem(std::unique_ptr<Collector> collector) : _collector(std::move(collector)) {}
+
+    virtual bool Filter(TEntity* entity) = 0;
+    virtual void Execute(std::vector<TEntity*>& entities) = 0;
+
+  private:
+    std::unique_ptr<Collector> _collector;
+    std::vector<TEntity*> _buffer;
+};
+
+} // namespace Ecs

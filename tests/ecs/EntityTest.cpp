@@ -1,0 +1,112 @@
+#include "TestContext.h"
+
+#include <gtest/gtest.h>
+
+using namespace EcsTest;
+
+namespace {
+
+template <class E> std::string HintOf(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const E& e) {
+        return e.Message() + " | " + e.Hint();
+    }
+    return "no exception";
+}
+
+} // namespace
+
+TEST(Entity, AddReplaceRemoveAndRead) {
+    TestContext context;
+    TestEntity* e = context.CreateEntity();
+    EXPECT_FALSE(e->HasComponent(Speed));
+    e->AddSpeed(2);
+    EXPECT_TRUE(e->HasComponent(Speed));
+    EXPECT_EQ(e->speed(), 2);
+    e->ReplaceSpeed(3);
+    EXPECT_EQ(e->speed(), 3);
+    e->RemoveComponent(Speed);
+    EXPECT_FALSE(e->HasComponent(Speed));
+    e->ReplaceSpeed(4); // replacing an absent component adds it
+    EXPECT_EQ(e->speed(), 4);
+    e->ReplaceComponent(Speed, nullptr); // and replacing with nothing removes it
+    EXPECT_FALSE(e->HasComponent(Speed));
+    e->AddPosition(1, 2);
+    std::vector<int> indices;
+    e->GetComponentIndices(indices);
+    EXPECT_EQ(indices, std::vector<int>{Position});
+    EXPECT_EQ(e->ToString(), "Entity_0(Position)");
+}
+
+TEST(Entity, MisuseThrowsWithMessageAndHint) {
+    TestContext context;
+    TestEntity* e = context.CreateEntity();
+    e->AddSpeed(1);
+    EXPECT_EQ(HintOf<Ecs::EntityAlreadyHasComponentException>([&] { e->AddSpeed(2); }),
+              "Cannot add component 'Speed' to Entity_0(Speed): it is already there. | Check that the entity "
+              "lacks the component before adding it, or replace it instead.");
+    EXPECT_EQ(e->speed(), 1); // the failed add changed nothing
+    EXPECT_EQ(HintOf<Ecs::EntityDoesNotHaveComponentException>([&] { e->RemoveComponent(Position); }),
+              "Cannot remove component 'Position' of Entity_0(Speed): the entity does not have it. | Check "
+              "that the entity has the component before you remove it.");
+    EXPECT_THROW(e->GetComponent(Position), Ecs::EntityDoesNotHaveComponentException);
+    EXPECT_THROW(e->GetComponent(Total), Ecs::ComponentTypeException);
+    EXPECT_THROW(e->HasComponent(-1) ? void() : e->RemoveComponent(-1), Ecs::ComponentTypeException);
+
+    e->Destroy();
+    EXPECT_THROW(e->AddSpeed(1), Ecs::EntityIsNotEnabledException);
+    EXPECT_THROW(e->ReplaceSpeed(1), Ecs::EntityIsNotEnabledException);
+    EXPECT_THROW(e->RemoveComponent(Speed), Ecs::EntityIsNotEnabledException);
+    EXPECT_THROW(e->Destroy(), Ecs::EntityIsNotEnabledException);
+}
+
+TEST(Entity, ComponentObjectsAreRecycledPerIndex) {
+    TestContext context;
+    TestEntity* a = context.CreateEntity();
+    TestEntity* b = context.CreateEntity();
+    a->AddSpeed(1);
+    const Ecs::IComponent* first = a->GetComponent(Speed);
+    a->ReplaceSpeed(2); // the first object goes back to the pool
+    EXPECT_EQ(a->GetComponentPool(Speed).size(), 1u);
+    b->AddSpeed(3); // and is handed out again, to any entity of the context
+    EXPECT_EQ(b->GetComponent(Speed), first);
+    EXPECT_EQ(b->speed(), 3);
+    EXPECT_TRUE(a->GetComponentPool(Speed).empty());
+
+    // Replacing with the very object already there keeps it out of the pool.
+    a->ReplaceComponent(Speed, a->GetComponent(Speed));
+    EXPECT_TRUE(a->GetComponentPool(Speed).empty());
+}
+
+TEST(Entity, ComponentOfAnotherClassIsATypeError) {
+    // With the index's class registered, the wrong object is refused on the way in.
+    TestContext context;
+    TestEntity* e = context.CreateEntity();
+    EXPECT_THROW(e->AddComponent(Speed, &SharedMark), Ecs::ComponentTypeException);
+    e->AddSpeed(1);
+    EXPECT_THROW(e->ReplaceComponent(Speed, &SharedMark), Ecs::ComponentTypeException);
+    EXPECT_EQ(e->speed(), 1);
+
+    // Without registered classes it is found when read, and when the pool hands it out again.
+    Ecs::Context<TestEntity> bare(Total, 0, Ecs::ContextInfo{"Bare", {}, {}});
+    TestEntity* b = bare.CreateEntity();
+    b->AddComponent(Speed, &SharedMark);
+    EXPECT_THROW(b->speed(), Ecs::ComponentTypeException);
+    b->RemoveComponent(Speed); // the shared object is now pooled for Speed
+    EXPECT_THROW(b->AddSpeed(1), Ecs::ComponentTypeException);
+    EXPECT_EQ(b->GetComponentPool(Speed).size(), 1u); // and stays there; the context never frees it
+}
+
+TEST(Entity, OwnersAreRecorded) {
+    TestContext context;
+    TestEntity* e = context.CreateEntity();
+    int ownerA = 0, ownerB = 0;
+    EXPECT_EQ(e->retainCount(), 1); // the context
+    e->Retain(&ownerA);
+    EXPECT_THROW(e->Retain(&ownerA), Ecs::EntityOwnershipException);
+    EXPECT_THROW(e->Release(&ownerB), Ecs::EntityOwnershipException);
+    EXPECT_TRUE(e->IsRetainedBy(&ownerA));
+    e->Release(&ownerA);
+    EXPECT_EQ(e->retainCount(), 1);
+}

@@ -1,0 +1,123 @@
+#include "TestContext.h"
+
+#include <gtest/gtest.h>
+
+using namespace EcsTest;
+using Ecs::Matcher;
+
+TEST(Matcher, EqualByValueWhateverTheOrder) {
+    EXPECT_EQ(Matcher::AllOf({Speed, Position}), Matcher::AllOf({Position, Speed, Speed}));
+    EXPECT_EQ(Matcher::AllOf({Matcher::AllOf({Position}), Matcher::AllOf({Speed})}),
+              Matcher::AllOf({Speed, Position}));
+    EXPECT_FALSE(Matcher::AllOf({Speed}) == Matcher::AnyOf({Speed}));
+    EXPECT_FALSE(Matcher::AllOf({Speed}) == Matcher::AllOf({Speed}).NoneOf({Mark}));
+    EXPECT_THROW(Matcher::AllOf({Matcher::AllOf({Position, Speed})}), Ecs::MatcherException);
+    EXPECT_EQ(Matcher::AllOf({Speed}).AndAnyOf({Position, Mark}).NoneOf({Unused}).indices(),
+              (std::vector<int>{Position, Speed, Mark, Unused}));
+}
+
+TEST(Matcher, MatchesTable) {
+    struct Case {
+        Matcher matcher;
+        bool withPositionAndSpeed;
+        bool withMarkOnly;
+    };
+    const Case cases[] = {
+        {Matcher::AllOf({Position, Speed}), true, false},
+        {Matcher::AllOf({Position, Mark}), false, false},
+        {Matcher::AnyOf({Speed, Mark}), true, true},
+        {Matcher::AllOf({Position}).NoneOf({Speed}), false, false},
+        {Matcher::AnyOf({Position, Mark}).NoneOf({Speed}), false, true},
+        {Matcher::AllOf({Position}).AndAnyOf({Mark, Speed}), true, false},
+    };
+    TestContext context;
+    TestEntity* both = context.CreateEntity();
+    both->AddPosition(0, 0);
+    both->AddSpeed(1);
+    TestEntity* mark = context.CreateEntity();
+    mark->AddComponent(Mark, &SharedMark);
+    for (const auto& c : cases) {
+        auto named = c.matcher;
+        named.SetComponentNames(context.contextInfo().componentNames);
+        EXPECT_EQ(c.matcher.Matches(*both), c.withPositionAndSpeed) << named.ToString();
+        EXPECT_EQ(c.matcher.Matches(*mark), c.withMarkOnly) << named.ToString();
+    }
+    mark->RemoveComponent(Mark);
+}
+
+TEST(Group, SharedPerMatcherAndKeptUpToDate) {
+    TestContext context;
+    TestEntity* early = context.CreateEntity();
+    early->AddSpeed(1);
+    auto& group = context.GetGroup(Matcher::AllOf({Speed}));
+    EXPECT_EQ(&group, &context.GetGroup(Matcher::AllOf({Speed, Speed})));
+    EXPECT_EQ(group.count(), 1); // filled with what existed before
+    TestEntity* late = context.CreateEntity();
+    late->AddSpeed(2);
+    EXPECT_TRUE(group.ContainsEntity(late));
+    late->RemoveComponent(Speed);
+    EXPECT_FALSE(group.ContainsEntity(late));
+    late->AddSpeed(3);
+    late->Destroy();
+    EXPECT_FALSE(group.ContainsEntity(late));
+    EXPECT_EQ(group.GetSingleEntity(), early);
+    std::vector<TestEntity*> buffer{nullptr, nullptr};
+    group.GetEntities(buffer);
+    EXPECT_EQ(buffer, std::vector<TestEntity*>{early});
+    EXPECT_EQ(group.matcher().ToString(), "AllOf(Speed)");
+}
+
+TEST(Group, SingleEntityOfMoreThanOneIsAnError) {
+    TestContext context;
+    auto& group = context.GetGroup(Matcher::AllOf({Speed}));
+    EXPECT_EQ(group.GetSingleEntity(), nullptr);
+    context.CreateEntity()->AddSpeed(1);
+    context.CreateEntity()->AddSpeed(2);
+    try {
+        group.GetSingleEntity();
+        FAIL();
+    } catch (const Ecs::GroupSingleEntityException& e) {
+        EXPECT_EQ(e.Message(), "Cannot take the single entity of Group(AllOf(Speed)): it holds 2 entities.");
+    }
+}
+
+TEST(Group, ReplacementIsRemovalThenAdditionThenUpdate) {
+    TestContext context;
+    auto& group = context.GetGroup(Matcher::AllOf({Speed}));
+    std::vector<std::string> log;
+    auto value = [](Ecs::IComponent* c) {
+        return std::to_string(int(static_cast<SpeedComponent*>(c)->value));
+    };
+    group.OnEntityAdded.Add([&](Ecs::GroupBase& g, Ecs::Entity* e, int, Ecs::IComponent* c) {
+        log.push_back("added " + value(c) + (g.ContainsEntity(e) ? " in" : " out"));
+    });
+    group.OnEntityRemoved.Add([&](Ecs::GroupBase& g, Ecs::Entity* e, int, Ecs::IComponent* c) {
+        log.push_back("removed " + value(c) + (g.ContainsEntity(e) ? " in" : " out"));
+    });
+    group.OnEntityUpdated.Add(
+        [&](Ecs::GroupBase&, Ecs::Entity*, int, Ecs::IComponent* p, Ecs::IComponent* n) {
+            log.push_back("updated " + value(p) + "->" + value(n));
+        });
+    TestEntity* e = context.CreateEntity();
+    e->AddSpeed(1);
+    e->ReplaceSpeed(2);
+    e->AddPosition(0, 0); // not an index the group looks at
+    e->RemoveComponent(Speed);
+    EXPECT_EQ(log, (std::vector<std::string>{"added 1 in", "removed 1 in", "added 2 in", "updated 1->2",
+                                             "removed 2 out"}));
+}
+
+TEST(Group, HandlerSeesEveryGroupAlreadyUpdated) {
+    TestContext context;
+    auto& speeds = context.GetGroup(Matcher::AllOf({Speed}));
+    auto& noSpeeds = context.GetGroup(Matcher::AllOf({Position}).NoneOf({Speed}));
+    bool consistent = false;
+    speeds.OnEntityAdded.Add([&](Ecs::GroupBase&, Ecs::Entity* e, int, Ecs::IComponent*) {
+        consistent = !noSpeeds.ContainsEntity(e);
+    });
+    TestEntity* e = context.CreateEntity();
+    e->AddPosition(0, 0);
+    EXPECT_TRUE(noSpeeds.ContainsEntity(e));
+    e->AddSpeed(1);
+    EXPECT_TRUE(consistent);
+}
