@@ -1,0 +1,53 @@
+#include "scenes/SandboxInstaller.h"
+
+#include "di/SignalBusInstaller.h"
+#include "engine/LaunchOptions.h"
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "level/DeathSignal.h"
+#include "level/LevelData.h"
+#include "level/WinSignal.h"
+#include "scenes/PointerPadPresser.h"
+#include "services/SoundService.h"
+#include "simulation/CockroachInput.h"
+#include "simulation/GameViewService.h"
+#include "simulation/KeyboardInputService.h"
+
+namespace Gameplay::Sandbox {
+
+void SandboxInstaller::InstallBindings(Di::DiContainer& container) {
+    Di::SignalBusInstaller::Install(container);
+    BindSharedContexts(container);
+    container.Bind<Game::Services::IViewService>().To<Game::Services::GameViewService>().AsSingle();
+
+    Engine::Scene* scene = container.GetScene();
+    // The project's sound service serves every scene; a sandbox started on its own may
+    // bring one of its own.
+    if (!container.HasBinding<Common::SoundService>() && scene)
+        if (auto* sound = scene->FindObjectOfType<Common::SoundService>(true))
+            container.Bind<Common::SoundService>().FromInstance(sound);
+
+    // The sandbox plays as a level with every pad in place.
+    container.Bind<Game::LevelData>().FromInstance(Game::LevelData{"Sandbox", "", 2, {}});
+
+    const auto* options = container.TryResolve<Engine::LaunchOptions>();
+    bool pads = options && options->pads;
+    Game::Input::CockroachInput* padInput =
+        pads && scene ? scene->FindObjectOfType<Game::Input::CockroachInput>(true) : nullptr;
+    if (pads && !padInput)
+        Engine::Log::Error("Sandbox: --pads needs a CockroachInput in the scene; the keyboard drives the hero");
+    if (padInput) container.Bind<Game::Input::IInputService>().FromInstance(
+        static_cast<Game::Input::IInputService*>(padInput));
+    else container.Bind<Game::Input::IInputService>().To<Game::Input::KeyboardInputService>().AsSingle();
+    // The pointer stands in for the crew only when the pads drive the hero.
+    if (scene)
+        for (auto* presser : scene->FindObjectsOfType<PointerPadPresser>(true))
+            presser->SetEnabled(padInput != nullptr);
+
+    InstallHeroSystems(container);
+    Di::DeclareSignal<Game::DeathSignal>(container);
+    Di::DeclareSignal<Game::WinSignal>(container);
+    EcsInstaller::InstallBindings(container);
+}
+
+} // namespace Gameplay::Sandbox

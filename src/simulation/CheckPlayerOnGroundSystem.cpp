@@ -1,0 +1,26 @@
+#include "simulation/CheckPlayerOnGroundSystem.h"
+
+#include "world/GameMatcher.h"
+
+namespace Gameplay::Game::ECS {
+
+CheckPlayerOnGroundSystem::CheckPlayerOnGroundSystem(IGameContext& context, IOverlapQuery* query)
+    : _group(context.GetGroup(GameMatcher::AllOf({GameMatcher::Physic(), GameMatcher::GroundDetector()}))),
+      _query(query != nullptr ? *query : PhysicsOverlapQuery::Shared()) {}
+
+void CheckPlayerOnGroundSystem::Execute() {
+    // Ground is no member of the group's matcher, but a watcher of Ground may change the
+    // group in its handler: walk a copy.
+    _group.GetEntities(_buffer);
+    for (GameEntity* e : _buffer) {
+        const GroundDetectorComponent& detector = e->groundDetector();
+        Engine::GameObject* found = _query.OverlapCircle(e->physic().Controller->GroundPosition(),
+                                                         detector.Radius, detector.WhatIsGround);
+        if (found != nullptr)
+            e->ReplaceGround(found);
+        else if (e->hasGround())
+            e->RemoveGround();
+    }
+}
+
+} // namespace Gameplay::Game::ECS
