@@ -2,6 +2,7 @@
 
 #include "app/Backend.h"
 #include "app/Installers.h"
+#include "app/Replay.h"
 #include "app/SceneManager.h"
 #include "engine/JsonFile.h"
 #include "engine/LaunchOptions.h"
@@ -134,6 +135,7 @@ int Game::Run() {
 int Game::Main(const GameOptions& options) {
     try {
         Game game(options);
+        if (!options.replay.empty()) Replay::Load(options.replay).AttachTo(game);
         int code = game.Run();
         if (!options.screenshot.empty() && !options.frames)
             game.Platform().SaveScreenshot(options.screenshot); // closed by hand: shoot the last frame

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "engine/Input.h"
+
+namespace App {
+
+class Game;
+
+/// Timed input played into a headless run, so a run is reproducible from the command
+/// line (`--replay taps.json`):
+///
+///     { "version": 1, "events": [
+///         { "frame": 10, "key": "Right", "down": true },
+///         { "frame": 40, "key": "Space", "down": true }, { "frame": 41, "key": "Space", "down": false },
+///         { "frame": 90, "pointer": [640, 120], "down": true }, { "frame": 95, "pointer": [640, 120], "down": false } ] }
+///
+/// Frames count from 1; pointer positions are logical pixels, origin bottom-left.
+class Replay {
+public:
+    struct Event {
+        long long frame = 1;
+        bool isPointer = false;
+        Engine::Key key = Engine::Key::Count;
+        Engine::Vector2 pointer{};
+        bool down = true;
+    };
+
+    /// Throws Engine::ContentError naming the file, the event and the field.
+    static Replay Load(const std::filesystem::path& file);
+
+    /// Feeds each event into Engine::Input at the start of its frame.
+    void AttachTo(Game& game);
+    const std::vector<Event>& Events() const { return *_events; }
+
+private:
+    std::shared_ptr<std::vector<Event>> _events = std::make_shared<std::vector<Event>>();
+};
+
+} // namespace App

@@ -1,0 +1,70 @@
+#include "app/Game.h"
+#include "app/Replay.h"
+#include "app/SceneManager.h"
+#include "engine/JsonFile.h"
+#include "engine/Scene.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+std::filesystem::path Write(const std::string& name, const std::string& text) {
+    auto path = std::filesystem::temp_directory_path() / ("roach-replay-" + name + ".json");
+    std::ofstream(path) << text;
+    return path;
+}
+
+} // namespace
+
+TEST(Replay, BadFilesAreRefusedNamingTheEventAndField) {
+    struct Case {
+        const char* text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {R"({"events": []})", "\"version\": 1"},
+        {R"({"version": 1})", "missing \"events\""},
+        {R"({"version": 1, "events": [{"key": "Space"}]})", "events[0]: \"frame\""},
+        {R"({"version": 1, "events": [{"frame": 0, "key": "Space"}]})", "events[0]: \"frame\""},
+        {R"({"version": 1, "events": [{"frame": 3, "key": "Space"}, {"frame": 4, "key": "Hyper"}]})",
+         "events[1]: unknown key \"Hyper\""},
+        {R"({"version": 1, "events": [{"frame": 3, "pointer": [1]}]})", "\"pointer\" must be [x, y]"},
+        {R"({"version": 1, "events": [{"frame": 3}]})", "needs a \"key\" or a \"pointer\""},
+        {R"({"version": 1, "events": [{"frame": 3, "key": "S", "down": "yes"}]})", "\"down\" must be"},
+    };
+    int i = 0;
+    for (const Case& c : cases) {
+        auto path = Write("bad" + std::to_string(i++), c.text);
+        try {
+            App::Replay::Load(path);
+            ADD_FAILURE() << "accepted: " << c.text;
+        } catch (const Engine::ContentError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find(path.string()), std::string::npos) << e.what();
+        }
+    }
+}
+
+TEST(Replay, DrivesTheSandboxHeroFromTheFile) {
+    auto path = Write("run", R"({"version": 1, "events": [
+        {"frame": 40, "key": "Right"}, {"frame": 100, "key": "Right", "down": false}]})");
+    App::GameOptions o;
+    o.headless = true;
+    o.frames = 130;
+    o.scene = "Sandbox";
+    o.dataDir = (std::filesystem::temp_directory_path() / "roach-replay-data").string();
+    App::Game game(o);
+    App::Replay::Load(path).AttachTo(game);
+    Engine::GameObject* hero = game.Scenes().CurrentScene()->Find("Hero");
+    ASSERT_NE(hero, nullptr);
+    for (int i = 0; i < 39; ++i) game.Frame();
+    float before = hero->transform().Position().x;
+    for (int i = 0; i < 61; ++i) game.Frame();
+    float moved = hero->transform().Position().x - before;
+    EXPECT_GT(moved, 3.0f) << "a second of Right runs the hero about five units";
+    for (int i = 0; i < 30; ++i) game.Frame();
+    EXPECT_LT(hero->transform().Position().x - before - moved, 1.5f) << "releasing Right stops it";
+}
