@@ -22,7 +22,8 @@ void BM_TickHundredTickables(benchmark::State& state) {
     for (int i = 0; i < 100; ++i)
         c.Bind<Di::ITickable>().WithId(std::to_string(i)).FromInstance(std::make_shared<Counter>());
     c.BuildRoots();
-    for (auto _ : state) c.Tick();
+    for (auto _ : state)
+        c.Tick();
 }
 BENCHMARK(BM_TickHundredTickables);
 
@@ -34,16 +35,20 @@ void BM_FireSignalToTenHandlers(benchmark::State& state) {
     Di::SignalBus bus;
     bus.DeclareSignal<Signal>();
     int sum = 0;
-    for (int i = 0; i < 10; ++i) bus.Subscribe<Signal>([&sum](const Signal& s) { sum += s.value; });
-    for (auto _ : state) bus.Fire(Signal{1});
+    for (int i = 0; i < 10; ++i)
+        bus.Subscribe<Signal>([&sum](const Signal& s) { sum += s.value; });
+    for (auto _ : state)
+        bus.Fire(Signal{1});
     benchmark::DoNotOptimize(sum);
 }
 BENCHMARK(BM_FireSignalToTenHandlers);
 
 void BM_ResolveIdBoundSingle(benchmark::State& state) {
     Di::DiContainer c;
-    for (int i = 0; i < 50; ++i) c.Bind<int>().WithId("n" + std::to_string(i)).FromInstance(i);
-    for (auto _ : state) benchmark::DoNotOptimize(c.Resolve<int>("n25"));
+    for (int i = 0; i < 50; ++i)
+        c.Bind<int>().WithId("n" + std::to_string(i)).FromInstance(i);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(c.Resolve<int>("n25"));
 }
 BENCHMARK(BM_ResolveIdBoundSingle);
 

@@ -16,12 +16,12 @@ namespace {
 
 // Collects additions (replacements included) of the watched components and touches each entity.
 class CollectSystem : public Ecs::ReactiveSystem<GameEntity> {
-  public:
+public:
     CollectSystem(GameContext& game, std::initializer_list<Ecs::TriggerOnEvent> triggers)
         : ReactiveSystem(game, triggers) {}
     float sum = 0;
 
-  protected:
+protected:
     bool Filter(GameEntity* e) override { return e->hasSpeed(); }
     void Execute(std::vector<GameEntity*>& entities) override {
         for (GameEntity* e : entities)

@@ -73,7 +73,7 @@ struct Recipe {
 };
 
 class Parser {
-  public:
+public:
     explicit Parser(std::string source) : _source(std::move(source)) {}
 
     Recipe Parse(std::istream& in) {
@@ -115,7 +115,7 @@ class Parser {
         return r;
     }
 
-  private:
+private:
     [[noreturn]] void Fail(const std::string& message) const {
         throw RecipeError(_source + ":" + std::to_string(_line) + ": " + message);
     }

@@ -16,35 +16,65 @@ Engine::Key KeyFor(SDL_Scancode code, bool& known) {
     using Engine::Key;
     known = true;
     switch (code) {
-    case SDL_SCANCODE_LEFT: return Key::Left;
-    case SDL_SCANCODE_RIGHT: return Key::Right;
-    case SDL_SCANCODE_UP: return Key::Up;
-    case SDL_SCANCODE_DOWN: return Key::Down;
-    case SDL_SCANCODE_A: return Key::A;
-    case SDL_SCANCODE_D: return Key::D;
-    case SDL_SCANCODE_W: return Key::W;
-    case SDL_SCANCODE_S: return Key::S;
-    case SDL_SCANCODE_E: return Key::E;
-    case SDL_SCANCODE_Q: return Key::Q;
-    case SDL_SCANCODE_F: return Key::F;
-    case SDL_SCANCODE_C: return Key::C;
-    case SDL_SCANCODE_X: return Key::X;
-    case SDL_SCANCODE_Z: return Key::Z;
-    case SDL_SCANCODE_R: return Key::R;
-    case SDL_SCANCODE_P: return Key::P;
-    case SDL_SCANCODE_SPACE: return Key::Space;
-    case SDL_SCANCODE_RETURN: return Key::Return;
-    case SDL_SCANCODE_ESCAPE: return Key::Escape;
-    case SDL_SCANCODE_LSHIFT: return Key::LeftShift;
-    case SDL_SCANCODE_LCTRL: return Key::LeftCtrl;
-    case SDL_SCANCODE_1: return Key::Num1;
-    case SDL_SCANCODE_2: return Key::Num2;
-    case SDL_SCANCODE_3: return Key::Num3;
-    case SDL_SCANCODE_4: return Key::Num4;
-    case SDL_SCANCODE_5: return Key::Num5;
-    case SDL_SCANCODE_6: return Key::Num6;
-    case SDL_SCANCODE_F1: return Key::F1;
-    default: known = false; return Key::Count;
+    case SDL_SCANCODE_LEFT:
+        return Key::Left;
+    case SDL_SCANCODE_RIGHT:
+        return Key::Right;
+    case SDL_SCANCODE_UP:
+        return Key::Up;
+    case SDL_SCANCODE_DOWN:
+        return Key::Down;
+    case SDL_SCANCODE_A:
+        return Key::A;
+    case SDL_SCANCODE_D:
+        return Key::D;
+    case SDL_SCANCODE_W:
+        return Key::W;
+    case SDL_SCANCODE_S:
+        return Key::S;
+    case SDL_SCANCODE_E:
+        return Key::E;
+    case SDL_SCANCODE_Q:
+        return Key::Q;
+    case SDL_SCANCODE_F:
+        return Key::F;
+    case SDL_SCANCODE_C:
+        return Key::C;
+    case SDL_SCANCODE_X:
+        return Key::X;
+    case SDL_SCANCODE_Z:
+        return Key::Z;
+    case SDL_SCANCODE_R:
+        return Key::R;
+    case SDL_SCANCODE_P:
+        return Key::P;
+    case SDL_SCANCODE_SPACE:
+        return Key::Space;
+    case SDL_SCANCODE_RETURN:
+        return Key::Return;
+    case SDL_SCANCODE_ESCAPE:
+        return Key::Escape;
+    case SDL_SCANCODE_LSHIFT:
+        return Key::LeftShift;
+    case SDL_SCANCODE_LCTRL:
+        return Key::LeftCtrl;
+    case SDL_SCANCODE_1:
+        return Key::Num1;
+    case SDL_SCANCODE_2:
+        return Key::Num2;
+    case SDL_SCANCODE_3:
+        return Key::Num3;
+    case SDL_SCANCODE_4:
+        return Key::Num4;
+    case SDL_SCANCODE_5:
+        return Key::Num5;
+    case SDL_SCANCODE_6:
+        return Key::Num6;
+    case SDL_SCANCODE_F1:
+        return Key::F1;
+    default:
+        known = false;
+        return Key::Count;
     }
 }
 
@@ -60,29 +90,36 @@ Backend::Backend(const Options& options) : _options(options) {
     if (options.headless) {
         _surface = SDL_CreateRGBSurfaceWithFormat(0, options.logicalWidth, options.logicalHeight, 32,
                                                   SDL_PIXELFORMAT_RGBA32);
-        if (!_surface) throw std::runtime_error(std::string("cannot create the screen surface: ") + SDL_GetError());
+        if (!_surface)
+            throw std::runtime_error(std::string("cannot create the screen surface: ") + SDL_GetError());
         _renderer = SDL_CreateSoftwareRenderer(_surface);
     } else {
         _window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                    options.logicalWidth, options.logicalHeight,
                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-        if (!_window) throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
+        if (!_window)
+            throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
         _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
         if (!_renderer) {
-            Engine::Log::Warning(std::string("no accelerated renderer, drawing in software: ") + SDL_GetError());
+            Engine::Log::Warning(std::string("no accelerated renderer, drawing in software: ") +
+                                 SDL_GetError());
             _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
         }
     }
-    if (!_renderer) throw std::runtime_error(std::string("cannot create a renderer: ") + SDL_GetError());
+    if (!_renderer)
+        throw std::runtime_error(std::string("cannot create a renderer: ") + SDL_GetError());
     SDL_RenderSetLogicalSize(_renderer, options.logicalWidth, options.logicalHeight);
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
     _lastCounter = SDL_GetPerformanceCounter();
 }
 
 Backend::~Backend() {
-    if (_renderer) SDL_DestroyRenderer(_renderer);
-    if (_surface) SDL_FreeSurface(_surface);
-    if (_window) SDL_DestroyWindow(_window);
+    if (_renderer)
+        SDL_DestroyRenderer(_renderer);
+    if (_surface)
+        SDL_FreeSurface(_surface);
+    if (_window)
+        SDL_DestroyWindow(_window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
 }
 
@@ -97,12 +134,15 @@ bool Backend::PollEvents() {
     };
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
-        case SDL_QUIT: running = false; break;
+        case SDL_QUIT:
+            running = false;
+            break;
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             bool known = false;
             Engine::Key k = KeyFor(e.key.keysym.scancode, known);
-            if (known && !e.key.repeat) Engine::Input::SetKey(k, e.type == SDL_KEYDOWN);
+            if (known && !e.key.repeat)
+                Engine::Input::SetKey(k, e.type == SDL_KEYDOWN);
             break;
         }
         case SDL_MOUSEBUTTONDOWN:
@@ -110,28 +150,35 @@ bool Backend::PollEvents() {
             if (e.button.button == SDL_BUTTON_LEFT)
                 Engine::Input::SetPointer(e.type == SDL_MOUSEBUTTONDOWN, pointer(e.button.x, e.button.y));
             break;
-        case SDL_MOUSEMOTION: Engine::Input::MovePointer(pointer(e.motion.x, e.motion.y)); break;
+        case SDL_MOUSEMOTION:
+            Engine::Input::MovePointer(pointer(e.motion.x, e.motion.y));
+            break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                 _focusLost = true;
                 Engine::Input::Reset(); // keys held while focus leaves never see their release
             }
             break;
-        default: break;
+        default:
+            break;
         }
     }
     return running;
 }
 
 float Backend::NextFrameSeconds() {
-    if (_options.headless) return 1.0f / 60.0f;
+    if (_options.headless)
+        return 1.0f / 60.0f;
     unsigned long long now = SDL_GetPerformanceCounter();
-    double seconds = static_cast<double>(now - _lastCounter) / static_cast<double>(SDL_GetPerformanceFrequency());
+    double seconds =
+        static_cast<double>(now - _lastCounter) / static_cast<double>(SDL_GetPerformanceFrequency());
     _lastCounter = now;
     return static_cast<float>(std::clamp(seconds, 0.0, 0.1));
 }
 
-void Backend::Present() { SDL_RenderPresent(_renderer); }
+void Backend::Present() {
+    SDL_RenderPresent(_renderer);
+}
 
 bool Backend::SaveScreenshot(const std::filesystem::path& path) {
     SDL_Surface* shot = nullptr;
@@ -141,7 +188,8 @@ bool Backend::SaveScreenshot(const std::filesystem::path& path) {
         int w = 0, h = 0;
         SDL_GetRendererOutputSize(_renderer, &w, &h);
         shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-        if (shot && SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch) != 0) {
+        if (shot && SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels,
+                                         shot->pitch) != 0) {
             SDL_FreeSurface(shot);
             shot = nullptr;
         }
@@ -151,11 +199,14 @@ bool Backend::SaveScreenshot(const std::filesystem::path& path) {
     if (ok) {
         auto* px = static_cast<unsigned char*>(shot->pixels);
         for (int y = 0; y < shot->h; ++y)
-            for (int x = 0; x < shot->w; ++x) px[y * shot->pitch + x * 4 + 3] = 255;
+            for (int x = 0; x < shot->w; ++x)
+                px[y * shot->pitch + x * 4 + 3] = 255;
         ok = IMG_SavePNG(shot, path.string().c_str()) == 0;
     }
-    if (!ok) Engine::Log::Error("cannot write the screenshot " + path.string() + ": " + SDL_GetError());
-    if (shot) SDL_FreeSurface(shot);
+    if (!ok)
+        Engine::Log::Error("cannot write the screenshot " + path.string() + ": " + SDL_GetError());
+    if (shot)
+        SDL_FreeSurface(shot);
     return ok;
 }
 

@@ -13,7 +13,8 @@ int RunCommandLine(int argc, char** argv, const std::function<int(const GameOpti
     CLI::App app{"Roach Relay: send the crew onto the pads and get the hero across the kitchen."};
     app.add_flag("--headless", o.headless, "No window and no sound device; fixed 1/60 s frames");
     app.add_option("--frames", o.frames, "Quit after N frames")->check(CLI::Range(1LL, 100000000LL));
-    app.add_option("--screenshot", o.screenshot, "Save a PNG of the screen at the last frame (or --screenshot-frame)");
+    app.add_option("--screenshot", o.screenshot,
+                   "Save a PNG of the screen at the last frame (or --screenshot-frame)");
     app.add_option("--screenshot-frame", o.screenshotFrame, "Frame at which to take the screenshot (1-based)")
         ->check(CLI::Range(1LL, 100000000LL));
     app.add_option("--scene", o.scene, "Scene to start in (default: the start screen)");
@@ -39,7 +40,8 @@ int RunCommandLine(int argc, char** argv, const std::function<int(const GameOpti
         return 2;
     }
     if (progressCmd->parsed()) {
-        if (!progressDir.empty()) progress.dataDir = progressDir;
+        if (!progressDir.empty())
+            progress.dataDir = progressDir;
         return Gameplay::Game::Services::RunProgressTool(progress, std::cin, std::cout, std::cerr);
     }
     if (o.screenshotFrame && o.screenshot.empty()) {

@@ -36,7 +36,8 @@ constexpr int MaxStepsPerFrame = 5;
 
 Game::Game(const GameOptions& options) : _options(options) {
     Engine::Log::SetVerbose(options.verbose);
-    if (!options.dataDir.empty()) Engine::Paths::SetDataDir(options.dataDir);
+    if (!options.dataDir.empty())
+        Engine::Paths::SetDataDir(options.dataDir);
     Engine::Time::Reset();
     Backend::Options b;
     b.headless = options.headless;
@@ -79,9 +80,11 @@ void Game::FixedSteps(float scaledDt) {
         _fixedAccumulator -= step;
         ++steps;
         _scenes->FixedTick();
-        for (Engine::Scene* scene : _scenes->ActiveScenes()) Engine::PhysicsWorld::StepScene(*scene, step);
+        for (Engine::Scene* scene : _scenes->ActiveScenes())
+            Engine::PhysicsWorld::StepScene(*scene, step);
     }
-    if (steps == MaxStepsPerFrame) _fixedAccumulator = 0;
+    if (steps == MaxStepsPerFrame)
+        _fixedAccumulator = 0;
 }
 
 void Game::Render() {
@@ -94,35 +97,46 @@ bool Game::Frame() {
     ++_framesRun;
     Engine::Time::BeginFrame(_backend->NextFrameSeconds());
     FixedSteps(Engine::Time::DeltaTime());
-    if (!_backend->PollEvents()) _quit = true;
-    for (auto& hook : _frameStartHooks) hook(_framesRun);
+    if (!_backend->PollEvents())
+        _quit = true;
+    for (auto& hook : _frameStartHooks)
+        hook(_framesRun);
 
     auto scenes = _scenes->ActiveScenes();
     // Buttons hear the pointer before Update, so world taps can ask whether it was over UI.
     Engine::UiInput::Process(scenes);
-    for (Engine::Scene* s : scenes) s->StartPending();
-    for (Engine::Scene* s : scenes) s->Update();
+    for (Engine::Scene* s : scenes)
+        s->StartPending();
+    for (Engine::Scene* s : scenes)
+        s->Update();
     _scenes->Tick();
-    for (Engine::Scene* s : scenes) s->RunRoutines(Engine::Time::DeltaTime(), Engine::Time::UnscaledDeltaTime());
+    for (Engine::Scene* s : scenes)
+        s->RunRoutines(Engine::Time::DeltaTime(), Engine::Time::UnscaledDeltaTime());
     _tweens->Update(Engine::Time::DeltaTime(), Engine::Time::UnscaledDeltaTime());
-    for (Engine::Scene* s : scenes) s->LateUpdate();
+    for (Engine::Scene* s : scenes)
+        s->LateUpdate();
     _scenes->LateTick();
 
     Render();
-    bool shotDue = !_options.screenshot.empty() &&
-                   ((_options.screenshotFrame && static_cast<long long>(_framesRun) == *_options.screenshotFrame) ||
-                    (!_options.screenshotFrame && _options.frames &&
-                     static_cast<long long>(_framesRun) == *_options.frames));
-    if (shotDue) _backend->SaveScreenshot(_options.screenshot);
+    bool shotDue =
+        !_options.screenshot.empty() &&
+        ((_options.screenshotFrame && static_cast<long long>(_framesRun) == *_options.screenshotFrame) ||
+         (!_options.screenshotFrame && _options.frames &&
+          static_cast<long long>(_framesRun) == *_options.frames));
+    if (shotDue)
+        _backend->SaveScreenshot(_options.screenshot);
     _backend->Present();
 
-    for (Engine::Scene* s : scenes) s->EndFrame();
-    for (auto& hook : _frameEndHooks) hook(_framesRun);
+    for (Engine::Scene* s : scenes)
+        s->EndFrame();
+    for (auto& hook : _frameEndHooks)
+        hook(_framesRun);
     _scenes->EndFrame();
     // A crash loses at most this frame's progress; losing focus may be the last chance.
     _preferences->FlushIfDirty();
 
-    if (_options.frames && static_cast<long long>(_framesRun) >= *_options.frames) _quit = true;
+    if (_options.frames && static_cast<long long>(_framesRun) >= *_options.frames)
+        _quit = true;
     return !_quit;
 }
 
@@ -135,7 +149,8 @@ int Game::Run() {
 int Game::Main(const GameOptions& options) {
     try {
         Game game(options);
-        if (!options.replay.empty()) Replay::Load(options.replay).AttachTo(game);
+        if (!options.replay.empty())
+            Replay::Load(options.replay).AttachTo(game);
         int code = game.Run();
         if (!options.screenshot.empty() && !options.frames)
             game.Platform().SaveScreenshot(options.screenshot); // closed by hand: shoot the last frame

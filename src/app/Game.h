@@ -55,7 +55,9 @@ public:
     /// replay driver use it.
     void OnFrameEnd(std::function<void(std::uint64_t)> hook) { _frameEndHooks.push_back(std::move(hook)); }
     /// Called before the components' Update of each frame (scripted input goes here).
-    void OnFrameStart(std::function<void(std::uint64_t)> hook) { _frameStartHooks.push_back(std::move(hook)); }
+    void OnFrameStart(std::function<void(std::uint64_t)> hook) {
+        _frameStartHooks.push_back(std::move(hook));
+    }
 
     /// The whole program: set-up from options, Run, clean exit code. Catches what the
     /// frame loop lets through and reports it.

@@ -23,7 +23,8 @@ public:
         Show();
     }
     void OnTriggerExit2D(Engine::Collider2D&) override {
-        if (_inside > 0) --_inside;
+        if (_inside > 0)
+            --_inside;
         Show();
     }
 

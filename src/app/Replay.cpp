@@ -13,15 +13,33 @@ namespace App {
 namespace {
 
 constexpr std::array<std::pair<const char*, Engine::Key>, 28> KeyNames{{
-    {"Left", Engine::Key::Left},     {"Right", Engine::Key::Right},   {"Up", Engine::Key::Up},
-    {"Down", Engine::Key::Down},     {"A", Engine::Key::A},           {"D", Engine::Key::D},
-    {"W", Engine::Key::W},           {"S", Engine::Key::S},           {"E", Engine::Key::E},
-    {"Q", Engine::Key::Q},           {"F", Engine::Key::F},           {"R", Engine::Key::R},
-    {"P", Engine::Key::P},           {"C", Engine::Key::C},           {"X", Engine::Key::X},
-    {"Z", Engine::Key::Z},           {"Space", Engine::Key::Space},   {"Return", Engine::Key::Return},
-    {"Escape", Engine::Key::Escape}, {"LeftShift", Engine::Key::LeftShift}, {"LeftCtrl", Engine::Key::LeftCtrl},
-    {"1", Engine::Key::Num1},        {"2", Engine::Key::Num2},        {"3", Engine::Key::Num3},
-    {"4", Engine::Key::Num4},        {"5", Engine::Key::Num5},        {"6", Engine::Key::Num6},
+    {"Left", Engine::Key::Left},
+    {"Right", Engine::Key::Right},
+    {"Up", Engine::Key::Up},
+    {"Down", Engine::Key::Down},
+    {"A", Engine::Key::A},
+    {"D", Engine::Key::D},
+    {"W", Engine::Key::W},
+    {"S", Engine::Key::S},
+    {"E", Engine::Key::E},
+    {"Q", Engine::Key::Q},
+    {"F", Engine::Key::F},
+    {"R", Engine::Key::R},
+    {"P", Engine::Key::P},
+    {"C", Engine::Key::C},
+    {"X", Engine::Key::X},
+    {"Z", Engine::Key::Z},
+    {"Space", Engine::Key::Space},
+    {"Return", Engine::Key::Return},
+    {"Escape", Engine::Key::Escape},
+    {"LeftShift", Engine::Key::LeftShift},
+    {"LeftCtrl", Engine::Key::LeftCtrl},
+    {"1", Engine::Key::Num1},
+    {"2", Engine::Key::Num2},
+    {"3", Engine::Key::Num3},
+    {"4", Engine::Key::Num4},
+    {"5", Engine::Key::Num5},
+    {"6", Engine::Key::Num6},
     {"F1", Engine::Key::F1},
 }};
 
@@ -33,24 +51,28 @@ Replay Replay::Load(const std::filesystem::path& file) {
     if (!doc.is_object() || doc.value("version", 0) != 1)
         throw Engine::ContentError(src + ": expected an object with \"version\": 1");
     auto events = doc.find("events");
-    if (events == doc.end() || !events->is_array()) throw Engine::ContentError(src + ": missing \"events\" list");
+    if (events == doc.end() || !events->is_array())
+        throw Engine::ContentError(src + ": missing \"events\" list");
     Replay replay;
     for (std::size_t i = 0; i < events->size(); ++i) {
         const nlohmann::json& e = (*events)[i];
         std::string where = src + ": events[" + std::to_string(i) + "]";
-        if (!e.is_object()) throw Engine::ContentError(where + ": expected an object");
+        if (!e.is_object())
+            throw Engine::ContentError(where + ": expected an object");
         Event ev;
         auto frame = e.find("frame");
         if (frame == e.end() || !frame->is_number_integer() || frame->get<long long>() < 1)
             throw Engine::ContentError(where + ": \"frame\" must be a whole number from 1");
         ev.frame = frame->get<long long>();
         auto down = e.find("down");
-        if (down != e.end() && !down->is_boolean()) throw Engine::ContentError(where + ": \"down\" must be true or false");
+        if (down != e.end() && !down->is_boolean())
+            throw Engine::ContentError(where + ": \"down\" must be true or false");
         ev.down = down == e.end() || down->get<bool>();
         if (auto key = e.find("key"); key != e.end()) {
-            auto it = key->is_string() ? std::find_if(KeyNames.begin(), KeyNames.end(),
-                                                      [&](const auto& k) { return key->get<std::string>() == k.first; })
-                                       : KeyNames.end();
+            auto it = key->is_string()
+                          ? std::find_if(KeyNames.begin(), KeyNames.end(),
+                                         [&](const auto& k) { return key->get<std::string>() == k.first; })
+                          : KeyNames.end();
             if (it == KeyNames.end())
                 throw Engine::ContentError(where + ": unknown key " + key->dump());
             ev.key = it->second;
@@ -76,8 +98,10 @@ void Replay::AttachTo(Game& game) {
     game.OnFrameStart([events, next](std::uint64_t frame) {
         while (*next < events->size() && (*events)[*next].frame <= static_cast<long long>(frame)) {
             const Event& e = (*events)[(*next)++];
-            if (e.isPointer) Engine::Input::SetPointer(e.down, e.pointer);
-            else Engine::Input::SetKey(e.key, e.down);
+            if (e.isPointer)
+                Engine::Input::SetPointer(e.down, e.pointer);
+            else
+                Engine::Input::SetKey(e.key, e.down);
         }
     });
 }

@@ -16,7 +16,8 @@ class Game;
 ///     { "version": 1, "events": [
 ///         { "frame": 10, "key": "Right", "down": true },
 ///         { "frame": 40, "key": "Space", "down": true }, { "frame": 41, "key": "Space", "down": false },
-///         { "frame": 90, "pointer": [640, 120], "down": true }, { "frame": 95, "pointer": [640, 120], "down": false } ] }
+///         { "frame": 90, "pointer": [640, 120], "down": true }, { "frame": 95, "pointer": [640, 120],
+///         "down": false } ] }
 ///
 /// Frames count from 1; pointer positions are logical pixels, origin bottom-left.
 class Replay {

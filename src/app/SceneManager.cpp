@@ -68,28 +68,33 @@ SceneManager::~SceneManager() {
 
 int SceneManager::IndexOf(const std::string& name) const {
     for (std::size_t i = 0; i < _names.size(); ++i)
-        if (_names[i] == name) return static_cast<int>(i);
+        if (_names[i] == name)
+            return static_cast<int>(i);
     return -1;
 }
 
-void SceneManager::Start(const std::string& firstScene, Di::ExtraBindings extra, Di::ExtraBindings projectExtra) {
+void SceneManager::Start(const std::string& firstScene, Di::ExtraBindings extra,
+                         Di::ExtraBindings projectExtra) {
     int index = firstScene.empty() ? 0 : IndexOf(firstScene);
     if (index < 0) {
         std::string all;
-        for (auto& n : _names) all += (all.empty() ? "" : ", ") + n;
+        for (auto& n : _names)
+            all += (all.empty() ? "" : ", ") + n;
         throw Engine::ContentError("no scene named '" + firstScene + "' (scenes: " + all + ")");
     }
     // The project scope: built once, parent of every scene's container.
     _project = std::make_unique<Di::ProjectContext>();
     Di::DiContainer& project = _project->Container();
     project.Bind<Di::ISceneManager>().FromInstance(static_cast<Di::ISceneManager*>(this));
-    if (projectExtra) projectExtra(project);
+    if (projectExtra)
+        projectExtra(project);
     _projectFile->Populate(_project->PersistentScene());
     _project->AddInstallers(_installers, _projectFile->Installers());
     _project->AddSceneInstallers();
     _project->EnsureStarted();
 
-    Open(index, Engine::SceneFile::Load(SceneFilePath(_names[static_cast<std::size_t>(index)])), std::move(extra));
+    Open(index, Engine::SceneFile::Load(SceneFilePath(_names[static_cast<std::size_t>(index)])),
+         std::move(extra));
 }
 
 void SceneManager::Open(int index, std::shared_ptr<const Engine::SceneFile> file, Di::ExtraBindings extra) {
@@ -98,7 +103,8 @@ void SceneManager::Open(int index, std::shared_ptr<const Engine::SceneFile> file
     loaded->scene->HoldAwake();
     file->Populate(*loaded->scene);
     loaded->context = std::make_unique<Di::SceneContext>(*loaded->scene, *_project);
-    if (extra) loaded->context->SetExtraBindings(std::move(extra));
+    if (extra)
+        loaded->context->SetExtraBindings(std::move(extra));
     loaded->context->AddInstallers(_installers, file->Installers());
     loaded->context->AddSceneInstallers();
     _current = std::move(loaded);
@@ -113,13 +119,15 @@ std::shared_ptr<Di::SceneLoadOperation> SceneManager::LoadSceneAsync(int index, 
         op->Fail("no scene with index " + std::to_string(index));
         return op;
     }
-    if (_pending && !_pending->op->IsDone()) _pending->op->Fail("replaced by a later scene load");
+    if (_pending && !_pending->op->IsDone())
+        _pending->op->Fail("replaced by a later scene load");
     _pending = std::make_unique<Pending>(Pending{index, std::move(extra), op, nullptr, 0});
     return op;
 }
 
 void SceneManager::EndFrame() {
-    if (!_pending) return;
+    if (!_pending)
+        return;
     Pending& p = *_pending;
     if (!p.file) {
         // The "background" read: one frame after the request, so callers see progress move.
@@ -134,7 +142,8 @@ void SceneManager::EndFrame() {
         p.op->SetProgress(0.9f);
         return;
     }
-    if (!p.op->ActivationAllowed()) return;
+    if (!p.op->ActivationAllowed())
+        return;
     auto pending = std::move(_pending);
     _current.reset(); // old scene's disposables, then its objects
     try {
@@ -145,34 +154,49 @@ void SceneManager::EndFrame() {
         pending->op->Fail(e.what());
         // The old scene is gone already; the first scene of the list is the way back in.
         _current.reset();
-        if (pending->index != 0) Open(0, Engine::SceneFile::Load(SceneFilePath(_names[0])), {});
+        if (pending->index != 0)
+            Open(0, Engine::SceneFile::Load(SceneFilePath(_names[0])), {});
     }
 }
 
 std::vector<Engine::Scene*> SceneManager::ActiveScenes() const {
     std::vector<Engine::Scene*> scenes;
-    if (_project) scenes.push_back(&_project->PersistentScene());
-    if (_current) scenes.push_back(_current->scene.get());
+    if (_project)
+        scenes.push_back(&_project->PersistentScene());
+    if (_current)
+        scenes.push_back(_current->scene.get());
     return scenes;
 }
 
-Engine::Scene* SceneManager::CurrentScene() const { return _current ? _current->scene.get() : nullptr; }
-Di::DiContainer* SceneManager::CurrentContainer() const { return _current ? &_current->context->Container() : nullptr; }
-Di::DiContainer& SceneManager::ProjectContainer() const { return _project->Container(); }
+Engine::Scene* SceneManager::CurrentScene() const {
+    return _current ? _current->scene.get() : nullptr;
+}
+Di::DiContainer* SceneManager::CurrentContainer() const {
+    return _current ? &_current->context->Container() : nullptr;
+}
+Di::DiContainer& SceneManager::ProjectContainer() const {
+    return _project->Container();
+}
 
 void SceneManager::FixedTick() {
-    if (_project) _project->FixedTick();
-    if (_current) _current->context->FixedTick();
+    if (_project)
+        _project->FixedTick();
+    if (_current)
+        _current->context->FixedTick();
 }
 
 void SceneManager::Tick() {
-    if (_project) _project->Tick();
-    if (_current) _current->context->Tick();
+    if (_project)
+        _project->Tick();
+    if (_current)
+        _current->context->Tick();
 }
 
 void SceneManager::LateTick() {
-    if (_project) _project->LateTick();
-    if (_current) _current->context->LateTick();
+    if (_project)
+        _project->LateTick();
+    if (_current)
+        _current->context->LateTick();
 }
 
 } // namespace App

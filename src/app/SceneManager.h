@@ -43,7 +43,8 @@ public:
     /// the list) at once. Throws Engine::ContentError for an unknown name or bad files.
     /// `projectExtra` adds engine services (the preferences store...) to the project
     /// container before its installers run.
-    void Start(const std::string& firstScene, Di::ExtraBindings extra = {}, Di::ExtraBindings projectExtra = {});
+    void Start(const std::string& firstScene, Di::ExtraBindings extra = {},
+               Di::ExtraBindings projectExtra = {});
 
     std::shared_ptr<Di::SceneLoadOperation> LoadSceneAsync(int index, Di::ExtraBindings extra = {}) override;
     int SceneCount() const override { return static_cast<int>(_names.size()); }

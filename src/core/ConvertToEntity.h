@@ -12,7 +12,7 @@ namespace Varnel::Core::Converters {
 /// it. It keeps no reference to the entity; deactivating or destroying the object leaves the
 /// entity alone. A second marker on the object makes a second entity.
 template <class TEntity> class ConvertToEntity : public Engine::Component {
-  public:
+public:
     void Inject(Di::DiContainer& container) override { container.Invoke(*this, &ConvertToEntity::Construct); }
 
     void Construct(Ecs::IContextOf<TEntity>& context) {
@@ -20,7 +20,7 @@ template <class TEntity> class ConvertToEntity : public Engine::Component {
         EntityConverter::Convert(gameObject(), entity);
     }
 
-  protected:
+protected:
     ConvertToEntity() = default;
 };
 

@@ -8,7 +8,7 @@ namespace Gameplay::Common::Converters {
 /// Turns its scene object into an entity of the input context.
 class ConvertToInputEntity
     : public Varnel::Core::Converters::ConvertToEntity<Gameplay::Game::ECS::InputEntity> {
-  public:
+public:
     ConvertToInputEntity() = default;
 };
 

@@ -26,7 +26,7 @@ namespace Varnel::Core::Installers {
 /// Group membership is the binding id a system is registered under; ids are made from the
 /// installer's class and instance, so two installers never share a group.
 class EcsInstaller : public Di::ComponentInstaller {
-  public:
+public:
     /// "<most derived class>_<instance id>"; computed anew on every read.
     std::string InstanceId() const;
     std::string CommonSystemsId() const { return InstanceId() + "_common_systems"; }
@@ -36,7 +36,7 @@ class EcsInstaller : public Di::ComponentInstaller {
     /// The ordered list of one group: a diagnostic list (named, timed) whose members take part
     /// in initialisation (container's Initialize) and tear-down (container's Dispose) only.
     class CommonSystems : public Ecs::DebugSystems, public Di::IInitializable, public Di::IDisposable {
-      public:
+    public:
         /// The systems are owned by the container; the list only refers to them.
         CommonSystems(std::string id, const std::vector<Ecs::ISystem*>& systems);
 
@@ -49,7 +49,7 @@ class EcsInstaller : public Di::ComponentInstaller {
 
     /// Ticked every frame: the execute step, then the clean-up step.
     class UpdateSystems final : public CommonSystems, public Di::ITickable {
-      public:
+    public:
         using CommonSystems::CommonSystems;
         void Tick() override {
             Execute();
@@ -59,7 +59,7 @@ class EcsInstaller : public Di::ComponentInstaller {
 
     /// Ticked every physics step: the execute step, then the clean-up step.
     class FixedUpdateSystems final : public CommonSystems, public Di::IFixedTickable {
-      public:
+    public:
         using CommonSystems::CommonSystems;
         void FixedTick() override {
             Execute();
@@ -72,7 +72,7 @@ class EcsInstaller : public Di::ComponentInstaller {
     /// group).
     void InstallBindings(Di::DiContainer& container) override;
 
-  protected:
+protected:
     /// Registers T (an Ecs::ISystem the container can make) as a single instance in a group.
     template <class T> void InstallCommonSystem(Di::DiContainer& container) {
         InstallSystem<T>(container, CommonSystemsId());
@@ -84,7 +84,7 @@ class EcsInstaller : public Di::ComponentInstaller {
         InstallSystem<T>(container, FixedUpdateSystemsId());
     }
 
-  private:
+private:
     template <class T> static void InstallSystem(Di::DiContainer& container, std::string id) {
         static_assert(std::is_base_of_v<Ecs::ISystem, T>, "a system must implement Ecs::ISystem");
         container.Bind<Ecs::ISystem>().WithId(std::move(id)).To<T>().AsSingle();

@@ -6,7 +6,7 @@
 namespace Varnel::Core::Converters {
 
 class EntityConverter {
-  public:
+public:
     /// Lets every IConvertToEntity<TEntity> on `viewGo` itself (not its children) fill `entity`,
     /// in the order the components were attached. Nothing happens without converters.
     template <class TEntity> static void Convert(Engine::GameObject& viewGo, TEntity* entity) {

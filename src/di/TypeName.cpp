@@ -21,9 +21,12 @@ std::string ShortTypeName(const std::type_info& type) {
     int depth = 0;
     for (std::size_t i = 0; i + 1 < full.size(); ++i) {
         char c = full[i];
-        if (c == '<' || c == '(') ++depth;
-        else if (c == '>' || c == ')') --depth;
-        else if (depth == 0 && c == ':' && full[i + 1] == ':') start = i + 2;
+        if (c == '<' || c == '(')
+            ++depth;
+        else if (c == '>' || c == ')')
+            --depth;
+        else if (depth == 0 && c == ':' && full[i + 1] == ':')
+            start = i + 2;
     }
     return full.substr(start);
 }

@@ -20,7 +20,7 @@ class GroupBase;
 ///
 /// Made by a context (IContext::CreateCollector); active from the start.
 class Collector {
-  public:
+public:
     Collector(ContextBase& context, std::span<const TriggerOnEvent> triggers);
     ~Collector();
     Collector(const Collector&) = delete;
@@ -49,7 +49,7 @@ class Collector {
     /// Records the entity unless already recorded.
     inline void Collect(Entity& entity);
 
-  private:
+private:
     friend class ContextBase;
 
     void Grow();

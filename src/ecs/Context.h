@@ -12,7 +12,7 @@ namespace Ecs {
 
 /// A context of TEntity (a class derived from Entity with no state the context must reset).
 template <class TEntity> class Context : public ContextBase, public virtual IContextOf<TEntity> {
-  public:
+public:
     /// `entityFactory` makes a new TEntity when no destroyed one can be reused; by default
     /// `new TEntity()`.
     Context(int totalComponents, int startCreationIndex, ContextInfo info, bool recordOwners = true,
@@ -33,7 +33,7 @@ template <class TEntity> class Context : public ContextBase, public virtual ICon
             buffer.push_back(e);
     }
 
-  private:
+private:
     static std::unique_ptr<GroupBase> MakeGroup(ContextBase& context, const Matcher& matcher) {
         return std::make_unique<Group<TEntity>>(context, matcher);
     }

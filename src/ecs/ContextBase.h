@@ -28,7 +28,7 @@ class GroupBase;
 /// The context owns its entities, groups and the component objects it made; collectors made on
 /// it must not outlive it (a collector still alive when the context dies is cut loose safely).
 class ContextBase : public virtual IContext {
-  public:
+public:
     using EntityFactory = std::function<std::unique_ptr<Entity>()>;
     using GroupFactory = std::unique_ptr<GroupBase> (*)(ContextBase& context, const Matcher& matcher);
 
@@ -77,7 +77,7 @@ class ContextBase : public virtual IContext {
     Event<Entity*> OnEntityDestroyed;
     Event<GroupBase&> OnGroupCreated;
 
-  private:
+private:
     friend class Entity;
     friend class Collector;
     friend class GroupBase;

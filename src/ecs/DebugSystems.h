@@ -10,7 +10,7 @@ namespace Ecs {
 /// A system list with a display name that also measures how long each member's last execute and
 /// clean-up took, for inspection tools.
 class DebugSystems : public Systems {
-  public:
+public:
     explicit DebugSystems(std::string name) : _name(std::move(name)) {}
 
     const std::string& name() const { return _name; }
@@ -23,7 +23,7 @@ class DebugSystems : public Systems {
     const std::vector<double>& executeDurations() const { return _executeMs; }
     const std::vector<double>& cleanupDurations() const { return _cleanupMs; }
 
-  private:
+private:
     std::string _name;
     std::vector<double> _executeMs;
     std::vector<double> _cleanupMs;

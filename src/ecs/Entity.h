@@ -23,7 +23,7 @@ namespace Ecs {
 /// are shared field-less instances that outlive the context (flag components); the context owns
 /// the former and never frees the latter.
 class Entity {
-  public:
+public:
     Entity() = default;
     virtual ~Entity() = default;
     Entity(const Entity&) = delete;
@@ -170,7 +170,7 @@ class Entity {
     /// "Entity_<creationIndex>(Name, Name...)"
     std::string ToString() const;
 
-  protected:
+protected:
     template <class T> static const T& Cast(const IComponent* component, int index);
     /// ReplaceComponent once index and state are checked.
     inline void ReplaceChecked(int index, IComponent* replacement);
@@ -194,7 +194,7 @@ class Entity {
     void LastReleased();
     std::string_view ComponentName(int index) const;
 
-  private:
+private:
     friend class ContextBase;
     friend class GroupBase;
     friend class Collector;

@@ -10,9 +10,9 @@ class Entity;
 /// A typed look at a list of entities owned elsewhere (a group, a collector, a context). Valid
 /// until that list changes.
 template <class TEntity> class EntityView {
-  public:
+public:
     class Iterator {
-      public:
+    public:
         using value_type = TEntity*;
         using difference_type = std::ptrdiff_t;
         Iterator() = default;
@@ -29,7 +29,7 @@ template <class TEntity> class EntityView {
         }
         bool operator==(const Iterator&) const = default;
 
-      private:
+    private:
         Entity* const* _p = nullptr;
     };
 
@@ -42,7 +42,7 @@ template <class TEntity> class EntityView {
     bool empty() const { return _entities.empty(); }
     TEntity* operator[](std::size_t i) const { return static_cast<TEntity*>(_entities[i]); }
 
-  private:
+private:
     std::span<Entity* const> _entities;
 };
 

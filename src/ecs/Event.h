@@ -14,7 +14,7 @@ namespace Ecs {
 /// removed during an invocation no longer runs in it. Storage is reused, so invoking allocates
 /// nothing.
 template <class... Args> class Event {
-  public:
+public:
     using Handler = std::function<void(Args...)>;
     /// Identifies one subscription; 0 is never returned.
     using Token = std::uint64_t;
@@ -71,7 +71,7 @@ template <class... Args> class Event {
             InvokeHandlers(args...);
     }
 
-  private:
+private:
     struct Entry {
         Token token;
         Handler handler;

@@ -26,7 +26,7 @@ class IComponent;
 /// or loses an entity: a loop that adds or removes matched components, or destroys entities,
 /// copies the list first (CopyEntitiesTo(), GetEntities(buffer)).
 class GroupBase {
-  public:
+public:
     using ComponentEvent = Event<GroupBase&, Entity*, int, IComponent*>;
     using UpdateEvent = Event<GroupBase&, Entity*, int, IComponent*, IComponent*>;
 
@@ -56,7 +56,7 @@ class GroupBase {
     /// "Group(AllOf(Speed))"
     std::string ToString() const;
 
-  private:
+private:
     friend class ContextBase;
     friend class Collector;
 
@@ -88,7 +88,7 @@ class GroupBase {
 
 /// A group of a context of TEntity.
 template <class TEntity> class Group : public GroupBase {
-  public:
+public:
     using GroupBase::GroupBase;
 
     EntityView<TEntity> GetEntities() const { return EntityView<TEntity>(entitiesBase()); }

@@ -9,10 +9,10 @@ namespace Ecs {
 /// through the context's per-index pools, so a component must not rely on its constructor
 /// running before each use: whoever adds one overwrites every field first.
 class IComponent {
-  public:
+public:
     virtual ~IComponent() = default;
 
-  protected:
+protected:
     IComponent() = default;
     IComponent(const IComponent&) = default;
     IComponent& operator=(const IComponent&) = default;

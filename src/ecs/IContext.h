@@ -14,7 +14,7 @@ class Entity;
 
 /// What every context offers whatever its entity type.
 class IContext {
-  public:
+public:
     virtual ~IContext() = default;
 
     virtual const ContextInfo& contextInfo() const = 0;

@@ -10,7 +10,7 @@ namespace Ecs {
 
 /// The typed face of a context of TEntity, for code that takes a context through an interface.
 template <class TEntity> class IContextOf : public virtual IContext {
-  public:
+public:
     virtual TEntity* CreateEntity() = 0;
     /// Equal matchers give the same group object.
     virtual Group<TEntity>& GetGroup(const Matcher& matcher) = 0;

@@ -8,7 +8,7 @@ namespace Ecs {
 
 /// A set of contexts living together (a game's holder of all its contexts).
 class IContexts {
-  public:
+public:
     virtual ~IContexts() = default;
     /// A new list on every call.
     virtual std::vector<IContext*> allContexts() = 0;

@@ -16,7 +16,7 @@ class Entity;
 /// group per context) however they were built. Component names attached for diagnostics take no
 /// part in equality.
 class Matcher {
-  public:
+public:
     Matcher() = default;
 
     static Matcher AllOf(std::initializer_list<int> indices);
@@ -63,7 +63,7 @@ class Matcher {
         std::size_t operator()(const Matcher& m) const { return m._hash; }
     };
 
-  private:
+private:
     static std::vector<int> Normalise(std::vector<int> indices);
     static std::vector<int> MergeSingles(std::initializer_list<Matcher> matchers);
     static std::span<const std::string_view> NamesOf(std::initializer_list<Matcher> matchers);

@@ -18,7 +18,7 @@ namespace Ecs {
 /// entities are released afterwards (also when Execute(list) throws). The list is reused, so a
 /// run allocates nothing once it has reached its working size.
 template <class TEntity> class ReactiveSystem : public IReactiveSystem {
-  public:
+public:
     void Execute() final {
         if (_collector->count() == 0)
             return;
@@ -65,7 +65,7 @@ template <class TEntity> class ReactiveSystem : public IReactiveSystem {
     const Collector& collector() const { return *_collector; }
     std::string ToString() const { return "ReactiveSystem(" + _collector->ToString() + ")"; }
 
-  protected:
+protected:
     ReactiveSystem(IContext& context, std::initializer_list<TriggerOnEvent> triggers)
         : _collector(context.CreateCollector(triggers)) {}
     ReactiveSystem(IContext& context, const Matcher& matcher)
@@ -75,7 +75,7 @@ template <class TEntity> class ReactiveSystem : public IReactiveSystem {
     virtual bool Filter(TEntity* entity) = 0;
     virtual void Execute(std::vector<TEntity*>& entities) = 0;
 
-  private:
+private:
     std::unique_ptr<Collector> _collector;
     std::vector<TEntity*> _buffer;
 };

@@ -16,7 +16,7 @@ class Systems : public IInitializeSystem,
                 public IExecuteSystem,
                 public ICleanupSystem,
                 public ITearDownSystem {
-  public:
+public:
     Systems() = default;
     Systems(const Systems&) = delete;
     Systems& operator=(const Systems&) = delete;
@@ -38,7 +38,7 @@ class Systems : public IInitializeSystem,
     int cleanupSystemsCount() const { return static_cast<int>(_cleanupSystems.size()); }
     int tearDownSystemsCount() const { return static_cast<int>(_tearDownSystems.size()); }
 
-  protected:
+protected:
     std::vector<std::shared_ptr<IInitializeSystem>> _initializeSystems;
     std::vector<std::shared_ptr<IExecuteSystem>> _executeSystems;
     std::vector<std::shared_ptr<ICleanupSystem>> _cleanupSystems;

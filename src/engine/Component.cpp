@@ -5,14 +5,20 @@
 
 namespace Engine {
 
-Transform& Component::transform() const { return _gameObject->transform(); }
+Transform& Component::transform() const {
+    return _gameObject->transform();
+}
 
-bool Component::IsActiveAndEnabled() const { return _enabled && _gameObject->ActiveInHierarchy(); }
+bool Component::IsActiveAndEnabled() const {
+    return _enabled && _gameObject->ActiveInHierarchy();
+}
 
 void Component::SetEnabled(bool enabled) {
-    if (enabled == _enabled) return;
+    if (enabled == _enabled)
+        return;
     _enabled = enabled;
-    if (!_awoken || !_gameObject->ActiveInHierarchy() || IsDestroyPending()) return;
+    if (!_awoken || !_gameObject->ActiveInHierarchy() || IsDestroyPending())
+        return;
     if (enabled && !_enableCalled) {
         _enableCalled = true;
         OnEnable();
@@ -22,8 +28,14 @@ void Component::SetEnabled(bool enabled) {
     }
 }
 
-int Component::StartRoutine(Routine routine) { return _gameObject->scene().StartRoutine(*this, std::move(routine)); }
-void Component::StopRoutine(int id) { _gameObject->scene().StopRoutine(id); }
-void Component::StopAllRoutines() { _gameObject->scene().StopRoutines(*this); }
+int Component::StartRoutine(Routine routine) {
+    return _gameObject->scene().StartRoutine(*this, std::move(routine));
+}
+void Component::StopRoutine(int id) {
+    _gameObject->scene().StopRoutine(id);
+}
+void Component::StopAllRoutines() {
+    _gameObject->scene().StopRoutines(*this);
+}
 
 } // namespace Engine

@@ -30,7 +30,8 @@ const ComponentRegistry::Entry* ComponentRegistry::Find(std::string_view name) {
 
 std::vector<std::string> ComponentRegistry::Names() {
     std::vector<std::string> names;
-    for (auto& [name, e] : Entries()) names.push_back(name);
+    for (auto& [name, e] : Entries())
+        names.push_back(name);
     return names;
 }
 

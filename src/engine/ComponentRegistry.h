@@ -23,7 +23,8 @@ public:
     virtual ~FieldReader() = default;
 
     virtual bool Has(std::string_view field) const = 0;
-    virtual float Float(std::string_view field, float fallback, float min = -std::numeric_limits<float>::max(),
+    virtual float Float(std::string_view field, float fallback,
+                        float min = -std::numeric_limits<float>::max(),
                         float max = std::numeric_limits<float>::max()) = 0;
     virtual int Int(std::string_view field, int fallback, int min = std::numeric_limits<int>::min(),
                     int max = std::numeric_limits<int>::max()) = 0;
@@ -46,15 +47,17 @@ public:
     virtual void ObjectRefs(std::string_view field, std::vector<GameObject*>& out) = 0;
     /// The id of a component, or of an object (then its first component of type T).
     template <class T> void ComponentRef(std::string_view field, T*& out) {
-        ComponentRefImpl(field, [&out](Component* c) { out = dynamic_cast<T*>(c); },
-                         [](GameObject& go) -> Component* { return go.template GetComponent<T>(); },
-                         [](Component* c) { return dynamic_cast<T*>(c) != nullptr; });
+        ComponentRefImpl(
+            field, [&out](Component* c) { out = dynamic_cast<T*>(c); },
+            [](GameObject& go) -> Component* { return go.template GetComponent<T>(); },
+            [](Component* c) { return dynamic_cast<T*>(c) != nullptr; });
     }
     template <class T> void ComponentRefs(std::string_view field, std::vector<T*>& out) {
         out.clear();
-        ComponentRefsImpl(field, [&out](Component* c) { out.push_back(dynamic_cast<T*>(c)); },
-                          [](GameObject& go) -> Component* { return go.template GetComponent<T>(); },
-                          [](Component* c) { return dynamic_cast<T*>(c) != nullptr; });
+        ComponentRefsImpl(
+            field, [&out](Component* c) { out.push_back(dynamic_cast<T*>(c)); },
+            [](GameObject& go) -> Component* { return go.template GetComponent<T>(); },
+            [](Component* c) { return dynamic_cast<T*>(c) != nullptr; });
     }
 
     /// Throws ContentError naming the file, the object and `field`.
@@ -64,8 +67,10 @@ protected:
     using Assign = std::function<void(Component*)>;
     using FindOnObject = std::function<Component*(GameObject&)>;
     using IsType = std::function<bool(Component*)>;
-    virtual void ComponentRefImpl(std::string_view field, Assign assign, FindOnObject find, IsType isType) = 0;
-    virtual void ComponentRefsImpl(std::string_view field, Assign assign, FindOnObject find, IsType isType) = 0;
+    virtual void ComponentRefImpl(std::string_view field, Assign assign, FindOnObject find,
+                                  IsType isType) = 0;
+    virtual void ComponentRefsImpl(std::string_view field, Assign assign, FindOnObject find,
+                                   IsType isType) = 0;
 };
 
 /// Maps the type names used in content files to component factories and field readers.
@@ -85,11 +90,13 @@ public:
         std::function<void(Component&, FieldReader&)> read;
     };
 
-    template <class T> static bool Register(std::string name, std::function<void(T&, FieldReader&)> read = {}) {
+    template <class T>
+    static bool Register(std::string name, std::function<void(T&, FieldReader&)> read = {}) {
         Entry e;
         e.name = std::move(name);
         e.add = [](GameObject& go) -> Component& { return go.template AddComponent<T>(); };
-        if (read) e.read = [read](Component& c, FieldReader& r) { read(static_cast<T&>(c), r); };
+        if (read)
+            e.read = [read](Component& c, FieldReader& r) { read(static_cast<T&>(c), r); };
         Add(std::move(e));
         return true;
     }
@@ -105,6 +112,6 @@ private:
 #define ROACH_REGISTRY_CONCAT2(a, b) a##b
 #define ROACH_REGISTRY_CONCAT(a, b) ROACH_REGISTRY_CONCAT2(a, b)
 /// Registers a component type under its own name (see ComponentRegistry).
-#define ROACH_REGISTER_COMPONENT(Type, ...)                                                                      \
-    static const bool ROACH_REGISTRY_CONCAT(roachRegistered_, __LINE__) =                                        \
+#define ROACH_REGISTER_COMPONENT(Type, ...)                                                                  \
+    static const bool ROACH_REGISTRY_CONCAT(roachRegistered_, __LINE__) =                                    \
         ::Engine::ComponentRegistry::Register<Type>(#Type __VA_OPT__(, ) __VA_ARGS__)

@@ -14,7 +14,7 @@ namespace Engine {
 /// so the player's progress (whose keys include it) survives a changed or
 /// missing machine id.
 class DeviceId {
-  public:
+public:
     static constexpr const char* FileName = "device-id";
 
     /// For the game: Paths::DataDir(), the system's machine id files.

@@ -7,24 +7,28 @@
 
 namespace Engine {
 
-GameObject::GameObject(Scene* scene, std::string name) : _scene(scene), _name(std::move(name)), _transform(this) {}
+GameObject::GameObject(Scene* scene, std::string name)
+    : _scene(scene), _name(std::move(name)), _transform(this) {}
 
 GameObject::~GameObject() = default;
 
 void GameObject::SetLayer(int layer) {
     if (layer < 0 || layer > 31)
-        throw std::out_of_range("GameObject '" + _name + "': layer " + std::to_string(layer) + " is not in 0..31");
+        throw std::out_of_range("GameObject '" + _name + "': layer " + std::to_string(layer) +
+                                " is not in 0..31");
     _layer = layer;
 }
 
 bool GameObject::ActiveInHierarchy() const {
     for (const Transform* t = &_transform; t; t = t->Parent())
-        if (!t->gameObject()._activeSelf) return false;
+        if (!t->gameObject()._activeSelf)
+            return false;
     return true;
 }
 
 void GameObject::SetActive(bool active) {
-    if (active == _activeSelf) return;
+    if (active == _activeSelf)
+        return;
     bool was = ActiveInHierarchy();
     _activeSelf = active;
     _scene->ActivationChanged(*this, was);
@@ -32,7 +36,8 @@ void GameObject::SetActive(bool active) {
 
 void GameObject::Attach(std::unique_ptr<Component> component) {
     if (IsDestroyPending())
-        throw std::logic_error("GameObject '" + _name + "': cannot add a component to an object being destroyed");
+        throw std::logic_error("GameObject '" + _name +
+                               "': cannot add a component to an object being destroyed");
     component->_gameObject = this;
     Component& ref = *component;
     _components.push_back(std::move(component));

@@ -53,21 +53,26 @@ public:
 
     template <class T> T* GetComponent() const {
         for (auto& c : _components)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyPending()) return t;
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyPending())
+                return t;
         return nullptr;
     }
     template <class T> std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (auto& c : _components)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyPending()) out.push_back(t);
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyPending())
+                out.push_back(t);
         return out;
     }
     /// This object first, then its descendants depth-first; inactive ones only on request.
     template <class T> T* GetComponentInChildren(bool includeInactive = false) const {
-        if (!includeInactive && !ActiveInHierarchy()) return nullptr;
-        if (auto* t = GetComponent<T>()) return t;
+        if (!includeInactive && !ActiveInHierarchy())
+            return nullptr;
+        if (auto* t = GetComponent<T>())
+            return t;
         for (Transform* child : _transform.Children())
-            if (auto* t = child->gameObject().template GetComponentInChildren<T>(includeInactive)) return t;
+            if (auto* t = child->gameObject().template GetComponentInChildren<T>(includeInactive))
+                return t;
         return nullptr;
     }
     template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
@@ -77,7 +82,8 @@ public:
     }
     template <class T> T* GetComponentInParent() const {
         for (const Transform* t = &_transform; t; t = t->Parent())
-            if (auto* c = t->gameObject().template GetComponent<T>()) return c;
+            if (auto* c = t->gameObject().template GetComponent<T>())
+                return c;
         return nullptr;
     }
 
@@ -89,8 +95,10 @@ private:
     GameObject(Scene* scene, std::string name);
     void Attach(std::unique_ptr<Component> component);
     template <class T> void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
-        if (!includeInactive && !ActiveInHierarchy()) return;
-        for (auto* t : GetComponents<T>()) out.push_back(t);
+        if (!includeInactive && !ActiveInHierarchy())
+            return;
+        for (auto* t : GetComponents<T>())
+            out.push_back(t);
         for (Transform* child : _transform.Children())
             child->gameObject().template CollectInChildren<T>(out, includeInactive);
     }

@@ -11,7 +11,7 @@ namespace Engine {
 /// text keys. A getter returns its default when the key is missing or holds
 /// another type. Main thread only.
 class IPreferences {
-  public:
+public:
     virtual ~IPreferences() = default;
 
     virtual bool HasKey(std::string_view key) const = 0;

@@ -8,8 +8,34 @@
 namespace Engine {
 
 enum class Key : int {
-    Left, Right, Up, Down, A, D, W, S, E, Q, F, R, P, C, X, Z, Space, Return, Escape, LeftShift, LeftCtrl,
-    Num1, Num2, Num3, Num4, Num5, Num6, F1,
+    Left,
+    Right,
+    Up,
+    Down,
+    A,
+    D,
+    W,
+    S,
+    E,
+    Q,
+    F,
+    R,
+    P,
+    C,
+    X,
+    Z,
+    Space,
+    Return,
+    Escape,
+    LeftShift,
+    LeftCtrl,
+    Num1,
+    Num2,
+    Num3,
+    Num4,
+    Num5,
+    Num6,
+    F1,
     Count
 };
 

@@ -8,10 +8,12 @@ namespace Engine {
 
 nlohmann::json ParseJson(std::string_view text, std::string_view source, JsonLimits limits) {
     if (text.size() > limits.maxBytes)
-        throw ContentError(std::string(source) + ": larger than " + std::to_string(limits.maxBytes) + " bytes");
+        throw ContentError(std::string(source) + ": larger than " + std::to_string(limits.maxBytes) +
+                           " bytes");
     bool tooDeep = false;
     auto callback = [&](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
-        if (depth > limits.maxDepth) tooDeep = true;
+        if (depth > limits.maxDepth)
+            tooDeep = true;
         // Dropping values once too deep keeps the partial tree shallow.
         return !tooDeep;
     };
@@ -31,14 +33,17 @@ nlohmann::json ParseJson(std::string_view text, std::string_view source, JsonLim
 std::string ReadTextFile(const std::filesystem::path& path, std::size_t maxBytes) {
     std::error_code ec;
     auto size = std::filesystem::file_size(path, ec);
-    if (ec) throw ContentError(path.string() + ": cannot read: " + ec.message());
+    if (ec)
+        throw ContentError(path.string() + ": cannot read: " + ec.message());
     if (size > maxBytes)
         throw ContentError(path.string() + ": larger than " + std::to_string(maxBytes) + " bytes");
     std::ifstream in(path, std::ios::binary);
-    if (!in) throw ContentError(path.string() + ": cannot open");
+    if (!in)
+        throw ContentError(path.string() + ": cannot open");
     std::string text(static_cast<std::size_t>(size), '\0');
     in.read(text.data(), static_cast<std::streamsize>(size));
-    if (in.gcount() != static_cast<std::streamsize>(size)) throw ContentError(path.string() + ": short read");
+    if (in.gcount() != static_cast<std::streamsize>(size))
+        throw ContentError(path.string() + ": short read");
     return text;
 }
 

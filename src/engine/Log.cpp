@@ -19,10 +19,14 @@ LogState& State() {
 
 const char* Prefix(LogLevel level) {
     switch (level) {
-    case LogLevel::Info: return "info";
-    case LogLevel::Warning: return "warning";
-    case LogLevel::Error: return "error";
-    case LogLevel::Exception: return "exception";
+    case LogLevel::Info:
+        return "info";
+    case LogLevel::Warning:
+        return "warning";
+    case LogLevel::Error:
+        return "error";
+    case LogLevel::Exception:
+        return "exception";
     }
     return "log";
 }
@@ -31,19 +35,35 @@ const char* Prefix(LogLevel level) {
 
 void Log::Write(LogLevel level, std::string_view message) {
     LogState& s = State();
-    for (Capture* c : s.captures) c->_entries.push_back({level, std::string(message)});
-    if (s.quiet || (level == LogLevel::Info && !s.verbose)) return;
+    for (Capture* c : s.captures)
+        c->_entries.push_back({level, std::string(message)});
+    if (s.quiet || (level == LogLevel::Info && !s.verbose))
+        return;
     std::fprintf(stderr, "[%s] %.*s\n", Prefix(level), static_cast<int>(message.size()), message.data());
 }
 
-void Log::Info(std::string_view message) { Write(LogLevel::Info, message); }
-void Log::Warning(std::string_view message) { Write(LogLevel::Warning, message); }
-void Log::Error(std::string_view message) { Write(LogLevel::Error, message); }
-void Log::Exception(const std::exception& e) { Write(LogLevel::Exception, e.what()); }
-void Log::SetVerbose(bool verbose) { State().verbose = verbose; }
-void Log::SetQuiet(bool quiet) { State().quiet = quiet; }
+void Log::Info(std::string_view message) {
+    Write(LogLevel::Info, message);
+}
+void Log::Warning(std::string_view message) {
+    Write(LogLevel::Warning, message);
+}
+void Log::Error(std::string_view message) {
+    Write(LogLevel::Error, message);
+}
+void Log::Exception(const std::exception& e) {
+    Write(LogLevel::Exception, e.what());
+}
+void Log::SetVerbose(bool verbose) {
+    State().verbose = verbose;
+}
+void Log::SetQuiet(bool quiet) {
+    State().quiet = quiet;
+}
 
-Log::Capture::Capture() { State().captures.push_back(this); }
+Log::Capture::Capture() {
+    State().captures.push_back(this);
+}
 
 Log::Capture::~Capture() {
     auto& c = State().captures;

@@ -9,7 +9,7 @@ namespace Engine {
 /// store. Refuses (with a logged error) keys and values longer than the store
 /// file can hold, so nothing that was accepted is lost at the next load.
 class MemoryPreferences : public IPreferences {
-  public:
+public:
     bool HasKey(std::string_view key) const override;
     std::string GetString(std::string_view key, std::string_view defaultValue = {}) const override;
     std::int32_t GetInt(std::string_view key, std::int32_t defaultValue = 0) const override;
@@ -22,7 +22,7 @@ class MemoryPreferences : public IPreferences {
     void Save() override {}
     std::vector<std::string> Keys() const override;
 
-  protected:
+protected:
     /// Called after every change that altered the contents.
     virtual void OnChanged() {}
 
@@ -30,7 +30,7 @@ class MemoryPreferences : public IPreferences {
     void ReplaceEntries(Internal::PreferenceMap entries) { _entries = std::move(entries); }
     const Internal::PreferencesLimits& Limits() const { return _limits; }
 
-  private:
+private:
     void Set(std::string_view key, Internal::PreferenceValue value);
 
     Internal::PreferenceMap _entries;

@@ -17,12 +17,16 @@ std::filesystem::path& DataOverride() {
 } // namespace
 
 std::filesystem::path Paths::ContentDir() {
-    if (!ContentOverride().empty()) return ContentOverride();
-    if (const char* env = std::getenv("ROACH_CONTENT_DIR"); env && *env) return env;
+    if (!ContentOverride().empty())
+        return ContentOverride();
+    if (const char* env = std::getenv("ROACH_CONTENT_DIR"); env && *env)
+        return env;
     return std::filesystem::path(ROACH_SOURCE_DIR) / "content";
 }
 
-void Paths::SetContentDir(std::filesystem::path dir) { ContentOverride() = std::move(dir); }
+void Paths::SetContentDir(std::filesystem::path dir) {
+    ContentOverride() = std::move(dir);
+}
 
 std::filesystem::path Paths::DataDir() {
     std::filesystem::path& dir = DataOverride();
@@ -39,6 +43,8 @@ std::filesystem::path Paths::DataDir() {
     return dir;
 }
 
-void Paths::SetDataDir(std::filesystem::path dir) { DataOverride() = std::move(dir); }
+void Paths::SetDataDir(std::filesystem::path dir) {
+    DataOverride() = std::move(dir);
+}
 
 } // namespace Engine

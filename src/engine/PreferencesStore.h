@@ -31,7 +31,7 @@ struct PreferencesStoreOptions {
 ///
 /// Changes are kept in memory until Save() or FlushIfDirty(). Main thread only.
 class PreferencesStore final : public MemoryPreferences {
-  public:
+public:
     static constexpr const char* FileName = "preferences.dat";
 
     /// Paths::DataDir() / FileName.
@@ -59,7 +59,7 @@ class PreferencesStore final : public MemoryPreferences {
     /// The generation before the current file.
     std::filesystem::path PreviousFile() const;
 
-  private:
+private:
     void OnChanged() override { _dirty = true; }
     void Load();
     bool Write();

@@ -22,10 +22,10 @@ public:
     using Handle = std::coroutine_handle<promise_type>;
 
     struct promise_type {
-        float waitSeconds = 0;  ///< seconds still to wait before the next resume
-        bool unscaled = false;  ///< the wait counts unscaled time
+        float waitSeconds = 0;       ///< seconds still to wait before the next resume
+        bool unscaled = false;       ///< the wait counts unscaled time
         std::function<bool()> until; ///< resume once this holds
-        Handle child;           ///< a nested routine that runs first
+        Handle child;                ///< a nested routine that runs first
         std::exception_ptr error;
 
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
@@ -54,7 +54,9 @@ public:
     /// Advances by one frame of `scaledDt` / `unscaledDt` seconds: resumes the routine
     /// when its wait is over. Returns true while it is still running. An exception thrown
     /// inside the routine is rethrown here (the routine is then done).
-    bool Step(float scaledDt, float unscaledDt) { return _handle && StepHandle(_handle, scaledDt, unscaledDt); }
+    bool Step(float scaledDt, float unscaledDt) {
+        return _handle && StepHandle(_handle, scaledDt, unscaledDt);
+    }
 
     /// Awaiting a routine runs it to its end before the awaiting one goes on.
     bool await_ready() const noexcept { return Done(); }
@@ -71,7 +73,8 @@ private:
         }
     }
     static void DestroyTree(Handle h) {
-        if (h.promise().child) DestroyTree(h.promise().child);
+        if (h.promise().child)
+            DestroyTree(h.promise().child);
         h.destroy();
     }
     static bool StepHandle(Handle h, float scaledDt, float unscaledDt);
@@ -94,7 +97,9 @@ struct WaitForSeconds {
 /// co_await NextFrame{}: resume in the next frame.
 struct NextFrame {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<Routine::promise_type> h) const noexcept { h.promise().waitSeconds = 0; }
+    void await_suspend(std::coroutine_handle<Routine::promise_type> h) const noexcept {
+        h.promise().waitSeconds = 0;
+    }
     void await_resume() const noexcept {}
 };
 
@@ -102,7 +107,9 @@ struct NextFrame {
 struct WaitUntil {
     std::function<bool()> predicate;
     bool await_ready() const { return predicate(); }
-    void await_suspend(std::coroutine_handle<Routine::promise_type> h) { h.promise().until = std::move(predicate); }
+    void await_suspend(std::coroutine_handle<Routine::promise_type> h) {
+        h.promise().until = std::move(predicate);
+    }
     void await_resume() const noexcept {}
 };
 

@@ -22,7 +22,8 @@ void ForEachInTree(GameObject& go, const std::function<void(GameObject&)>& fn) {
     fn(go);
     // Children may be re-parented by a callback: iterate a copy.
     auto children = go.transform().Children();
-    for (Transform* child : children) ForEachInTree(child->gameObject(), fn);
+    for (Transform* child : children)
+        ForEachInTree(child->gameObject(), fn);
 }
 
 } // namespace
@@ -33,8 +34,10 @@ Scene::~Scene() {
     // Objects go before the features (physics, rendering) they may still talk to.
     _inDestroy = true;
     auto roots = _roots;
-    for (GameObject* root : roots) ForEachInTree(*root, [&](GameObject& go) { MarkDestroyed(go); });
-    for (GameObject* root : roots) DestroyNow(*root);
+    for (GameObject* root : roots)
+        ForEachInTree(*root, [&](GameObject& go) { MarkDestroyed(go); });
+    for (GameObject* root : roots)
+        DestroyNow(*root);
     _routines.clear();
     _objects.clear();
     _components.clear();
@@ -57,26 +60,34 @@ GameObject& Scene::CreateGameObject(std::string name, Transform* parent) {
     return go;
 }
 
-void Scene::AddRoot(GameObject& go) { _roots.push_back(&go); }
+void Scene::AddRoot(GameObject& go) {
+    _roots.push_back(&go);
+}
 
-void Scene::RemoveRoot(GameObject& go) { _roots.erase(std::remove(_roots.begin(), _roots.end(), &go), _roots.end()); }
+void Scene::RemoveRoot(GameObject& go) {
+    _roots.erase(std::remove(_roots.begin(), _roots.end(), &go), _roots.end());
+}
 
 GameObject* Scene::Find(const std::string& name) const {
     GameObject* found = nullptr;
     ForEachObject([&](GameObject& go) {
-        if (!found && go.Name() == name && !go.IsDestroyPending()) found = &go;
+        if (!found && go.Name() == name && !go.IsDestroyPending())
+            found = &go;
     });
     return found;
 }
 
 void Scene::ForEachObject(const std::function<void(GameObject&)>& fn, bool includeInactive) const {
     std::function<void(GameObject&)> visit = [&](GameObject& go) {
-        if (!includeInactive && !go.ActiveSelf()) return;
+        if (!includeInactive && !go.ActiveSelf())
+            return;
         fn(go);
-        for (Transform* child : go.transform().Children()) visit(child->gameObject());
+        for (Transform* child : go.transform().Children())
+            visit(child->gameObject());
     };
     auto roots = _roots;
-    for (GameObject* root : roots) visit(*root);
+    for (GameObject* root : roots)
+        visit(*root);
 }
 
 // ---------------------------------------------------------------------------
@@ -85,12 +96,15 @@ void Scene::ForEachObject(const std::function<void(GameObject&)>& fn, bool inclu
 
 void Scene::OnComponentAdded(Component& c) {
     _components.push_back(&c);
-    if (_awakeHolds > 0) _pendingAwake.push_back(&c);
-    else if (c.gameObject().ActiveInHierarchy()) Wake(c);
+    if (_awakeHolds > 0)
+        _pendingAwake.push_back(&c);
+    else if (c.gameObject().ActiveInHierarchy())
+        Wake(c);
 }
 
 void Scene::Wake(Component& c) {
-    if (c.IsDestroyPending()) return;
+    if (c.IsDestroyPending())
+        return;
     if (!c._awoken) {
         c._awoken = true;
         Guarded([&] { c.Awake(); });
@@ -103,34 +117,42 @@ void Scene::Wake(Component& c) {
 }
 
 void Scene::ReleaseAwake() {
-    if (_awakeHolds == 0) return;
-    if (--_awakeHolds > 0) return;
+    if (_awakeHolds == 0)
+        return;
+    if (--_awakeHolds > 0)
+        return;
     auto pending = std::move(_pendingAwake);
     _pendingAwake.clear();
     for (Component* c : pending)
-        if (!c->IsDestroyPending() && c->gameObject().ActiveInHierarchy()) Wake(*c);
+        if (!c->IsDestroyPending() && c->gameObject().ActiveInHierarchy())
+            Wake(*c);
 }
 
 void Scene::ActivationChanged(GameObject& root, bool wasActive) {
     bool now = root.ActiveInHierarchy();
-    if (now == wasActive) return;
+    if (now == wasActive)
+        return;
     SetActiveRecursive(root, now);
 }
 
 void Scene::SetActiveRecursive(GameObject& go, bool active) {
-    if (go.IsDestroyPending()) return;
+    if (go.IsDestroyPending())
+        return;
     ApplyActive(go, active);
 }
 
 void Scene::ApplyActive(GameObject& go, bool active) {
-    for (auto& f : _features) f.second->OnObjectActiveChanged(go, active);
+    for (auto& f : _features)
+        f.second->OnObjectActiveChanged(go, active);
     // Components added by a hook are handled by OnComponentAdded: iterate the ones there now.
     std::size_t n = go._components.size();
     for (std::size_t i = 0; i < n; ++i) {
         Component& c = *go._components[i];
-        if (c.IsDestroyPending()) continue;
+        if (c.IsDestroyPending())
+            continue;
         if (active) {
-            if (c._awoken || _awakeHolds == 0) Wake(c);
+            if (c._awoken || _awakeHolds == 0)
+                Wake(c);
         } else {
             StopRoutines(c);
             if (c._enableCalled) {
@@ -139,20 +161,23 @@ void Scene::ApplyActive(GameObject& go, bool active) {
             }
         }
         // A hook may flip the object back; the nested call has then done the work.
-        if (go.ActiveInHierarchy() != active) return;
+        if (go.ActiveInHierarchy() != active)
+            return;
     }
     auto children = go.transform().Children();
     for (Transform* child : children) {
         GameObject& c = child->gameObject();
         // An inactive child's subtree was inactive before and stays so.
-        if (c.ActiveSelf() && !c.IsDestroyPending()) ApplyActive(c, active);
+        if (c.ActiveSelf() && !c.IsDestroyPending())
+            ApplyActive(c, active);
     }
 }
 
 void Scene::StartPending() {
     for (std::size_t i = 0; i < _components.size(); ++i) {
         Component* c = _components[i];
-        if (c->_started || !c->_awoken || c->IsDestroyPending() || !c->IsActiveAndEnabled()) continue;
+        if (c->_started || !c->_awoken || c->IsDestroyPending() || !c->IsActiveAndEnabled())
+            continue;
         c->_started = true;
         Guarded([&] { c->Start(); });
     }
@@ -162,7 +187,8 @@ void Scene::Update() {
     std::size_t n = _components.size();
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = _components[i];
-        if (!c->_started || c->IsDestroyPending() || !c->IsActiveAndEnabled()) continue;
+        if (!c->_started || c->IsDestroyPending() || !c->IsActiveAndEnabled())
+            continue;
         Guarded([&] { c->Update(); });
     }
 }
@@ -171,7 +197,8 @@ void Scene::LateUpdate() {
     std::size_t n = _components.size();
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = _components[i];
-        if (!c->_started || c->IsDestroyPending() || !c->IsActiveAndEnabled()) continue;
+        if (!c->_started || c->IsDestroyPending() || !c->IsActiveAndEnabled())
+            continue;
         Guarded([&] { c->LateUpdate(); });
     }
 }
@@ -192,21 +219,25 @@ int Scene::StartRoutine(Component& owner, Routine routine) {
 
 void Scene::StopRoutine(int id) {
     for (auto& slot : _routines)
-        if (slot.id == id) slot.id = 0;
+        if (slot.id == id)
+            slot.id = 0;
 }
 
 void Scene::StopRoutines(const Component& owner) {
     for (auto& slot : _routines)
-        if (slot.owner == &owner) slot.id = 0;
+        if (slot.owner == &owner)
+            slot.id = 0;
 }
 
 void Scene::RunRoutines(float scaledDt, float unscaledDt) {
     std::size_t n = _routines.size();
     for (std::size_t i = 0; i < n; ++i) {
         RoutineSlot& slot = _routines[i];
-        if (slot.id == 0) continue;
+        if (slot.id == 0)
+            continue;
         try {
-            if (!slot.routine.Step(scaledDt, unscaledDt)) slot.id = 0;
+            if (!slot.routine.Step(scaledDt, unscaledDt))
+                slot.id = 0;
         } catch (const std::exception& e) {
             Log::Exception(e);
             slot.id = 0;
@@ -222,17 +253,20 @@ void Scene::RunRoutines(float scaledDt, float unscaledDt) {
 
 void Scene::MarkDestroyed(GameObject& go) {
     go._destroyPending = true;
-    for (auto& c : go._components) c->_destroyPending = true;
+    for (auto& c : go._components)
+        c->_destroyPending = true;
 }
 
 void Scene::Destroy(GameObject& object) {
-    if (object.IsDestroyPending()) return;
+    if (object.IsDestroyPending())
+        return;
     ForEachInTree(object, [&](GameObject& go) { MarkDestroyed(go); });
     _destroyQueue.push_back(&object);
 }
 
 void Scene::Destroy(Component& component) {
-    if (component.IsDestroyPending()) return;
+    if (component.IsDestroyPending())
+        return;
     component._destroyPending = true;
     _componentDestroyQueue.push_back(&component);
 }
@@ -244,21 +278,25 @@ void Scene::DestroyImmediate(GameObject& object) {
 }
 
 void Scene::DestroyNow(GameObject& go) {
-    if (go._tornDown) return; // queued on its own and with an ancestor
+    if (go._tornDown)
+        return; // queued on its own and with an ancestor
     // Features first (a touching collider reports its end), then the hooks, children first.
     ForEachInTree(go, [&](GameObject& o) {
-        for (auto& f : _features) f.second->OnObjectDestroyed(o);
+        for (auto& f : _features)
+            f.second->OnObjectDestroyed(o);
     });
     std::function<void(GameObject&)> hooks = [&](GameObject& o) {
         o._tornDown = true;
-        for (Transform* child : o.transform().Children()) hooks(child->gameObject());
+        for (Transform* child : o.transform().Children())
+            hooks(child->gameObject());
         for (auto& c : o._components) {
             StopRoutines(*c);
             if (c->_enableCalled) {
                 c->_enableCalled = false;
                 Guarded([&] { c->OnDisable(); });
             }
-            if (c->_awoken) Guarded([&] { c->OnDestroy(); });
+            if (c->_awoken)
+                Guarded([&] { c->OnDestroy(); });
         }
     };
     hooks(go);
@@ -272,7 +310,8 @@ void Scene::DestroyNow(GameObject& go) {
 }
 
 void Scene::EndFrame() {
-    if (_componentDestroyQueue.empty() && _destroyQueue.empty()) return;
+    if (_componentDestroyQueue.empty() && _destroyQueue.empty())
+        return;
     while (!_componentDestroyQueue.empty()) {
         auto queue = std::move(_componentDestroyQueue);
         _componentDestroyQueue.clear();
@@ -282,11 +321,13 @@ void Scene::EndFrame() {
                 c->_enableCalled = false;
                 Guarded([&] { c->OnDisable(); });
             }
-            if (c->_awoken) Guarded([&] { c->OnDestroy(); });
+            if (c->_awoken)
+                Guarded([&] { c->OnDestroy(); });
         }
         for (Component* c : queue) {
             // The object itself may be going too; then it frees the component.
-            if (c->gameObject().IsDestroyPending()) continue;
+            if (c->gameObject().IsDestroyPending())
+                continue;
             std::erase(_components, c);
             std::erase(_pendingAwake, c);
             std::erase_if(c->gameObject()._components,
@@ -297,7 +338,8 @@ void Scene::EndFrame() {
     while (!_destroyQueue.empty()) {
         auto queue = std::move(_destroyQueue);
         _destroyQueue.clear();
-        for (GameObject* go : queue) DestroyNow(*go);
+        for (GameObject* go : queue)
+            DestroyNow(*go);
     }
     std::erase_if(_components, [](Component* c) { return c->gameObject().IsDestroyPending(); });
     std::erase_if(_pendingAwake, [](Component* c) { return c->IsDestroyPending(); });

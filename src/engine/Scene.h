@@ -53,13 +53,15 @@ public:
     void ForEachObject(const std::function<void(GameObject&)>& fn, bool includeInactive = true) const;
     template <class T> T* FindObjectOfType(bool includeInactive = false) const {
         for (GameObject* root : _roots)
-            if (auto* t = root->GetComponentInChildren<T>(includeInactive)) return t;
+            if (auto* t = root->GetComponentInChildren<T>(includeInactive))
+                return t;
         return nullptr;
     }
     template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
         for (GameObject* root : _roots)
-            for (auto* t : root->GetComponentsInChildren<T>(includeInactive)) out.push_back(t);
+            for (auto* t : root->GetComponentsInChildren<T>(includeInactive))
+                out.push_back(t);
         return out;
     }
 
@@ -83,7 +85,8 @@ public:
 
     template <class T> T& GetFeature() {
         auto& slot = _features[std::type_index(typeid(T))];
-        if (!slot) slot = std::make_unique<T>(*this);
+        if (!slot)
+            slot = std::make_unique<T>(*this);
         return static_cast<T&>(*slot);
     }
     template <class T> T* FindFeature() const {

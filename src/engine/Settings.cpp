@@ -35,9 +35,11 @@ const nlohmann::json* Find(std::string_view path) {
     while (!path.empty()) {
         auto dot = path.find('.');
         std::string key(path.substr(0, dot));
-        if (!node->is_object()) return nullptr;
+        if (!node->is_object())
+            return nullptr;
         auto it = node->find(key);
-        if (it == node->end()) return nullptr;
+        if (it == node->end())
+            return nullptr;
         node = &*it;
         path = dot == std::string_view::npos ? std::string_view{} : path.substr(dot + 1);
     }
@@ -52,37 +54,46 @@ const nlohmann::json* Find(std::string_view path) {
 
 const nlohmann::json& Settings::Get(std::string_view path) {
     const nlohmann::json* v = Find(path);
-    if (!v) Fail(path, "missing");
+    if (!v)
+        Fail(path, "missing");
     return *v;
 }
 
-bool Settings::Has(std::string_view path) { return Find(path) != nullptr; }
+bool Settings::Has(std::string_view path) {
+    return Find(path) != nullptr;
+}
 
 std::string Settings::String(std::string_view path) {
     const auto& v = Get(path);
-    if (!v.is_string()) Fail(path, "expected a string");
+    if (!v.is_string())
+        Fail(path, "expected a string");
     return v.get<std::string>();
 }
 
 int Settings::Int(std::string_view path) {
     const auto& v = Get(path);
-    if (!v.is_number_integer()) Fail(path, "expected a whole number");
+    if (!v.is_number_integer())
+        Fail(path, "expected a whole number");
     auto n = v.get<long long>();
-    if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max()) Fail(path, "out of range");
+    if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max())
+        Fail(path, "out of range");
     return static_cast<int>(n);
 }
 
 float Settings::Float(std::string_view path) {
     const auto& v = Get(path);
-    if (!v.is_number()) Fail(path, "expected a number");
+    if (!v.is_number())
+        Fail(path, "expected a number");
     double d = v.get<double>();
-    if (!std::isfinite(d)) Fail(path, "expected a finite number");
+    if (!std::isfinite(d))
+        Fail(path, "expected a finite number");
     return static_cast<float>(d);
 }
 
 bool Settings::Bool(std::string_view path) {
     const auto& v = Get(path);
-    if (!v.is_boolean()) Fail(path, "expected true or false");
+    if (!v.is_boolean())
+        Fail(path, "expected true or false");
     return v.get<bool>();
 }
 
@@ -91,6 +102,8 @@ void Settings::LoadFrom(const std::filesystem::path& file) {
     State().source = file.string();
 }
 
-void Settings::Reset() { State().root.reset(); }
+void Settings::Reset() {
+    State().root.reset();
+}
 
 } // namespace Engine

@@ -21,10 +21,10 @@ struct TimeState {
 /// it to 0); unscaled values are for what must run while paused.
 class Time {
 public:
-    static float DeltaTime() { return _state.deltaTime; }            ///< scaled frame time
+    static float DeltaTime() { return _state.deltaTime; } ///< scaled frame time
     static float UnscaledDeltaTime() { return _state.unscaledDeltaTime; }
-    static float FixedDeltaTime() { return _state.fixedDeltaTime; }  ///< physics step, scaled
-    static double GameTime() { return _state.time; }                 ///< scaled time since start
+    static float FixedDeltaTime() { return _state.fixedDeltaTime; } ///< physics step, scaled
+    static double GameTime() { return _state.time; }                ///< scaled time since start
     static double UnscaledTime() { return _state.unscaledTime; }
     static float TimeScale() { return _state.timeScale; }
     static void SetTimeScale(float scale) { _state.timeScale = scale < 0 ? 0 : scale; }

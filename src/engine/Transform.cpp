@@ -10,7 +10,8 @@
 namespace Engine {
 namespace {
 Vector2 Rotate(Vector2 v, float degrees) {
-    if (degrees == 0) return v;
+    if (degrees == 0)
+        return v;
     float r = degrees * Mathf::Deg2Rad;
     float c = std::cos(r), s = std::sin(r);
     return {v.x * c - v.y * s, v.x * s + v.y * c};
@@ -41,13 +42,17 @@ Vector2 Transform::InverseTransformPoint(Vector2 world) const {
     return {_localScale.x != 0 ? p.x / _localScale.x : 0, _localScale.y != 0 ? p.y / _localScale.y : 0};
 }
 
-Vector2 Transform::Position() const { return _parent ? _parent->TransformPoint(_localPosition) : _localPosition; }
+Vector2 Transform::Position() const {
+    return _parent ? _parent->TransformPoint(_localPosition) : _localPosition;
+}
 
 void Transform::SetPosition(Vector2 world) {
     SetLocalPosition(_parent ? _parent->InverseTransformPoint(world) : world);
 }
 
-float Transform::Rotation() const { return _parent ? _parent->Rotation() + _localRotation : _localRotation; }
+float Transform::Rotation() const {
+    return _parent ? _parent->Rotation() + _localRotation : _localRotation;
+}
 
 void Transform::SetRotation(float worldDegrees) {
     SetLocalRotation(_parent ? worldDegrees - _parent->Rotation() : worldDegrees);
@@ -57,11 +62,14 @@ Vector2 Transform::LossyScale() const {
     return _parent ? Vector2::Scale(_parent->LossyScale(), _localScale) : _localScale;
 }
 
-Vector2 Transform::Right() const { return Rotate({1, 0}, Rotation()); }
+Vector2 Transform::Right() const {
+    return Rotate({1, 0}, Rotation());
+}
 
 bool Transform::IsChildOf(const Transform& ancestor) const {
     for (const Transform* t = this; t; t = t->_parent)
-        if (t == &ancestor) return true;
+        if (t == &ancestor)
+            return true;
     return false;
 }
 
@@ -70,7 +78,8 @@ int Transform::SiblingIndex() const {
     if (!_parent) {
         const auto& roots = _owner->scene().RootObjects();
         for (std::size_t i = 0; i < roots.size(); ++i)
-            if (&roots[i]->transform() == this) return static_cast<int>(i);
+            if (&roots[i]->transform() == this)
+                return static_cast<int>(i);
         return -1;
     }
     auto it = std::find(siblings.begin(), siblings.end(), this);
@@ -78,10 +87,12 @@ int Transform::SiblingIndex() const {
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
-    if (parent == _parent) return;
+    if (parent == _parent)
+        return;
     if (parent && parent->IsChildOf(*this))
-        throw std::logic_error("Transform::SetParent: '" + parent->gameObject().Name() + "' is a descendant of '" +
-                               _owner->Name() + "'; an object cannot be parented under its own child");
+        throw std::logic_error("Transform::SetParent: '" + parent->gameObject().Name() +
+                               "' is a descendant of '" + _owner->Name() +
+                               "'; an object cannot be parented under its own child");
     if (parent && &parent->gameObject().scene() != &_owner->scene())
         throw std::logic_error("Transform::SetParent: '" + _owner->Name() + "' and its new parent '" +
                                parent->gameObject().Name() + "' are in different scenes");
@@ -97,17 +108,21 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         _owner->scene().RemoveRoot(*_owner);
     }
     _parent = parent;
-    if (_parent) _parent->_children.push_back(this);
-    else _owner->scene().AddRoot(*_owner);
+    if (_parent)
+        _parent->_children.push_back(this);
+    else
+        _owner->scene().AddRoot(*_owner);
 
     if (worldPositionStays) {
         _localPosition = _parent ? _parent->InverseTransformPoint(worldPos) : worldPos;
         _localRotation = _parent ? worldRot - _parent->Rotation() : worldRot;
         Vector2 ps = _parent ? _parent->LossyScale() : Vector2{1, 1};
-        _localScale = {ps.x != 0 ? worldScale.x / ps.x : worldScale.x, ps.y != 0 ? worldScale.y / ps.y : worldScale.y};
+        _localScale = {ps.x != 0 ? worldScale.x / ps.x : worldScale.x,
+                       ps.y != 0 ? worldScale.y / ps.y : worldScale.y};
     }
     Touch();
-    if (wasActive != _owner->ActiveInHierarchy()) _owner->scene().ActivationChanged(*_owner, wasActive);
+    if (wasActive != _owner->ActiveInHierarchy())
+        _owner->scene().ActivationChanged(*_owner, wasActive);
 }
 
 } // namespace Engine

@@ -19,13 +19,15 @@ constexpr std::array<std::pair<ButtonType, std::string_view>, 5> Names{{
 
 std::string_view ToString(ButtonType type) {
     for (auto& [value, name] : Names)
-        if (value == type) return name;
+        if (value == type)
+            return name;
     return {};
 }
 
 std::optional<ButtonType> ButtonTypeFromName(std::string_view name) {
     for (auto& [value, n] : Names)
-        if (n == name) return value;
+        if (n == name)
+            return value;
     return std::nullopt;
 }
 

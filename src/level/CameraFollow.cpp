@@ -21,7 +21,8 @@ namespace {
 // Critically damped ease towards `target` that never overshoots it. A frame of zero
 // time (pause) moves nothing and keeps the rate.
 float SmoothDamp(float current, float target, float& rate, float smoothTime, float dt) {
-    if (!(dt > 0)) return current;
+    if (!(dt > 0))
+        return current;
     smoothTime = std::max(0.0001f, smoothTime);
     float omega = 2 / smoothTime;
     float x = omega * dt;
@@ -44,8 +45,10 @@ Bounds2D CameraFollow::BoundsOf(const Engine::Collider2D& collider) {
     Engine::Vector2 scale = t.LossyScale();
     scale = {std::fabs(scale.x), std::fabs(scale.y)};
     Engine::Vector2 half{};
-    if (auto* box = dynamic_cast<const Engine::BoxCollider2D*>(&collider)) half = box->Size() * 0.5f;
-    else if (auto* cap = dynamic_cast<const Engine::CapsuleCollider2D*>(&collider)) half = cap->Size() * 0.5f;
+    if (auto* box = dynamic_cast<const Engine::BoxCollider2D*>(&collider))
+        half = box->Size() * 0.5f;
+    else if (auto* cap = dynamic_cast<const Engine::CapsuleCollider2D*>(&collider))
+        half = cap->Size() * 0.5f;
     else if (auto* circle = dynamic_cast<const Engine::CircleCollider2D*>(&collider))
         half = {circle->Radius(), circle->Radius()};
     Engine::Vector2 offset = t.TransformPoint(collider.Offset()) - t.Position();
@@ -75,7 +78,8 @@ void CameraFollow::InitialPositionSetup(const Bounds2D& targetBounds) {
 }
 
 void CameraFollow::LateUpdate() {
-    if (!_target) return;
+    if (!_target)
+        return;
     _focusArea.Update(BoundsOf(*_target));
     Engine::Vector2 goal{_focusArea.centre.x, _focusArea.centre.y + verticalOffset};
     Engine::Vector2 p = transform().Position();

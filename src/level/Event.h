@@ -18,12 +18,15 @@ public:
     }
     void Unsubscribe(int id) {
         for (auto& h : _handlers)
-            if (h.id == id) h.id = 0;
-        if (_invoking == 0) Compact();
+            if (h.id == id)
+                h.id = 0;
+        if (_invoking == 0)
+            Compact();
     }
     bool HasSubscribers() const {
         for (auto& h : _handlers)
-            if (h.id != 0) return true;
+            if (h.id != 0)
+                return true;
         return false;
     }
     void Invoke() {
@@ -34,7 +37,8 @@ public:
                 auto call = _handlers[i].call; // the vector may grow under it
                 call();
             }
-        if (--_invoking == 0) Compact();
+        if (--_invoking == 0)
+            Compact();
     }
 
 private:

@@ -13,14 +13,18 @@ FocusArea::FocusArea(const Bounds2D& b, Engine::Vector2 size) {
 
 void FocusArea::Update(const Bounds2D& b) {
     float shiftX = 0;
-    if (b.min.x < left) shiftX = b.min.x - left;
-    else if (b.max.x > right) shiftX = b.max.x - right;
+    if (b.min.x < left)
+        shiftX = b.min.x - left;
+    else if (b.max.x > right)
+        shiftX = b.max.x - right;
     left += shiftX;
     right += shiftX;
 
     float shiftY = 0;
-    if (b.min.y < bottom) shiftY = b.min.y - bottom;
-    else if (b.max.y > top) shiftY = b.max.y - top;
+    if (b.min.y < bottom)
+        shiftY = b.min.y - bottom;
+    else if (b.max.y > top)
+        shiftY = b.max.y - top;
     top += shiftY;
     bottom += shiftY;
 

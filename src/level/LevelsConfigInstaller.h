@@ -11,7 +11,8 @@ public:
     LevelsConfigInstaller() : DataAssetInstaller("levels.json") {}
 
 protected:
-    void InstallFrom(const nlohmann::json& asset, const std::string& source, Di::DiContainer& container) override;
+    void InstallFrom(const nlohmann::json& asset, const std::string& source,
+                     Di::DiContainer& container) override;
 };
 
 } // namespace Gameplay::Game

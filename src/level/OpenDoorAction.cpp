@@ -8,29 +8,38 @@
 namespace Gameplay::Game::View {
 
 void OpenDoorAction::Start() {
-    if (_openAtStart) OpenDoor();
+    if (_openAtStart)
+        OpenDoor();
 }
 
 void OpenDoorAction::OpenDoor() {
     _open = true;
-    if (_collider) _collider->SetEnabled(false);
-    if (_renderer) _renderer->SetSprite(_openDoor);
+    if (_collider)
+        _collider->SetEnabled(false);
+    if (_renderer)
+        _renderer->SetSprite(_openDoor);
 }
 
 void OpenDoorAction::CloseDoor() {
     _open = false;
-    if (_collider) _collider->SetEnabled(true);
-    if (_renderer) _renderer->SetSprite(_closeDoor);
+    if (_collider)
+        _collider->SetEnabled(true);
+    if (_renderer)
+        _renderer->SetSprite(_closeDoor);
 }
 
 void OpenDoorAction::Do() {
-    if (_openAtStart) CloseDoor();
-    else OpenDoor();
+    if (_openAtStart)
+        CloseDoor();
+    else
+        OpenDoor();
 }
 
 void OpenDoorAction::Undo() {
-    if (_openAtStart) OpenDoor();
-    else CloseDoor();
+    if (_openAtStart)
+        OpenDoor();
+    else
+        CloseDoor();
 }
 
 ROACH_REGISTER_COMPONENT(OpenDoorAction, [](OpenDoorAction& d, Engine::FieldReader& r) {

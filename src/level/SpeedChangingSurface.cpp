@@ -15,7 +15,8 @@ namespace {
 // the collider sits on a child.
 ECS::GameEntity* PlayerEntityOf(const Engine::Collision2D& c) {
     IPlayerView* view = c.gameObject ? c.gameObject->GetComponent<IPlayerView>() : nullptr;
-    if (!view && c.rigidbody) view = c.rigidbody->gameObject().GetComponent<IPlayerView>();
+    if (!view && c.rigidbody)
+        view = c.rigidbody->gameObject().GetComponent<IPlayerView>();
     return view ? view->Entity() : nullptr;
 }
 
@@ -23,7 +24,8 @@ ECS::GameEntity* PlayerEntityOf(const Engine::Collision2D& c) {
 
 void SpeedChangingSurface::OnCollisionEnter2D(const Engine::Collision2D& collision) {
     ECS::GameEntity* entity = PlayerEntityOf(collision);
-    if (!entity || !entity->isEnabled()) return;
+    if (!entity || !entity->isEnabled())
+        return;
     entity->ReplaceIceCounter(entity->hasIceCounter() ? entity->iceCounter().Value + 1 : 1);
 }
 
@@ -31,10 +33,13 @@ void SpeedChangingSurface::OnCollisionExit2D(const Engine::Collision2D& collisio
     ECS::GameEntity* entity = PlayerEntityOf(collision);
     // An end without a counted begin (the touch began before the player was converted)
     // has nothing to take back.
-    if (!entity || !entity->isEnabled() || !entity->hasIceCounter()) return;
+    if (!entity || !entity->isEnabled() || !entity->hasIceCounter())
+        return;
     int value = entity->iceCounter().Value - 1;
-    if (value <= 0) entity->RemoveIceCounter();
-    else entity->ReplaceIceCounter(value);
+    if (value <= 0)
+        entity->RemoveIceCounter();
+    else
+        entity->ReplaceIceCounter(value);
 }
 
 ROACH_REGISTER_COMPONENT(SpeedChangingSurface);

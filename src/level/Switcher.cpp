@@ -11,14 +11,19 @@
 
 namespace Gameplay::Game::View {
 
-void Switcher::Inject(Di::DiContainer& c) { c.Invoke(*this, &Switcher::Construct); }
+void Switcher::Inject(Di::DiContainer& c) {
+    c.Invoke(*this, &Switcher::Construct);
+}
 
 void Switcher::Start() {
-    if (_started) return;
+    if (_started)
+        return;
     _started = true;
     _run.clear();
-    for (InteractableItemAction* a : _actions) _run.emplace_back(a);
-    for (InteractableItemAction* a : _defaultActions) _run.emplace_back(a);
+    for (InteractableItemAction* a : _actions)
+        _run.emplace_back(a);
+    for (InteractableItemAction* a : _defaultActions)
+        _run.emplace_back(a);
 }
 
 void Switcher::Interact() {
@@ -29,16 +34,19 @@ void Switcher::Interact() {
         _selected = true;
         SwitchToggle();
         for (auto& action : _run)
-            if (action) action->Do();
+            if (action)
+                action->Do();
     } else {
         for (auto& action : _run)
-            if (action) action->Undo();
+            if (action)
+                action->Undo();
         clip = _turnOffClip;
         SwitchToggle();
         _selected = false;
     }
     bool soundOn = !_soundService || _soundService->SoundEnabled;
-    if (soundOn && _audioSource && clip) _audioSource->PlayOneShot(clip);
+    if (soundOn && _audioSource && clip)
+        _audioSource->PlayOneShot(clip);
 }
 
 void Switcher::SwitchToggle() {
@@ -47,14 +55,18 @@ void Switcher::SwitchToggle() {
         Engine::Vector2 s = t.LocalScale();
         t.SetLocalScale({s.x, -s.y});
     }
-    if (Switch.HasSubscribers()) Switch.Invoke();
+    if (Switch.HasSubscribers())
+        Switch.Invoke();
 }
 
 void Switcher::CanBeActivated(bool flag) {
-    if (_glow) _glow->gameObject().SetActive(flag);
+    if (_glow)
+        _glow->gameObject().SetActive(flag);
 }
 
-Engine::Vector2 Switcher::Position() const { return transform().Position(); }
+Engine::Vector2 Switcher::Position() const {
+    return transform().Position();
+}
 
 ROACH_REGISTER_COMPONENT(Switcher, [](Switcher& s, Engine::FieldReader& r) {
     r.ComponentRef("sprite", s._sprite);

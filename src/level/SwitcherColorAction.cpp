@@ -6,11 +6,13 @@
 namespace Gameplay::Game::View {
 
 void SwitcherColorAction::Do() {
-    if (_spriteRenderer) _spriteRenderer->SetColor(_down);
+    if (_spriteRenderer)
+        _spriteRenderer->SetColor(_down);
 }
 
 void SwitcherColorAction::Undo() {
-    if (_spriteRenderer) _spriteRenderer->SetColor(_up);
+    if (_spriteRenderer)
+        _spriteRenderer->SetColor(_up);
 }
 
 ROACH_REGISTER_COMPONENT(SwitcherColorAction, [](SwitcherColorAction& a, Engine::FieldReader& r) {

@@ -9,16 +9,22 @@
 
 namespace Gameplay::Sandbox {
 
-void PointerPadPresser::Awake() { Hold(false); }
+void PointerPadPresser::Awake() {
+    Hold(false);
+}
 
-void PointerPadPresser::OnDisable() { Hold(false); }
+void PointerPadPresser::OnDisable() {
+    Hold(false);
+}
 
 void PointerPadPresser::Hold(bool held) {
-    if (body && body->ActiveSelf() != held) body->SetActive(held);
+    if (body && body->ActiveSelf() != held)
+        body->SetActive(held);
 }
 
 void PointerPadPresser::Update() {
-    if (!camera || !body) return;
+    if (!camera || !body)
+        return;
     bool held = Engine::Input::PointerHeld();
     if (held) {
         Engine::Vector2 world = camera->ScreenToWorldPoint(Engine::Input::PointerPosition());

@@ -35,10 +35,13 @@ void SandboxInstaller::InstallBindings(Di::DiContainer& container) {
     Game::Input::CockroachInput* padInput =
         pads && scene ? scene->FindObjectOfType<Game::Input::CockroachInput>(true) : nullptr;
     if (pads && !padInput)
-        Engine::Log::Error("Sandbox: --pads needs a CockroachInput in the scene; the keyboard drives the hero");
-    if (padInput) container.Bind<Game::Input::IInputService>().FromInstance(
-        static_cast<Game::Input::IInputService*>(padInput));
-    else container.Bind<Game::Input::IInputService>().To<Game::Input::KeyboardInputService>().AsSingle();
+        Engine::Log::Error(
+            "Sandbox: --pads needs a CockroachInput in the scene; the keyboard drives the hero");
+    if (padInput)
+        container.Bind<Game::Input::IInputService>().FromInstance(
+            static_cast<Game::Input::IInputService*>(padInput));
+    else
+        container.Bind<Game::Input::IInputService>().To<Game::Input::KeyboardInputService>().AsSingle();
     // The pointer stands in for the crew only when the pads drive the hero.
     if (scene)
         for (auto* presser : scene->FindObjectsOfType<PointerPadPresser>(true))

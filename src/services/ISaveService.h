@@ -14,7 +14,7 @@ namespace Gameplay::Game::Services {
 /// preferences at once (nothing is cached) and never reports a failure: what
 /// cannot be read counts as missing. Main thread only.
 class ISaveService {
-  public:
+public:
     virtual ~ISaveService() = default;
 
     /// Keeps the lower of the stored and the new time (seconds).

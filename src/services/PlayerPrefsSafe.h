@@ -31,7 +31,7 @@ struct PlayerPrefsSafeSecrets {
 ///
 /// Holds a reference to the store it wraps. Main thread only.
 class PlayerPrefsSafe {
-  public:
+public:
     PlayerPrefsSafe(Engine::IPreferences& store, std::string deviceId, PlayerPrefsSafeSecrets secrets);
 
     void SetString(std::string_view key, std::string_view value);
@@ -67,7 +67,7 @@ class PlayerPrefsSafe {
 
     Engine::IPreferences& Store() const { return _store; }
 
-  private:
+private:
     std::string Encrypt(std::string_view text) const;
     std::optional<std::string> Decrypt(std::string_view stored) const;
 

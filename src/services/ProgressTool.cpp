@@ -54,7 +54,7 @@ std::vector<std::string> ShippedLevelNames(std::ostream& err) {
 }
 
 class Report {
-  public:
+public:
     explicit Report(const PlayerPrefsSafe& prefs) : _prefs(prefs) {}
 
     Json Int(std::string_view key, std::int32_t defaultValue) {
@@ -116,7 +116,7 @@ class Report {
         return n;
     }
 
-  private:
+private:
     void Known(std::string_view key) { _known.insert(_prefs.StoredKey(key)); }
 
     const PlayerPrefsSafe& _prefs;

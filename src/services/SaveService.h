@@ -11,7 +11,7 @@ namespace Gameplay::Game::Services {
 /// Holds no state of its own. The clock (UTC now) is injected so that the
 /// day-streak rules can be tested.
 class SaveService final : public ISaveService {
-  public:
+public:
     using Clock = std::function<UtcDateTime()>;
 
     static constexpr std::string_view ProgressKey = "Progress";
@@ -58,7 +58,7 @@ class SaveService final : public ISaveService {
     /// Saves `result` as the streak length and returns it.
     std::int32_t Result(std::int32_t result);
 
-  private:
+private:
     DeathProgress LoadRecord(std::string_view key) const;
 
     PlayerPrefsSafe& _prefs;

@@ -12,7 +12,7 @@ namespace Gameplay::Common {
 /// Plays its sound effect (full volume, once) whenever the button on its object is
 /// clicked. Needs a Button on the same object.
 class SoundButton : public Engine::Component {
-  public:
+public:
     void Inject(Di::DiContainer& c) override { c.Invoke(*this, &SoundButton::Construct); }
     void Construct(SoundService& soundService) { _soundService = &soundService; }
 
@@ -23,7 +23,7 @@ class SoundButton : public Engine::Component {
     void OnDestroy() override;
     void PlaySoundOnClick();
 
-  private:
+private:
     SoundEffect _soundEffect = SoundEffect::BackButtonClick;
     SoundService* _soundService = nullptr;
     Engine::Ref<Engine::Button> _button;

@@ -27,7 +27,7 @@ namespace Gameplay::Common {
 /// The sound switch silences only the effects source; the music switch pauses the
 /// background source, jingles included. Main thread only.
 class SoundService : public Engine::Component {
-  public:
+public:
     static constexpr const char* MusicEnabledKey = "MusicEnabled";
     static constexpr const char* SoundEnabledKey = "SoundEnabled";
 
@@ -65,7 +65,7 @@ class SoundService : public Engine::Component {
         _effectsSource = effects;
     }
 
-  private:
+private:
     friend void ReadSoundServiceFields(SoundService&, Engine::FieldReader&);
     std::shared_ptr<const Engine::AudioClip> GetEffect(SoundEffect soundEffect) const;
     Engine::AudioSource* GetSource(SoundEffect effect) const;

@@ -9,7 +9,7 @@ namespace Gameplay::Game::Services {
 /// stands still while paused) and stops it at the first death or win. It is
 /// ticked by that label only, so it is deliberately not a container tickable.
 class TimeService {
-  public:
+public:
     /// Starts from 0.
     void Start() {
         _started = true;
@@ -28,7 +28,7 @@ class TimeService {
     /// The reading as the time labels show it.
     std::string ToString() const;
 
-  private:
+private:
     float _timer = 0;
     bool _started = false;
 };

@@ -9,7 +9,7 @@ namespace Gameplay::Common {
 /// [hours:]minutes:seconds:hundredths, two digits each, each in its colour,
 /// in a monospaced span. Pieces are truncated, never rounded.
 class TimeUtils {
-  public:
+public:
     static constexpr std::string_view MonospaceStart = "<mspace=0.42em>";
     static constexpr std::string_view MonospaceEnd = "</mspace>";
     static constexpr std::string_view HoursColor = "<color=#ffa500ff>";

@@ -14,12 +14,12 @@ namespace Gameplay::Common {
 /// tick until the owner writes a positive RemainingSeconds; a negative value
 /// switches it off (ticks are ignored).
 class Timer {
-  public:
+public:
     /// A multicast event without arguments. Raising calls the handlers that
     /// were subscribed when it started; a handler may add or remove handlers
     /// (itself included) and may destroy the timer.
     class Event {
-      public:
+    public:
         using Handler = std::function<void()>;
         using Id = std::uint64_t;
 
@@ -27,7 +27,7 @@ class Timer {
         void Remove(Id id);
         bool Empty() const { return !_handlers || _handlers->empty(); }
 
-      private:
+    private:
         friend class Timer;
         void Raise() const;
 
@@ -48,7 +48,7 @@ class Timer {
     /// Advances the countdown by deltaTime seconds.
     void Tick(float deltaTime);
 
-  private:
+private:
     void CheckForTimerEnd();
 };
 

@@ -10,7 +10,7 @@ namespace Gameplay::Game::ECS {
 /// Feeds the animator's "speed" with the steering magnitude |Input| (not the measured
 /// velocity: running against a wall still animates running).
 class AnimationMoveSystem final : public Ecs::IExecuteSystem {
-  public:
+public:
     /// Animator parameter "speed".
     static constexpr int IsMoving = Engine::Animator::StringToHash("speed");
 
@@ -19,7 +19,7 @@ class AnimationMoveSystem final : public Ecs::IExecuteSystem {
 
     void Execute() override;
 
-  private:
+private:
     Ecs::Group<GameEntity>& _movables;
 };
 

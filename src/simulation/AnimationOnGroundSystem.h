@@ -10,7 +10,7 @@ namespace Gameplay::Game::ECS {
 /// Feeds the animator's "isOnGround" (whether Ground is present: the previous frame's probe, as
 /// this runs before the probes) and "verticalVelocity".
 class AnimationOnGroundSystem final : public Ecs::IExecuteSystem {
-  public:
+public:
     static constexpr int IsOnGround = Engine::Animator::StringToHash("isOnGround");
     static constexpr int VerticalVelocity = Engine::Animator::StringToHash("verticalVelocity");
 
@@ -19,7 +19,7 @@ class AnimationOnGroundSystem final : public Ecs::IExecuteSystem {
 
     void Execute() override;
 
-  private:
+private:
     Ecs::Group<GameEntity>& _movables;
 };
 

@@ -7,25 +7,32 @@
 namespace Gameplay::Game::View {
 
 Engine::Animator* AnimatorWrapper::Target() {
-    if (!_animator) _animator = gameObject().GetComponent<Engine::Animator>();
+    if (!_animator)
+        _animator = gameObject().GetComponent<Engine::Animator>();
     return _animator;
 }
 
-void AnimatorWrapper::Convert(ECS::GameEntity* entity) { entity->AddAnimator(this); }
+void AnimatorWrapper::Convert(ECS::GameEntity* entity) {
+    entity->AddAnimator(this);
+}
 
 void AnimatorWrapper::SetTrigger(int hash) {
-    if (auto* a = Target()) a->SetTrigger(hash);
+    if (auto* a = Target())
+        a->SetTrigger(hash);
 }
 
 void AnimatorWrapper::SetBool(int hash, bool value) {
-    if (auto* a = Target()) a->SetBool(hash, value);
+    if (auto* a = Target())
+        a->SetBool(hash, value);
 }
 
 void AnimatorWrapper::SetFloat(int hash, float value) {
-    if (auto* a = Target()) a->SetFloat(hash, value);
+    if (auto* a = Target())
+        a->SetFloat(hash, value);
 }
 
-ROACH_REGISTER_COMPONENT(AnimatorWrapper,
-                         [](AnimatorWrapper& w, Engine::FieldReader& r) { r.ComponentRef("animator", w._animator); });
+ROACH_REGISTER_COMPONENT(AnimatorWrapper, [](AnimatorWrapper& w, Engine::FieldReader& r) {
+    r.ComponentRef("animator", w._animator);
+});
 
 } // namespace Gameplay::Game::View

@@ -11,14 +11,14 @@ namespace Gameplay::Game::ECS {
 /// point, on the layers of GroundDetector.WhatIsGround; absent while nothing is found. The
 /// replacement is made every frame, also for the same object.
 class CheckPlayerOnGroundSystem final : public Ecs::IExecuteSystem {
-  public:
+public:
     using Deps = Di::Deps<IGameContext, Di::Optional<IOverlapQuery>>;
     /// Without a query the physics world's is used.
     explicit CheckPlayerOnGroundSystem(IGameContext& context, IOverlapQuery* query = nullptr);
 
     void Execute() override;
 
-  private:
+private:
     Ecs::Group<GameEntity>& _group;
     IOverlapQuery& _query;
     std::vector<GameEntity*> _buffer;

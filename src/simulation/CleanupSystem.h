@@ -12,13 +12,13 @@ namespace Gameplay::Game::ECS {
 /// destroyed and every event handler removed (so the ended scene's collectors stop gathering),
 /// and the next scene starts from an empty context.
 class CleanupSystem final : public Ecs::ITearDownSystem {
-  public:
+public:
     using Deps = Di::Deps<IGameContext>;
     explicit CleanupSystem(IGameContext& context) : _context(context) {}
 
     void TearDown() override;
 
-  private:
+private:
     IGameContext& _context;
     std::vector<GameEntity*> _buffer;
 };

@@ -18,7 +18,7 @@ namespace Gameplay::Game::Input {
 /// standing on them. A missing pad reads as released. The level's data switches pads off; the
 /// strengthen pad cannot be switched off.
 class CockroachInput final : public Engine::Component, public IInputService {
-  public:
+public:
     void Inject(Di::DiContainer& container) override;
     /// Disables the pads that `levelData` lists (none without level data, as in a sandbox).
     void Construct(const LevelData* levelData);
@@ -45,7 +45,7 @@ class CockroachInput final : public Engine::Component, public IInputService {
     View::CockroachButton* _crouch = nullptr;
     View::CockroachButton* _strengthen = nullptr;
 
-  private:
+private:
     static bool Pressed(const View::CockroachButton* button);
 
     std::map<ButtonType, View::CockroachButton*> _map;

@@ -9,14 +9,14 @@ namespace Gameplay::Game::ECS {
 
 /// Tells the animator whether the player crouches, in the frame the pose changes.
 class CrouchSystem final : public Ecs::ReactiveSystem<GameEntity> {
-  public:
+public:
     /// Animator parameter "crouch".
     static constexpr int IsMoving = Engine::Animator::StringToHash("crouch");
 
     using Deps = Di::Deps<IGameContext>;
     explicit CrouchSystem(IGameContext& context);
 
-  protected:
+protected:
     bool Filter(GameEntity* entity) override { return entity->hasAnimator(); }
     void Execute(std::vector<GameEntity*>& entities) override;
 };

@@ -13,7 +13,7 @@ namespace Gameplay::Game::ECS {
 /// ground is touched again. While the player crouches, requests are ignored and the period is
 /// frozen (neither refilled nor drained).
 class DetectPlayerJumpPressedSystem final : public Ecs::IExecuteSystem {
-  public:
+public:
     /// Seconds of grace after leaving the ground.
     static constexpr float GroundBufferMax = 0.2f;
 
@@ -22,7 +22,7 @@ class DetectPlayerJumpPressedSystem final : public Ecs::IExecuteSystem {
 
     void Execute() override;
 
-  private:
+private:
     IGameContext& _context;
     Input::IInputService& _inputService;
     float _groundBufferCount = 0; // seconds of grace left

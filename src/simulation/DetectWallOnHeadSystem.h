@@ -11,14 +11,14 @@ namespace Gameplay::Game::ECS {
 /// one), with WallDetector's radius and layers; absent while neither finds anything. Both
 /// probes are queried every frame, the upper first.
 class DetectWallOnHeadSystem final : public Ecs::IExecuteSystem {
-  public:
+public:
     using Deps = Di::Deps<IGameContext, Di::Optional<IOverlapQuery>>;
     /// Without a query the physics world's is used.
     explicit DetectWallOnHeadSystem(IGameContext& context, IOverlapQuery* query = nullptr);
 
     void Execute() override;
 
-  private:
+private:
     Ecs::Group<GameEntity>& _group;
     IOverlapQuery& _query;
     std::vector<GameEntity*> _buffer;

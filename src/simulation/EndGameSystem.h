@@ -9,15 +9,15 @@ namespace Gameplay::Game::ECS {
 /// Hides the player's view when a level ends (an entity flagged EndGame appears), once per
 /// frame however many ends arrived in it. The player entity itself stays until the tear-down.
 class EndGameSystem final : public Ecs::ReactiveSystem<GameEntity> {
-  public:
+public:
     using Deps = Di::Deps<IGameContext>;
     explicit EndGameSystem(IGameContext& context);
 
-  protected:
+protected:
     bool Filter(GameEntity*) override { return true; }
     void Execute(std::vector<GameEntity*>& entities) override;
 
-  private:
+private:
     IGameContext& _context;
 };
 

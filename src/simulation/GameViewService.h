@@ -8,14 +8,14 @@ namespace Gameplay::Game::Services {
 /// Views from the game's object templates (content/prefabs/<path>.json), made through the scene's
 /// container so that they and their children receive their dependencies.
 class GameViewService final : public IViewService {
-  public:
+public:
     using Deps = Di::Deps<Di::DiContainer>;
     explicit GameViewService(Di::DiContainer& container) : _container(container) {}
 
     /// Throws Engine::ContentError naming the file when the template is missing or unusable.
     void LoadAsset(ECS::IGameContext& context, ECS::GameEntity* entity, const std::string& path) override;
 
-  private:
+private:
     Di::DiContainer& _container;
 };
 

@@ -21,7 +21,7 @@ namespace Gameplay::Game::Installers {
 /// The systems need bound: IGameContext and Contexts (BindSharedContexts), IInputService and
 /// IViewService; optionally ECS::IOverlapQuery (the probes use the physics world's without one).
 class HeroSystemsInstaller : public Varnel::Core::Installers::EcsInstaller {
-  protected:
+protected:
     /// Binds the shared holder's game context (as GameContext, IGameContext and its framework
     /// interfaces), its input context and the holder itself, as the existing instances.
     static void BindSharedContexts(Di::DiContainer& container);
@@ -34,7 +34,7 @@ class HeroSystemsInstaller : public Varnel::Core::Installers::EcsInstaller {
     /// (update). Registers nothing in the fixed-update group.
     void InstallHeroSystems(Di::DiContainer& container);
 
-  private:
+private:
     template <class TFeature> void InstallUpdateFeature(Di::DiContainer& container);
 };
 

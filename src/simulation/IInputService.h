@@ -5,7 +5,7 @@ namespace Gameplay::Game::Input {
 /// The player's intentions, read by the simulation once per frame. Implementations decide how
 /// a control maps to these readings (pads held by the crew, or keys).
 class IInputService {
-  public:
+public:
     virtual ~IInputService() = default;
     /// Horizontal steering: -1 (left) to 1 (right).
     virtual float Movement() = 0;

@@ -11,7 +11,7 @@ namespace Gameplay::Game::Services {
 
 /// Gives an entity a view made from an object template.
 class IViewService {
-  public:
+public:
     virtual ~IViewService() = default;
     /// Makes the object template `path` in the scene and lets its converters fill `entity`
     /// (a view among them). Throws when there is no such template.

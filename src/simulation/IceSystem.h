@@ -9,13 +9,13 @@ namespace Gameplay::Game::ECS {
 /// Caps the horizontal speed at Ice while at least one slowing surface is touched (IceCounter
 /// present), after the movement and jump of the same frame. The vertical speed is untouched.
 class IceSystem final : public Ecs::IExecuteSystem {
-  public:
+public:
     using Deps = Di::Deps<IGameContext>;
     explicit IceSystem(IGameContext& context);
 
     void Execute() override;
 
-  private:
+private:
     Ecs::Group<GameEntity>& _iceEffected;
 };
 

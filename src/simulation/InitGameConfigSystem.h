@@ -8,7 +8,7 @@ namespace Gameplay::Game::ECS {
 
 /// Makes the configuration entity once per game scene, during the groups' initialisation.
 class InitGameConfigSystem final : public Ecs::IInitializeSystem {
-  public:
+public:
     // World units per second.
     static constexpr float PlayerSpeed = 5;
     static constexpr float PlayerSpeedStrengthen = 10;
@@ -20,7 +20,7 @@ class InitGameConfigSystem final : public Ecs::IInitializeSystem {
 
     void Initialize() override;
 
-  private:
+private:
     IGameContext& _context;
 };
 

@@ -15,14 +15,14 @@ namespace Gameplay::Game::ECS {
 /// say. Facing changes only while steering. Needs the GameConfig entity from its first frame
 /// with a player (InitGameConfigSystem makes it during initialisation).
 class InputSystem final : public Ecs::IInitializeSystem, public Ecs::IExecuteSystem {
-  public:
+public:
     using Deps = Di::Deps<IGameContext, Input::IInputService>;
     InputSystem(IGameContext& context, Input::IInputService& inputService);
 
     void Initialize() override {}
     void Execute() override;
 
-  private:
+private:
     IGameContext& _context;
     Input::IInputService& _inputService;
 };

@@ -10,11 +10,11 @@ namespace Gameplay::Game::ECS {
 /// the same frame. Runs after the movement system, so the jump frame ends with no horizontal
 /// speed; the movement system eases it back from the next frame.
 class JumpSystem final : public Ecs::ReactiveSystem<GameEntity> {
-  public:
+public:
     using Deps = Di::Deps<IGameContext>;
     explicit JumpSystem(IGameContext& context);
 
-  protected:
+protected:
     bool Filter(GameEntity* entity) override {
         return entity->hasJumpSignal() && entity->hasJumpSpeed() && entity->hasPhysic();
     }

@@ -7,7 +7,7 @@ namespace Gameplay::Game::Input {
 /// The player's intentions from the keyboard: the "Horizontal" axis steers, Space jumps, S
 /// crouches, E strengthens while held, Q activates.
 class KeyboardInputService final : public IInputService {
-  public:
+public:
     float Movement() override;
     /// Space went down this frame.
     bool IsJumpButtonDown() override;

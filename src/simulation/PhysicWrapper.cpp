@@ -9,13 +9,17 @@
 
 namespace Gameplay::Game::View {
 
-void PhysicWrapper::Awake() { Body(); }
+void PhysicWrapper::Awake() {
+    Body();
+}
 
 Engine::Rigidbody2D* PhysicWrapper::Body() const {
-    if (!_body) _body = gameObject().GetComponent<Engine::Rigidbody2D>();
+    if (!_body)
+        _body = gameObject().GetComponent<Engine::Rigidbody2D>();
     if (!_body && !_warnedNoBody) {
         _warnedNoBody = true;
-        Engine::Log::Error("PhysicWrapper on '" + gameObject().Name() + "' needs a Rigidbody2D on the same object");
+        Engine::Log::Error("PhysicWrapper on '" + gameObject().Name() +
+                           "' needs a Rigidbody2D on the same object");
     }
     return _body;
 }
@@ -33,19 +37,27 @@ ECS::Vector2 PhysicWrapper::PointOf(const Engine::GameObject* probe) const {
     return {p.x, p.y};
 }
 
-ECS::Vector2 PhysicWrapper::GroundPosition() const { return PointOf(_groundChecker); }
-ECS::Vector2 PhysicWrapper::WallDetectorUp() const { return PointOf(_wallDetectorUp); }
-ECS::Vector2 PhysicWrapper::WallDetectorDown() const { return PointOf(_wallDetectorDown); }
+ECS::Vector2 PhysicWrapper::GroundPosition() const {
+    return PointOf(_groundChecker);
+}
+ECS::Vector2 PhysicWrapper::WallDetectorUp() const {
+    return PointOf(_wallDetectorUp);
+}
+ECS::Vector2 PhysicWrapper::WallDetectorDown() const {
+    return PointOf(_wallDetectorDown);
+}
 
 ECS::Vector2 PhysicWrapper::Velocity() const {
     Engine::Rigidbody2D* body = Body();
-    if (!body) return {};
+    if (!body)
+        return {};
     Engine::Vector2 v = body->Velocity();
     return {v.x, v.y};
 }
 
 void PhysicWrapper::SetVelocity(ECS::Vector2 velocity) {
-    if (Engine::Rigidbody2D* body = Body()) body->SetVelocity({velocity.x, velocity.y});
+    if (Engine::Rigidbody2D* body = Body())
+        body->SetVelocity({velocity.x, velocity.y});
 }
 
 ROACH_REGISTER_COMPONENT(PhysicWrapper, [](PhysicWrapper& p, Engine::FieldReader& r) {

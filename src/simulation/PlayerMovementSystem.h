@@ -10,7 +10,7 @@ namespace Gameplay::Game::ECS {
 /// smoothing time; the vertical velocity is left to the physics. Runs in every frame in which
 /// Input was replaced (every frame with a player).
 class PlayerMovementSystem final : public Ecs::ReactiveSystem<GameEntity> {
-  public:
+public:
     using Deps = Di::Deps<IGameContext>;
     explicit PlayerMovementSystem(IGameContext& context);
 
@@ -23,11 +23,11 @@ class PlayerMovementSystem final : public Ecs::ReactiveSystem<GameEntity> {
     /// The ease's rate state (tests and diagnostics).
     float velocityXSmoothing() const { return _velocityXSmoothing; }
 
-  protected:
+protected:
     bool Filter(GameEntity* entity) override { return entity->hasInput(); }
     void Execute(std::vector<GameEntity*>& entities) override;
 
-  private:
+private:
     IGameContext& _context;
     float _velocityXSmoothing = 0;
 };

@@ -19,7 +19,9 @@ constexpr float ReachBehindSquared = 2.0f;
 
 } // namespace
 
-void PlayerView::Inject(Di::DiContainer& c) { c.Invoke(*this, &PlayerView::Construct); }
+void PlayerView::Inject(Di::DiContainer& c) {
+    c.Invoke(*this, &PlayerView::Construct);
+}
 
 void PlayerView::Construct(Input::IInputService& inputService, Tween::Manager& tweens) {
     _inputService = &inputService;
@@ -35,27 +37,34 @@ void PlayerView::Convert(ECS::GameEntity* entity) {
 }
 
 void PlayerView::Destroy() {
-    if (playerEars) playerEars->transform().SetParent(nullptr, true);
+    if (playerEars)
+        playerEars->transform().SetParent(nullptr, true);
     ViewWrapper::Destroy();
 }
 
-Switcher* PlayerView::Interactable() const { return _interactable.Get(); }
+Switcher* PlayerView::Interactable() const {
+    return _interactable.Get();
+}
 
 void PlayerView::OnTriggerEnter2D(Engine::Collider2D& other) {
-    if (auto* lever = other.gameObject().GetComponent<Switcher>()) _interactable = lever;
+    if (auto* lever = other.gameObject().GetComponent<Switcher>())
+        _interactable = lever;
 }
 
 void PlayerView::OnTriggerExit2D(Engine::Collider2D& other) {
-    if (!other.gameObject().GetComponent<Switcher>()) return;
+    if (!other.gameObject().GetComponent<Switcher>())
+        return;
     // Leaving any lever forgets the remembered one, even while still inside another.
-    if (Switcher* lever = _interactable.Get()) lever->CanBeActivated(false);
+    if (Switcher* lever = _interactable.Get())
+        lever->CanBeActivated(false);
     _interactable = nullptr;
 }
 
 void PlayerView::Update() {
     Switcher* lever = _interactable.Get();
     ECS::GameEntity* entity = LiveEntity();
-    if (!lever || !entity || !entity->hasDirection()) return;
+    if (!lever || !entity || !entity->hasDirection())
+        return;
 
     Engine::Vector2 diff = lever->Position() - transform().Position();
     Engine::Vector2 n = diff.Normalized();
@@ -67,20 +76,24 @@ void PlayerView::Update() {
     }
     lever->CanBeActivated(canActivate);
 
-    if (crouched || !_inputService || !_inputService->IsInteractButtonDown()) return;
+    if (crouched || !_inputService || !_inputService->IsInteractButtonDown())
+        return;
     if (canActivate && _tweens) {
         // The lever flipped is the one remembered when the gesture ends, if any.
         _tweens->CreateSequence()
             .AppendInterval(InteractDelay)
             .AppendCallback([this] {
-                if (Switcher* target = _interactable.Get()) target->Interact();
+                if (Switcher* target = _interactable.Get())
+                    target->Interact();
             })
             .SetLink(LifeToken());
     }
-    if (entity->hasAnimator() && entity->animator().Controller) entity->animator().Controller->SetTrigger(activate);
+    if (entity->hasAnimator() && entity->animator().Controller)
+        entity->animator().Controller->SetTrigger(activate);
 }
 
-ROACH_REGISTER_COMPONENT(PlayerView,
-                         [](PlayerView& v, Engine::FieldReader& r) { r.ObjectRef("playerEars", v.playerEars); });
+ROACH_REGISTER_COMPONENT(PlayerView, [](PlayerView& v, Engine::FieldReader& r) {
+    r.ObjectRef("playerEars", v.playerEars);
+});
 
 } // namespace Gameplay::Game::View

@@ -8,15 +8,15 @@ namespace Gameplay::Game::ECS {
 
 /// Moves a view to its entity's InitialPosition (x, y, 0) when that component arrives.
 class SetInitialPositionSystem final : public Ecs::ReactiveSystem<GameEntity> {
-  public:
+public:
     using Deps = Di::Deps<IGameContext>;
     explicit SetInitialPositionSystem(IGameContext& context);
 
-  protected:
+protected:
     bool Filter(GameEntity* entity) override { return entity->hasInitialPosition() && entity->hasView(); }
     void Execute(std::vector<GameEntity*>& entities) override;
 
-  private:
+private:
     IGameContext& _context;
 };
 

@@ -7,7 +7,8 @@
 namespace Gameplay::Game::View {
 
 /// The entity's run speed and its speed cap on slowing surfaces (world units per second).
-class SpeedWrapper : public Engine::Component, public Varnel::Core::Converters::IConvertToEntity<ECS::GameEntity> {
+class SpeedWrapper : public Engine::Component,
+                     public Varnel::Core::Converters::IConvertToEntity<ECS::GameEntity> {
 public:
     /// Speed and Ice.
     void Convert(ECS::GameEntity* entity) override;

@@ -7,12 +7,15 @@
 namespace Gameplay::Game::View {
 
 void ViewWrapper::RememberScale() {
-    if (_scaleKnown) return;
+    if (_scaleKnown)
+        return;
     _originalXScale = transform().LocalScale().x;
     _scaleKnown = true;
 }
 
-void ViewWrapper::Awake() { RememberScale(); }
+void ViewWrapper::Awake() {
+    RememberScale();
+}
 
 void ViewWrapper::Convert(ECS::GameEntity* entity) {
     // Conversion runs at injection, before Awake: the laid-out scale is still untouched.
@@ -24,18 +27,23 @@ void ViewWrapper::Convert(ECS::GameEntity* entity) {
 }
 
 ECS::GameEntity* ViewWrapper::LiveEntity() const {
-    if (!_entity || !_entity->isEnabled() || _entity->creationIndex() != _entityCreation) return nullptr;
+    if (!_entity || !_entity->isEnabled() || _entity->creationIndex() != _entityCreation)
+        return nullptr;
     return _entity;
 }
 
-void ViewWrapper::Destroy() { gameObject().SetActive(false); }
+void ViewWrapper::Destroy() {
+    gameObject().SetActive(false);
+}
 
 ECS::Vector2 ViewWrapper::Position() const {
     Engine::Vector2 p = transform().Position();
     return {p.x, p.y};
 }
 
-void ViewWrapper::SetPosition(ECS::Vector2 position) { transform().SetPosition({position.x, position.y}); }
+void ViewWrapper::SetPosition(ECS::Vector2 position) {
+    transform().SetPosition({position.x, position.y});
+}
 
 void ViewWrapper::OnDirection(ECS::GameEntity*, ECS::Vector2 value) {
     RememberScale();
@@ -46,7 +54,8 @@ void ViewWrapper::OnDirection(ECS::GameEntity*, ECS::Vector2 value) {
 
 void ViewWrapper::OnDestroy() {
     ECS::GameEntity* entity = LiveEntity();
-    if (entity && entity->hasDirectionListener()) entity->RemoveDirectionListener(this, true);
+    if (entity && entity->hasDirectionListener())
+        entity->RemoveDirectionListener(this, true);
     _entity = nullptr;
 }
 

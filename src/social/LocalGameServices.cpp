@@ -316,8 +316,8 @@ void LocalGameServices::Load() {
     std::filesystem::path aside = Engine::MoveAside(_file, moveError);
     if (aside.empty()) {
         _canSave = false;
-        Engine::Log::Error("Game services: could not move the unreadable " + _file.string() +
-                           " aside (" + moveError + "); progress will not be saved this run, so that file is kept");
+        Engine::Log::Error("Game services: could not move the unreadable " + _file.string() + " aside (" +
+                           moveError + "); progress will not be saved this run, so that file is kept");
     } else {
         Engine::Log::Warning("Game services: the unreadable profile was kept as " + aside.string() +
                              "; starting from an empty profile");

@@ -23,7 +23,7 @@ class Sequence;
 ///
 /// A tween put into a sequence is played by that sequence: control the sequence.
 class Handle {
-  public:
+public:
     Handle() = default;
 
     /// Not yet completed or killed (a paused one is active).
@@ -41,7 +41,7 @@ class Handle {
     /// Same tween or sequence (two inert handles compare equal).
     bool operator==(const Handle& other) const;
 
-  protected:
+protected:
     Handle(std::weak_ptr<Internal::Registry> registry, Internal::Node& node);
 
     Internal::Node* Resolve() const;
@@ -60,7 +60,7 @@ class Handle {
     std::uint32_t _index = 0;
     std::uint32_t _generation = 0;
 
-  private:
+private:
     friend class Sequence;
 };
 
@@ -68,7 +68,7 @@ class Handle {
 /// be set before the first Update after creation and before it joins a sequence; a
 /// change after that throws std::logic_error, as does any setting on an inert handle.
 template <class Self> class Configurable : public Handle {
-  public:
+public:
     /// `count` >= 1 loops, or Endless (-1). Throws std::invalid_argument otherwise.
     Self& SetLoops(int count, LoopType type = LoopType::Restart) {
         ConfigureLoops(count, type);
@@ -102,12 +102,12 @@ template <class Self> class Configurable : public Handle {
         return Me();
     }
 
-  protected:
+protected:
     Configurable() = default;
     Configurable(std::weak_ptr<Internal::Registry> registry, Internal::Node& node)
         : Handle(std::move(registry), node) {}
 
-  private:
+private:
     Self& Me() { return static_cast<Self&>(*this); }
 };
 

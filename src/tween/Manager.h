@@ -18,7 +18,7 @@ namespace Tween {
 /// own included; tweens created inside a callback start on the next Update. No heap
 /// allocation per frame for running tweens: storage is reused.
 class Manager {
-  public:
+public:
     Manager();
     ~Manager(); ///< drops every tween without running callbacks; handles become inert
     Manager(const Manager&) = delete;
@@ -49,7 +49,7 @@ class Manager {
     /// Tweens and sequences not yet completed or killed, nested ones not counted.
     int ActiveCount() const;
 
-  private:
+private:
     Tweener MakeTween(std::unique_ptr<Internal::ValueTarget> target, float seconds);
     std::shared_ptr<Internal::Registry> _registry;
 };

@@ -17,7 +17,7 @@ namespace Tween {
 /// In a back-and-forth loop they fire going back too; one exactly at a turn fires
 /// once for the two loops meeting there. Its default ease is Linear.
 class Sequence final : public Configurable<Sequence> {
-  public:
+public:
     Sequence() = default;
 
     /// `child` must be a tween or sequence of the same manager that has not started,
@@ -31,7 +31,7 @@ class Sequence final : public Configurable<Sequence> {
     /// Seconds of one loop (without delay) as built so far; 0 on an inert handle.
     float Duration() const;
 
-  private:
+private:
     friend class Manager;
     Sequence(std::weak_ptr<Internal::Registry> registry, Internal::Node& node)
         : Configurable(std::move(registry), node) {}

@@ -8,10 +8,10 @@ namespace Tween {
 /// start value when it starts (after its delay), and eases to its end value; its
 /// default ease is out-quad.
 class Tweener final : public Configurable<Tweener> {
-  public:
+public:
     Tweener() = default;
 
-  private:
+private:
     friend class Manager;
     Tweener(std::weak_ptr<Internal::Registry> registry, Internal::Node& node)
         : Configurable(std::move(registry), node) {}

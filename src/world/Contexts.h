@@ -12,7 +12,7 @@ namespace Gameplay::Game::ECS {
 /// The holder of the game's contexts. The shared holder lives for the process: every game scene
 /// binds the same one, and the game context is emptied when a scene's systems are torn down.
 class Contexts : public Ecs::IContexts {
-  public:
+public:
     /// Makes the game context, then the input context.
     Contexts() = default;
     Contexts(const Contexts&) = delete;
@@ -33,7 +33,7 @@ class Contexts : public Ecs::IContexts {
     /// Resets every context, game first: all entities destroyed, creation index back to 0.
     void Reset();
 
-  private:
+private:
     GameContext _game;
     InputContext _input;
 };

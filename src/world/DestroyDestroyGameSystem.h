@@ -9,11 +9,11 @@ namespace Gameplay::Game::ECS {
 
 /// Destroys, in the clean-up step, every entity flagged Destroy.
 class DestroyDestroyGameSystem : public Ecs::ICleanupSystem {
-  public:
+public:
     explicit DestroyDestroyGameSystem(Contexts& contexts);
     void Cleanup() override;
 
-  private:
+private:
     Ecs::Group<GameEntity>& _group;
     std::vector<GameEntity*> _buffer;
 };

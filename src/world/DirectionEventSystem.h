@@ -14,14 +14,14 @@ namespace Gameplay::Game::ECS {
 /// one may add or remove listeners, itself included, while being told; the change shows from
 /// the next event. A listener that throws ends the step for the frame.
 class DirectionEventSystem : public Ecs::ReactiveSystem<GameEntity> {
-  public:
+public:
     explicit DirectionEventSystem(Contexts& contexts);
 
-  protected:
+protected:
     bool Filter(GameEntity* entity) override;
     void Execute(std::vector<GameEntity*>& entities) override;
 
-  private:
+private:
     std::vector<IDirectionListener*> _listenerBuffer;
 };
 

@@ -11,7 +11,7 @@ namespace Gameplay::Game::ECS {
 
 /// The game's end-of-frame clean-up: destroying the entities flagged Destroy.
 class GameCleanupSystems : public Ecs::Feature {
-  public:
+public:
     /// What the dependency-injection container passes to the constructor (the list is only
     /// named here, so the world model needs nothing of the container).
     using Deps = Di::Deps<Contexts>;

@@ -14,7 +14,7 @@ namespace Gameplay::Game::ECS {
 /// Set<X> makes a new entity with it (an error when one exists), Replace<X> replaces on the
 /// existing entity or sets, Remove<X> destroys the whole entity.
 class GameContext : public Ecs::Context<GameEntity>, public IGameContext {
-  public:
+public:
     GameContext();
 
     GameEntity* playerEntity() override { return Single(_playerGroup, GameComponentsLookup::Player); }
@@ -44,7 +44,7 @@ class GameContext : public Ecs::Context<GameEntity>, public IGameContext {
     /// destroyed; anything else does nothing.
     void isPlayer(bool value);
 
-  private:
+private:
     GameEntity* Single(Ecs::Group<GameEntity>*& cache, int index);
     GameEntity* Require(GameEntity* entity, const char* name);
 

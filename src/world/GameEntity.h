@@ -18,7 +18,7 @@ namespace Gameplay::Game::ECS {
 /// Flag component F: isF() reads, isF(bool) writes; writing the current state does nothing and
 /// notifies nobody. A set flag uses a pooled object, else the shared instance below.
 class GameEntity : public Ecs::Entity {
-  public:
+public:
     // The game context registers every class of the table, so reads skip the class check.
 #define ROACH_ACCESSORS_DATA1(kind, Name, accessor, Class, FullName, T1, F1, P1)                             \
     const Class& accessor() const {                                                                          \

@@ -11,7 +11,7 @@ namespace Gameplay::Game::ECS {
 
 /// The game's event systems: the direction event.
 class GameEventSystems : public Ecs::Feature {
-  public:
+public:
     /// What the dependency-injection container passes to the constructor (the list is only
     /// named here, so the world model needs nothing of the container).
     using Deps = Di::Deps<Contexts>;

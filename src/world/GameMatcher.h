@@ -11,7 +11,7 @@ namespace Gameplay::Game::ECS {
 /// component names attached and then kept: every call returns the same object. The combinators
 /// forward to the framework.
 class GameMatcher {
-  public:
+public:
 #define ROACH_MATCHER(kind, Name, ...) static const Ecs::Matcher& Name();
     ROACH_GAME_COMPONENTS(ROACH_MATCHER, ROACH_MATCHER, ROACH_MATCHER, ROACH_MATCHER)
 #undef ROACH_MATCHER

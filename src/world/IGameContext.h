@@ -7,7 +7,7 @@ namespace Gameplay::Game::ECS {
 
 /// The game context as systems and services take it.
 class IGameContext : public virtual Ecs::IContextOf<GameEntity> {
-  public:
+public:
     /// The one entity flagged Player, or nullptr.
     virtual GameEntity* playerEntity() = 0;
     /// The one entity with GameConfig, or nullptr.

@@ -6,7 +6,7 @@ namespace Gameplay::Game::ECS {
 
 /// An entity's rigid body and probe points, as the systems see them. World units.
 class IPhysicController {
-  public:
+public:
     virtual ~IPhysicController() = default;
     virtual Vector2 GroundPosition() const = 0;
     virtual Vector2 WallDetectorUp() const = 0;

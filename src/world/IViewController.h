@@ -6,7 +6,7 @@ namespace Gameplay::Game::ECS {
 
 /// An entity's scene object, as the systems see it.
 class IViewController {
-  public:
+public:
     virtual ~IViewController() = default;
     /// World position (x, y).
     virtual Vector2 Position() const = 0;

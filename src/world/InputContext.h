@@ -8,7 +8,7 @@ namespace Gameplay::Game::ECS {
 
 /// The second context: name "Input", no components, creation index from 0, every owner recorded.
 class InputContext : public Ecs::Context<InputEntity>, public IInputContext {
-  public:
+public:
     InputContext() : Ecs::Context<InputEntity>(0, 0, Ecs::ContextInfo{"Input", {}, {}}, true) {}
 };
 

@@ -8,7 +8,7 @@ namespace Gameplay::Game::ECS {
 
 /// The combinators of the input context's matchers (it has no components to match singly).
 class InputMatcher {
-  public:
+public:
     static Ecs::Matcher AllOf(std::initializer_list<int> indices) { return Ecs::Matcher::AllOf(indices); }
     static Ecs::Matcher AllOf(std::initializer_list<Ecs::Matcher> matchers) {
         return Ecs::Matcher::AllOf(matchers);

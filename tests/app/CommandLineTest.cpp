@@ -16,7 +16,8 @@ struct Parsed {
 Parsed Parse(std::vector<std::string> args) {
     args.insert(args.begin(), "roach-relay");
     std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
+    for (auto& a : args)
+        argv.push_back(a.data());
     Parsed p{0, false, {}};
     testing::internal::CaptureStderr();
     testing::internal::CaptureStdout();
@@ -33,8 +34,8 @@ Parsed Parse(std::vector<std::string> args) {
 } // namespace
 
 TEST(CommandLine, GoodFlagsReachTheGame) {
-    Parsed p = Parse({"--headless", "--frames", "120", "--screenshot", "s.png", "--scene", "Sandbox", "--level",
-                      "3", "--data-dir", "/tmp/x", "--seed", "7", "--pads"});
+    Parsed p = Parse({"--headless", "--frames", "120", "--screenshot", "s.png", "--scene", "Sandbox",
+                      "--level", "3", "--data-dir", "/tmp/x", "--seed", "7", "--pads"});
     ASSERT_EQ(p.code, 0);
     ASSERT_TRUE(p.played);
     EXPECT_TRUE(p.options.headless);

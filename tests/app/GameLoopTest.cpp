@@ -42,7 +42,8 @@ TEST(GameLoop, SceneLoadHoldsAtNinetyPercentUntilActivationIsAllowed) {
     ASSERT_GE(menu, 0);
     auto op = scenes.LoadSceneAsync(menu);
     op->AllowActivation(false);
-    for (int i = 0; i < 5; ++i) game.Frame();
+    for (int i = 0; i < 5; ++i)
+        game.Frame();
     EXPECT_FLOAT_EQ(op->Progress(), 0.9f);
     EXPECT_FALSE(op->IsDone());
     EXPECT_EQ(scenes.CurrentScene()->Name(), "Start");
@@ -68,7 +69,8 @@ TEST(GameLoop, PauseFreezesScaledTimeButNotFrames) {
     game.Frame();
     double before = Engine::Time::GameTime();
     Engine::Time::SetTimeScale(0);
-    for (int i = 0; i < 10; ++i) game.Frame();
+    for (int i = 0; i < 10; ++i)
+        game.Frame();
     EXPECT_EQ(Engine::Time::GameTime(), before);
     EXPECT_EQ(Engine::Time::DeltaTime(), 0.0f);
     EXPECT_GT(Engine::Time::UnscaledDeltaTime(), 0.0f);

@@ -25,14 +25,16 @@ TEST(Playground, BoxesFallRestAndRideAndTheSensorLights) {
     ASSERT_TRUE(rider && platform && box && sensor);
     const float floorTop = -1.5f;
 
-    for (int i = 0; i < 150; ++i) game.Frame();
+    for (int i = 0; i < 150; ++i)
+        game.Frame();
     EXPECT_LT(box->transform().Position().y, floorTop + 0.8f) << "the box fell to the floor";
     EXPECT_GT(box->transform().Position().y, floorTop) << "and did not fall through it";
     auto* lamp = sensor->GetComponent<Engine::SpriteRenderer>();
     EXPECT_GT(lamp->GetColor().g, 0.6f) << "something lies in the sensor: the lamp is lit";
 
     float offset = rider->transform().Position().x - platform->transform().Position().x;
-    for (int i = 0; i < 120; ++i) game.Frame();
+    for (int i = 0; i < 120; ++i)
+        game.Frame();
     EXPECT_NEAR(rider->transform().Position().x - platform->transform().Position().x, offset, 0.15f)
         << "the rider stays on the moving platform";
     EXPECT_GT(rider->transform().Position().y, platform->transform().Position().y);

@@ -60,11 +60,14 @@ TEST(Replay, DrivesTheSandboxHeroFromTheFile) {
     App::Replay::Load(path).AttachTo(game);
     Engine::GameObject* hero = game.Scenes().CurrentScene()->Find("Hero");
     ASSERT_NE(hero, nullptr);
-    for (int i = 0; i < 39; ++i) game.Frame();
+    for (int i = 0; i < 39; ++i)
+        game.Frame();
     float before = hero->transform().Position().x;
-    for (int i = 0; i < 61; ++i) game.Frame();
+    for (int i = 0; i < 61; ++i)
+        game.Frame();
     float moved = hero->transform().Position().x - before;
     EXPECT_GT(moved, 3.0f) << "a second of Right runs the hero about five units";
-    for (int i = 0; i < 30; ++i) game.Frame();
+    for (int i = 0; i < 30; ++i)
+        game.Frame();
     EXPECT_LT(hero->transform().Position().x - before - moved, 1.5f) << "releasing Right stops it";
 }

@@ -7,11 +7,11 @@
 #include "level/OpenDoorAction.h"
 #include "level/Switcher.h"
 
-using SandboxTest::SandboxRun;
 using Engine::Key;
 using Gameplay::Game::View::CockroachButton;
 using Gameplay::Game::View::OpenDoorAction;
 using Gameplay::Game::View::Switcher;
+using SandboxTest::SandboxRun;
 
 namespace {
 
@@ -43,7 +43,8 @@ struct LeverScene {
         gesture = run.Hero().gameObject().GetComponent<Engine::Animator>()->IsInState("activate");
         run.Hold(SandboxTest::InteractKey(), false);
         for (int frames = 1; frames <= wait; ++frames) {
-            if (lever.IsOn() != before) return frames;
+            if (lever.IsOn() != before)
+                return frames;
             run.Frame();
         }
         return lever.IsOn() != before ? wait + 1 : -1;
@@ -134,7 +135,8 @@ TEST(SandboxPads, ThePointerPressesPadsAndADisabledPadIgnoresIt) {
     run.Frames(30);
     EXPECT_TRUE(right.IsClicked());
     EXPECT_GT(run.Velocity().x, 4.9f) << "the right pad runs the hero";
-    EXPECT_FALSE(run.Object("Right Pad").transform().GetChild(0).gameObject().ActiveSelf()) << "pressed picture";
+    EXPECT_FALSE(run.Object("Right Pad").transform().GetChild(0).gameObject().ActiveSelf())
+        << "pressed picture";
     pointerAt(right, false);
     run.Frames(2);
     EXPECT_FALSE(right.IsClicked());

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <vector>
 
-using SandboxTest::SandboxRun;
 using Engine::Key;
+using SandboxTest::SandboxRun;
 
 namespace {
 
@@ -26,7 +26,8 @@ TEST(SandboxMovement, RunningEasesToItsSpeedAndNeverOvershoots) {
         run.Frames(5); // settle on the ledge
         ASSERT_TRUE(run.Player().hasGround()) << "the hero starts standing on the ledge";
         run.Hold(Key::Right);
-        if (c.strengthen) run.Hold(Key::E);
+        if (c.strengthen)
+            run.Hold(Key::E);
         float last = 0;
         bool reached = false;
         run.Frames(45, [&] {
@@ -97,8 +98,10 @@ TEST(SandboxMovement, AJumpJustAfterWalkingOffTheLedgeStillHappens) {
         ASSERT_FALSE(run.Player().hasGround()) << "still falling";
         run.Hold(Key::Space);
         run.Frame();
-        if (c.jumps) EXPECT_EQ(run.Velocity().y, 8);
-        else EXPECT_LT(run.Velocity().y, 0);
+        if (c.jumps)
+            EXPECT_EQ(run.Velocity().y, 8);
+        else
+            EXPECT_LT(run.Velocity().y, 0);
     }
 }
 

@@ -42,8 +42,10 @@ class SandboxRun {
 public:
     explicit SandboxRun(bool pads = false) : _game((Engine::Input::Reset(), Options(pads))) {
         _game.OnFrameStart([this](std::uint64_t) {
-            for (auto [key, held] : _keys) Engine::Input::SetKey(key, held);
-            if (_script) _script();
+            for (auto [key, held] : _keys)
+                Engine::Input::SetKey(key, held);
+            if (_script)
+                _script();
         });
     }
     ~SandboxRun() { Engine::Input::Reset(); }
@@ -57,7 +59,9 @@ public:
         }
         return *go;
     }
-    Gameplay::Game::View::PlayerView& Hero() { return *Scene().FindObjectOfType<Gameplay::Game::View::PlayerView>(true); }
+    Gameplay::Game::View::PlayerView& Hero() {
+        return *Scene().FindObjectOfType<Gameplay::Game::View::PlayerView>(true);
+    }
     Gameplay::Game::ECS::GameEntity& Player() { return *Hero().Entity(); }
     Engine::Vector2 Velocity() { return Hero().gameObject().GetComponent<Engine::Rigidbody2D>()->Velocity(); }
     Engine::Vector2 Position() { return Hero().transform().Position(); }
@@ -71,14 +75,16 @@ public:
     bool FramesUntil(const std::function<bool()>& done, int limit) {
         for (int i = 0; i < limit; ++i) {
             Frame();
-            if (done()) return true;
+            if (done())
+                return true;
         }
         return false;
     }
     void Frames(int n, const std::function<void()>& afterEach = {}) {
         for (int i = 0; i < n; ++i) {
             Frame();
-            if (afterEach) afterEach();
+            if (afterEach)
+                afterEach();
         }
     }
     /// Puts the hero at (x, standing on the floor) at rest; the body follows before the next step.

@@ -24,7 +24,7 @@ class Recording : public Ecs::IInitializeSystem,
                   public Ecs::IExecuteSystem,
                   public Ecs::ICleanupSystem,
                   public Ecs::ITearDownSystem {
-  public:
+public:
     using Deps = Di::Deps<Log>;
     explicit Recording(Log& log) : _log(log) { _log.lines.push_back(std::string("made ") + Tag::Name); }
     void Initialize() override { _log.lines.push_back(std::string("init ") + Tag::Name); }
@@ -36,7 +36,7 @@ class Recording : public Ecs::IInitializeSystem,
     void Cleanup() override { _log.lines.push_back(std::string("cleanup ") + Tag::Name); }
     void TearDown() override { _log.lines.push_back(std::string("teardown ") + Tag::Name); }
 
-  private:
+private:
     Log& _log;
 };
 
@@ -59,13 +59,13 @@ struct FailingTag {
 
 // An execute-only system that only counts.
 class Counter : public Ecs::IExecuteSystem {
-  public:
+public:
     void Execute() override { ++runs; }
     int runs = 0;
 };
 
 class TestInstaller : public EcsInstaller {
-  public:
+public:
     void InstallBindings(Di::DiContainer& container) override {
         InstallUpdateSystem<Recording<FirstTag>>(container);
         InstallCommonSystem<Recording<CommonTag>>(container);
@@ -75,7 +75,7 @@ class TestInstaller : public EcsInstaller {
 };
 
 class FailingInstaller : public EcsInstaller {
-  public:
+public:
     void InstallBindings(Di::DiContainer& container) override {
         InstallUpdateSystem<Recording<FailingTag>>(container);
         InstallUpdateSystem<Recording<SecondTag>>(container);
@@ -84,7 +84,7 @@ class FailingInstaller : public EcsInstaller {
 };
 
 class CounterInstaller : public EcsInstaller {
-  public:
+public:
     void InstallBindings(Di::DiContainer& container) override {
         InstallFixedUpdateSystem<Counter>(container);
         EcsInstaller::InstallBindings(container);
@@ -92,7 +92,7 @@ class CounterInstaller : public EcsInstaller {
 };
 
 class WorldInstaller : public EcsInstaller {
-  public:
+public:
     void InstallBindings(Di::DiContainer& container) override {
         InstallUpdateSystem<Gameplay::Game::ECS::GameEventSystems>(container);
         InstallUpdateSystem<Gameplay::Game::ECS::GameCleanupSystems>(container);

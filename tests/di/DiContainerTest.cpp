@@ -252,5 +252,6 @@ TEST(DiTypeName, ShortNamesDropNamespacesAndEnclosingClasses) {
         {Di::ShortTypeName(typeid(Service)), "Service"},
         {Di::ShortTypeName(typeid(int)), "int"},
     };
-    for (const auto& [got, want] : cases) EXPECT_EQ(got, want);
+    for (const auto& [got, want] : cases)
+        EXPECT_EQ(got, want);
 }

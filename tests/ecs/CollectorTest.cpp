@@ -97,7 +97,7 @@ TEST(Collector, OutlivingItsContextIsHarmless) {
 namespace {
 
 class SpeedSystem : public Ecs::ReactiveSystem<TestEntity> {
-  public:
+public:
     explicit SpeedSystem(TestContext& context)
         : ReactiveSystem(context, {Ecs::Added(Matcher::AllOf({Speed}))}) {}
 
@@ -106,7 +106,7 @@ class SpeedSystem : public Ecs::ReactiveSystem<TestEntity> {
     bool throwInside = false;
     bool throwInFilterAt13 = false;
 
-  protected:
+protected:
     bool Filter(TestEntity* e) override {
         if (throwInFilterAt13 && e->speed() == 13)
             throw std::runtime_error("filter");

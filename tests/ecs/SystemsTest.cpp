@@ -12,7 +12,7 @@ namespace {
 using Log = std::vector<std::string>;
 
 class InitAndExecute : public Ecs::IInitializeSystem, public Ecs::IExecuteSystem {
-  public:
+public:
     InitAndExecute(Log& log, std::string name) : _log(log), _name(std::move(name)) {}
     void Initialize() override { _log.push_back("init " + _name); }
     void Execute() override {
@@ -22,18 +22,18 @@ class InitAndExecute : public Ecs::IInitializeSystem, public Ecs::IExecuteSystem
     }
     bool fail = false;
 
-  private:
+private:
     Log& _log;
     std::string _name;
 };
 
 class CleanupAndTearDown : public Ecs::ICleanupSystem, public Ecs::ITearDownSystem {
-  public:
+public:
     explicit CleanupAndTearDown(Log& log) : _log(log) {}
     void Cleanup() override { _log.push_back("cleanup"); }
     void TearDown() override { _log.push_back("teardown"); }
 
-  private:
+private:
     Log& _log;
 };
 

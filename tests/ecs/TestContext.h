@@ -21,7 +21,7 @@ constexpr int Unused = 3;
 constexpr int Total = 4;
 
 class TestEntity : public Ecs::Entity {
-  public:
+public:
     void ReplaceSpeed(float v) {
         auto& c = CreateComponent<SpeedComponent>(Speed);
         c.value = v;
@@ -51,7 +51,7 @@ inline Ecs::ContextInfo Info() {
 }
 
 class TestContext : public Ecs::Context<TestEntity> {
-  public:
+public:
     TestContext() : Ecs::Context<TestEntity>(Total, 0, Info()) {}
 };
 

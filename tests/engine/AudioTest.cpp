@@ -108,7 +108,7 @@ TEST(AudioClip, LoadFindsTheFolderAndSharesOneClipPerName) {
 }
 
 class AudioSourceTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         Log::SetQuiet(true);
         device.emplace();

@@ -14,7 +14,7 @@ namespace {
 const std::regex HexId("[0-9a-f]{32}");
 
 class DeviceIdTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         Engine::Log::SetQuiet(true);
         ScratchDir::Write(MachineId(), "3d1219c7c4c5404aaa1f6d2a48adfda4\n");

@@ -69,10 +69,11 @@ TEST(Prefab, AwakeSeesTheFieldsAndReferences) {
     struct Probe : TestMover {
         void Awake() override { seen = {speed, follow}; }
     };
-    static const bool registered = ComponentRegistry::Register<Probe>("AwakeProbe", [](Probe& p, FieldReader& r) {
-        p.speed = r.Float("speed", p.speed);
-        r.ObjectRef("follow", p.follow);
-    });
+    static const bool registered =
+        ComponentRegistry::Register<Probe>("AwakeProbe", [](Probe& p, FieldReader& r) {
+            p.speed = r.Float("speed", p.speed);
+            r.ObjectRef("follow", p.follow);
+        });
     ASSERT_TRUE(registered);
     auto prefab = Prefab::Parse(R"({"version": 1, "root": {"name": "A", "id": "a",
         "components": [{"type": "AwakeProbe", "speed": 3, "follow": "a"}]}})",
@@ -92,7 +93,8 @@ TEST(Prefab, FileErrorsNameTheFileAndRefuseTheFile) {
         {R"({"root": {}})", "missing \"version\""},
         {R"({"version": 7, "root": {}})", "version 7 is not supported"},
         {R"({"version": 1})", "missing \"root\""},
-        {R"({"version": 1, "root": {"name": "A", "components": [{"speed": 1}]}})", "expected an object with a \"type\""},
+        {R"({"version": 1, "root": {"name": "A", "components": [{"speed": 1}]}})",
+         "expected an object with a \"type\""},
         {R"({"version": 1, "root": {"name": "A", "id": "x", "children": [{"name": "B", "id": "x"}]}})",
          "id 'x' is used twice"},
         {R"({"version": 1, "root": {"prefab": "../../etc/passwd"}})", "must be a prefab name"},
@@ -116,15 +118,18 @@ TEST(Prefab, FieldErrorsAreLoggedWithObjectAndFieldAndTheRestIsBuilt) {
         const char* message;
     };
     const Case cases[] = {
-        {R"({"type": "TestMover", "speed": "fast"})", "object 'A/B', component TestMover, field 'speed': expected a number"},
+        {R"({"type": "TestMover", "speed": "fast"})",
+         "object 'A/B', component TestMover, field 'speed': expected a number"},
         {R"({"type": "TestMover", "speed": 1000})", "field 'speed': value 1000"},
         {R"({"type": "TestMover", "target": [1]})", "field 'target': expected [x, y]"},
         {R"({"type": "TestMover", "follow": "nobody"})", "field 'follow': no object with id 'nobody'"},
         {R"({"type": "NoSuchThing"})", "unknown component type 'NoSuchThing'"},
     };
     for (const Case& c : cases) {
-        std::string text = std::string(R"({"version": 1, "root": {"name": "A", "children": [{"name": "B", "components": [)") +
-                           c.component + R"(]}, {"name": "C"}]}})";
+        std::string text =
+            std::string(
+                R"({"version": 1, "root": {"name": "A", "children": [{"name": "B", "components": [)") +
+            c.component + R"(]}, {"name": "C"}]}})";
         ErrorCapture capture;
         Scene scene("Test");
         GameObject& root = Prefab::Parse(text, "fields.json")->Instantiate(scene);
@@ -136,9 +141,11 @@ TEST(Prefab, FieldErrorsAreLoggedWithObjectAndFieldAndTheRestIsBuilt) {
 
 TEST(Prefab, NestingDepthOfHostileFilesIsCapped) {
     std::string deep = R"({"version": 1, "root": )";
-    for (int i = 0; i < 200; ++i) deep += R"({"name": "n", "children": [)";
+    for (int i = 0; i < 200; ++i)
+        deep += R"({"name": "n", "children": [)";
     deep += "{}";
-    for (int i = 0; i < 200; ++i) deep += "]}";
+    for (int i = 0; i < 200; ++i)
+        deep += "]}";
     deep += "}";
     EXPECT_THROW(Prefab::Parse(deep, "deep.json"), ContentError);
 }

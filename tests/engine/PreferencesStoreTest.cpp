@@ -17,7 +17,7 @@ using namespace Engine::Internal;
 namespace {
 
 class PreferencesStoreTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { Engine::Log::SetQuiet(true); }
     void TearDown() override { Engine::Log::SetQuiet(false); }
 

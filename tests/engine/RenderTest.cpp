@@ -18,7 +18,7 @@ namespace {
 // A 40x40 software canvas; with the default camera (size 2 below) one world unit is
 // 10 pixels and world (0, 0) is the pixel centre (20, 20).
 class Canvas {
-  public:
+public:
     Canvas(int w = 40, int h = 40) {
         _surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
         _device = SDL_CreateSoftwareRenderer(_surface);
@@ -44,7 +44,7 @@ class Canvas {
     }
     std::unique_ptr<Renderer> renderer;
 
-  private:
+private:
     SDL_Surface* _surface;
     SDL_Renderer* _device;
 };

@@ -214,13 +214,16 @@ TEST(Routines, WaitInScaledSecondsAndStopWithTheirObject) {
     auto& go = scene.CreateGameObject("go");
     auto& c = go.AddComponent<Counter>();
     c.StartRoutine(c.Run());
-    for (int i = 0; i < 61; ++i) scene.RunRoutines(1.0f / 60, 1.0f / 60);
+    for (int i = 0; i < 61; ++i)
+        scene.RunRoutines(1.0f / 60, 1.0f / 60);
     EXPECT_EQ(c.ticks, 3) << "resumes in frames 1, 31 and 61: at 0, 0.5 and 1.0 s";
-    for (int i = 0; i < 60; ++i) scene.RunRoutines(0, 1.0f / 60);
+    for (int i = 0; i < 60; ++i)
+        scene.RunRoutines(0, 1.0f / 60);
     EXPECT_EQ(c.ticks, 3) << "paused time freezes waits";
     go.SetActive(false);
     go.SetActive(true);
-    for (int i = 0; i < 60; ++i) scene.RunRoutines(1.0f / 60, 1.0f / 60);
+    for (int i = 0; i < 60; ++i)
+        scene.RunRoutines(1.0f / 60, 1.0f / 60);
     EXPECT_EQ(c.ticks, 3) << "deactivation stops routines";
 }
 
@@ -239,6 +242,7 @@ TEST(Routines, NestedRoutineRunsToItsEndFirst) {
     Scene scene("Test");
     auto& host = scene.CreateGameObject("h").AddComponent<Host>();
     host.StartRoutine(outer());
-    for (int i = 0; i < 4; ++i) scene.RunRoutines(0.1f, 0.1f);
+    for (int i = 0; i < 4; ++i)
+        scene.RunRoutines(0.1f, 0.1f);
     EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
 }

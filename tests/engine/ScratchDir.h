@@ -14,7 +14,7 @@
 #include <vector>
 
 class ScratchDir {
-  public:
+public:
     ScratchDir() {
         std::string pattern = (std::filesystem::temp_directory_path() / "roach-test-XXXXXX").string();
         if (!mkdtemp(pattern.data()))
@@ -52,6 +52,6 @@ class ScratchDir {
         out << bytes;
     }
 
-  private:
+private:
     std::filesystem::path _path;
 };

@@ -15,7 +15,8 @@ TEST(JsonFile, RefusesDeepNestingWhileParsing) {
         ParseJson(deep, "deep.json");
         FAIL() << "expected ContentError";
     } catch (const ContentError& e) {
-        EXPECT_NE(std::string(e.what()).find("deep.json: nested deeper than 64"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("deep.json: nested deeper than 64"), std::string::npos)
+            << e.what();
     }
 }
 

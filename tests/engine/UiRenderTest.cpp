@@ -22,7 +22,7 @@ namespace {
 
 // A software output of w x h pixels with the UI drawn over black.
 class Output {
-  public:
+public:
     Output(int w, int h) {
         _surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
         _device = SDL_CreateSoftwareRenderer(_surface);
@@ -61,7 +61,7 @@ class Output {
     std::unique_ptr<Renderer> renderer;
     std::unique_ptr<UiRenderer> ui;
 
-  private:
+private:
     SDL_Surface* _surface;
     SDL_Renderer* _device;
 };

@@ -20,7 +20,8 @@ TEST(LevelsConfig, ReadsTheListInOrderWithDefaults) {
     EXPECT_EQ(config.levels[0].cockroachCount, 2) << "a level that says nothing has a crew of two";
     EXPECT_TRUE(config.levels[0].disabledButtons.empty());
     EXPECT_EQ(config.levels[1].cockroachCount, 3);
-    EXPECT_EQ(config.levels[1].disabledButtons, (std::vector<ButtonType>{ButtonType::Jump, ButtonType::Activate}));
+    EXPECT_EQ(config.levels[1].disabledButtons,
+              (std::vector<ButtonType>{ButtonType::Jump, ButtonType::Activate}));
     EXPECT_EQ(LevelData{}.cockroachCount, 2);
 }
 

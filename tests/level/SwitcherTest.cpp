@@ -71,7 +71,8 @@ struct LeverScene {
         for (int ch = 0; ch < Mix_AllocateChannels(-1); ++ch)
             if (Mix_Playing(ch) && Mix_GetChunk(ch) == Engine::Internal::Mixer::ChunkFor(*lever->_turnOnClip))
                 return "on";
-            else if (Mix_Playing(ch) && Mix_GetChunk(ch) == Engine::Internal::Mixer::ChunkFor(*lever->_turnOffClip))
+            else if (Mix_Playing(ch) &&
+                     Mix_GetChunk(ch) == Engine::Internal::Mixer::ChunkFor(*lever->_turnOffClip))
                 return "off";
         return "";
     }
@@ -81,7 +82,8 @@ struct LeverScene {
 
 TEST(Switcher, OnDoesEveryActionThenSoundsOffUndoesThenFlipsBack) {
     LeverScene s;
-    if (!s.device.Opened()) GTEST_SKIP() << "no sound device, not even the dummy one";
+    if (!s.device.Opened())
+        GTEST_SKIP() << "no sound device, not even the dummy one";
     RecordingAction& a = s.Action("A");
     RecordingAction& b = s.Action("B");
     s.lever->_actions = {&a, nullptr, &b};
@@ -89,14 +91,16 @@ TEST(Switcher, OnDoesEveryActionThenSoundsOffUndoesThenFlipsBack) {
     int switches = 0;
     s.lever->Switch.Subscribe([&] {
         ++switches;
-        journal.push_back("Switch, art y " + std::to_string(static_cast<int>(s.art->transform().LocalScale().y)));
+        journal.push_back("Switch, art y " +
+                          std::to_string(static_cast<int>(s.art->transform().LocalScale().y)));
     });
     s.scene.StartPending();
 
     s.lever->Interact();
     EXPECT_TRUE(s.lever->IsOn());
     EXPECT_EQ(journal, (std::vector<std::string>{"Switch, art y -1", "Do A", "Do B", "Do A"}))
-        << "mirrored and announced, then every action in order (a default action again at the end), sound last";
+        << "mirrored and announced, then every action in order (a default action again at the end), sound "
+           "last";
     EXPECT_EQ(s.Sounding(), "on");
     Mix_HaltChannel(-1);
 
@@ -160,7 +164,8 @@ TEST(SwitcherColorAction, ShowsDownWhileOnAndUpWhileOff) {
     action._spriteRenderer = &go.AddComponent<Engine::SpriteRenderer>();
     action._up = Engine::Color{1, 0, 0, 1};
     action._down = Engine::Color{0, 1, 0, 1};
-    EXPECT_EQ(action._spriteRenderer->GetColor(), Engine::Color::White()) << "laid-out colour before any flip";
+    EXPECT_EQ(action._spriteRenderer->GetColor(), Engine::Color::White())
+        << "laid-out colour before any flip";
     action.Do();
     EXPECT_EQ(action._spriteRenderer->GetColor(), action._down);
     action.Undo();

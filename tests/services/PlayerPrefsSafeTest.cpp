@@ -20,7 +20,7 @@ PlayerPrefsSafeSecrets TestSecrets() {
 }
 
 class PlayerPrefsSafeTest : public ::testing::Test {
-  protected:
+protected:
     std::string Stored(std::string_view key) const { return _store.GetString(_prefs.StoredKey(key)); }
 
     Engine::MemoryPreferences _store;

@@ -18,7 +18,7 @@ using Gameplay::Game::WeaponType;
 namespace {
 
 class ProgressToolTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         Engine::Log::SetQuiet(true);
         ScratchDir::Write(_dir / Engine::DeviceId::FileName, "00112233445566778899aabbccddeeff\n");

@@ -11,7 +11,7 @@ namespace {
 
 /// Counts writes, so "writes nothing" can be shown.
 class CountingPreferences : public Engine::MemoryPreferences {
-  public:
+public:
     void SetString(std::string_view key, std::string_view value) override {
         ++writes;
         MemoryPreferences::SetString(key, value);
@@ -20,7 +20,7 @@ class CountingPreferences : public Engine::MemoryPreferences {
 };
 
 class SaveServiceTest : public ::testing::Test {
-  protected:
+protected:
     // 2026-12-23 09:00:00 UTC
     UtcDateTime _now =
         UtcDateTime(std::chrono::sys_days(std::chrono::year(2026) / 12 / 23).time_since_epoch() + 9h);

@@ -49,7 +49,7 @@ std::shared_ptr<const AudioClip> Clip(SoundEffect effect) {
 }
 
 class SoundServiceTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         Engine::Log::SetQuiet(true);
         device.emplace();

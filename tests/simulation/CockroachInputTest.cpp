@@ -15,7 +15,7 @@ using Gameplay::Game::View::CockroachButton;
 namespace {
 
 class Pads : public ::testing::Test {
-  protected:
+protected:
     Pads() {
         Engine::GameObject& go = scene.CreateGameObject("Input");
         input = &go.AddComponent<CockroachInput>();

@@ -118,7 +118,7 @@ inline constexpr int GroundLayer = 3;
 inline constexpr LayerMask WhatIsGround = 1u << GroundLayer;
 
 class TestInstaller : public Gameplay::Game::Installers::HeroSystemsInstaller {
-  public:
+public:
     void InstallBindings(Di::DiContainer& c) override {
         BindSharedContexts(c);
         InstallHeroSystems(c);
@@ -127,7 +127,7 @@ class TestInstaller : public Gameplay::Game::Installers::HeroSystemsInstaller {
 };
 
 class Hero : public ::testing::Test {
-  protected:
+protected:
     Hero() {
         Engine::Time::Reset();
         Contexts::sharedInstance(std::make_shared<Contexts>());
@@ -186,7 +186,7 @@ class Hero : public ::testing::Test {
     TestInstaller* installer = nullptr;
     GameEntity* player = nullptr;
 
-  private:
+private:
     void SetSolid(Engine::GameObject& object, Vector2 centre, float radius, bool present) {
         std::erase_if(query.solids, [&](const FakeQuery::Solid& s) { return s.object == &object; });
         if (present)

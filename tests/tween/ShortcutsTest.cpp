@@ -15,11 +15,11 @@ using TweenTest::Advance;
 namespace {
 
 class FakeImage : public Engine::Component {
-  public:
+public:
     float Alpha() const { return _alpha; }
     void SetAlpha(float a) { _alpha = a; }
 
-  private:
+private:
     float _alpha = 1;
 };
 

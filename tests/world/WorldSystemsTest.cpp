@@ -24,7 +24,7 @@ struct Recorder : IDirectionListener {
 };
 
 class DirectionEvents : public ::testing::Test {
-  protected:
+protected:
     Contexts contexts;
     GameEventSystems events{contexts};
     std::vector<std::string> log;
@@ -87,11 +87,11 @@ TEST_F(DirectionEvents, ListenerThatThrowsEndsTheStep) {
 namespace {
 
 class Step : public Ecs::IExecuteSystem {
-  public:
+public:
     explicit Step(std::function<void()> f) : _f(std::move(f)) {}
     void Execute() override { _f(); }
 
-  private:
+private:
     std::function<void()> _f;
 };
 

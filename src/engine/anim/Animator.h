@@ -21,7 +21,7 @@ namespace Engine {
 /// state's, each in file order. A trigger stays set until a transition that tests
 /// it is taken. Unknown parameters are ignored with a warning (once per name).
 class Animator : public Component {
-  public:
+public:
     /// A stable 32-bit FNV-1a hash of the name: the same in every run and build.
     static constexpr int StringToHash(std::string_view name) {
         std::uint32_t h = 2166136261u;
@@ -65,7 +65,7 @@ class Animator : public Component {
     /// Advances the machine by `seconds` (LateUpdate does this with the frame time).
     void Step(float seconds);
 
-  private:
+private:
     struct Value {
         float f = 0;
         bool b = false;

@@ -15,7 +15,7 @@ namespace {
 using Json = nlohmann::json;
 
 class AssetParser {
-  public:
+public:
     AssetParser(std::string source, const AnimatorController::SpriteLoader& loader)
         : _source(std::move(source)), _loader(loader) {}
 
@@ -229,7 +229,7 @@ class AssetParser {
         }
     }
 
-  private:
+private:
     std::string _source;
     const AnimatorController::SpriteLoader& _loader;
 };

@@ -34,7 +34,7 @@ enum class AnimatorParameterType { Float, Bool, Trigger };
 /// with "exitTime", once the state has played that many times its length (1 = one pass).
 /// The first state listed is the default unless "defaultState" names another.
 class AnimatorController {
-  public:
+public:
     struct Parameter {
         std::string name;
         int hash = 0;
@@ -86,7 +86,7 @@ class AnimatorController {
     /// Index of the state with this name, or -1.
     int FindState(std::string_view name) const;
 
-  private:
+private:
     std::string _name;
     std::vector<Parameter> _parameters;
     std::vector<State> _states;

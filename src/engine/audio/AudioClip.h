@@ -16,7 +16,7 @@ class FieldReader;
 /// source that plays it (sources compare clips by identity). Decoding needs no sound
 /// device; the mixer gets its own converted copy when the clip is first played.
 class AudioClip {
-  public:
+public:
     ~AudioClip();
     AudioClip(const AudioClip&) = delete;
     AudioClip& operator=(const AudioClip&) = delete;
@@ -56,7 +56,7 @@ class AudioClip {
     std::uint16_t Format() const { return _format; }
     const std::vector<std::uint8_t>& Pcm() const { return _pcm; }
 
-  private:
+private:
     AudioClip() = default;
 
     std::string _name;

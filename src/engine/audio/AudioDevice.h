@@ -18,7 +18,7 @@ struct AudioDeviceOptions {
 /// Clips and sources may be made before, during and after the device's life: clips
 /// are handed to the mixer when first played. Main thread only.
 class AudioDevice {
-  public:
+public:
     explicit AudioDevice(AudioDeviceOptions options = {});
     ~AudioDevice();
     AudioDevice(const AudioDevice&) = delete;
@@ -29,7 +29,7 @@ class AudioDevice {
     /// Some device is open now.
     static bool IsOpen();
 
-  private:
+private:
     bool _opened = false;
     bool _startedAudio = false; ///< this device started SDL's audio subsystem
 };

@@ -18,7 +18,7 @@ namespace Engine {
 /// Without a sound device everything but the output behaves the same: IsPlaying and
 /// Time follow the clock and the clip's length. Main thread only.
 class AudioSource : public Component {
-  public:
+public:
     ~AudioSource() override;
 
     const std::shared_ptr<const AudioClip>& Clip() const { return _clip; }
@@ -58,7 +58,7 @@ class AudioSource : public Component {
     void OnDisable() override;
     void Update() override;
 
-  private:
+private:
     enum class State { Stopped, Playing, Paused };
     using Clock = std::chrono::steady_clock;
 

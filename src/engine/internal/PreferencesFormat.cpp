@@ -50,7 +50,7 @@ std::string ValueText(const PreferenceValue& v) {
 
 /// A cursor over the file that never reads past its end.
 class Reader {
-  public:
+public:
     explicit Reader(std::string_view bytes) : _bytes(bytes) {}
 
     std::size_t Position() const { return _pos; }
@@ -87,7 +87,7 @@ class Reader {
         return s;
     }
 
-  private:
+private:
     std::string_view _bytes;
     std::size_t _pos = 0;
 };

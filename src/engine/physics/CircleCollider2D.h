@@ -6,15 +6,15 @@ namespace Engine {
 
 /// A circle centred on the offset. A non-uniform scale uses the larger axis.
 class CircleCollider2D final : public Collider2D {
-  public:
+public:
     float Radius() const { return _radius; }
     /// > 0, world units before scale.
     void SetRadius(float radius);
 
-  protected:
+protected:
     void BuildShape(ColliderShapeSink& sink) const override;
 
-  private:
+private:
     float _radius = 0.5f;
 };
 

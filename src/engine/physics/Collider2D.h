@@ -18,14 +18,14 @@ class Rigidbody2D;
 /// Receives a collider's geometry in its object's local space (before the object's
 /// scale, rotation and position, which the physics applies).
 class ColliderShapeSink {
-  public:
+public:
     virtual void Circle(Vector2 centre, float radius) = 0;
     /// A convex or concave simple polygon, counter-clockwise or clockwise.
     virtual void Polygon(const Vector2* points, int count) = 0;
     /// A two-sided segment.
     virtual void Segment(Vector2 a, Vector2 b) = 0;
 
-  protected:
+protected:
     ~ColliderShapeSink() = default;
 };
 
@@ -42,7 +42,7 @@ class ColliderShapeSink {
 /// object hears nothing more, while the other components of an object whose collider
 /// was disabled do hear the end.
 class Collider2D : public Component {
-  public:
+public:
     ~Collider2D() override;
 
     /// Shift of the shape in the object's local space (world units before scale).
@@ -72,7 +72,7 @@ class Collider2D : public Component {
     void OnEnable() override;
     void OnDisable() override;
 
-  protected:
+protected:
     Collider2D() = default;
     /// Reports the shape in local space. Called when the collider is (re)built.
     virtual void BuildShape(ColliderShapeSink& sink) const = 0;
@@ -81,7 +81,7 @@ class Collider2D : public Component {
     /// Throws std::invalid_argument naming this collider's object and `what`.
     [[noreturn]] void Reject(const char* property, const std::string& what) const;
 
-  private:
+private:
     friend class PhysicsWorld;
     friend class Rigidbody2D;
 

@@ -8,7 +8,7 @@ namespace Engine {
 /// loop steps). With no world they find nothing. Whether triggers are found is the
 /// "physics.queriesHitTriggers" setting. They see the poses of the last step.
 class Physics2D {
-  public:
+public:
     static Collider2D* OverlapCircle(Vector2 centre, float radius, LayerMask mask = LayerMask::All());
     static int OverlapCircleNonAlloc(Vector2 centre, float radius, Collider2D** results, int size,
                                      LayerMask mask = LayerMask::All());

@@ -40,7 +40,7 @@ struct PhysicsSettings {
     /// The "physics" object of the loaded settings, or the defaults when it is absent.
     static PhysicsSettings FromSettings();
 
-  private:
+private:
     static std::array<std::uint32_t, 32> DefaultMasks() {
         std::array<std::uint32_t, 32> m{};
         m.fill(0xffffffffu);

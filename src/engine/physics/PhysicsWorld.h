@@ -31,7 +31,7 @@ struct RaycastHit2D {
 /// destroy objects; what it changes takes effect at once for contacts it ends, at the
 /// next step for the rest. Main thread only.
 class PhysicsWorld final : public SceneFeature {
-  public:
+public:
     explicit PhysicsWorld(Scene& scene);
     ~PhysicsWorld() override;
 
@@ -71,7 +71,7 @@ class PhysicsWorld final : public SceneFeature {
 
     struct Impl;
 
-  private:
+private:
     friend class Collider2D;
     friend class Rigidbody2D;
 

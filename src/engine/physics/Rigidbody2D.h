@@ -30,7 +30,7 @@ enum class RigidbodyType2D { Dynamic, Kinematic, Static };
 /// Values may be set before the body exists (before its first OnEnable); velocities are
 /// world units per second, angles degrees.
 class Rigidbody2D : public Component {
-  public:
+public:
     ~Rigidbody2D() override;
 
     RigidbodyType2D BodyType() const { return _type; }
@@ -82,7 +82,7 @@ class Rigidbody2D : public Component {
     void OnEnable() override;
     void OnDisable() override;
 
-  private:
+private:
     friend class PhysicsWorld;
     friend class Collider2D;
     void ApplyMass();

@@ -16,7 +16,7 @@ enum class CameraClearFlags {
 /// position (the transform's rotation and scale are not applied). Screen space is in
 /// logical pixels with the origin at the bottom-left and y up, as Input gives pointers.
 class Camera : public Component {
-  public:
+public:
     static constexpr int DefaultScreenWidth = 1280;
     static constexpr int DefaultScreenHeight = 720;
 
@@ -60,7 +60,7 @@ class Camera : public Component {
     /// The world rectangle the viewport shows.
     Rect WorldView() const;
 
-  private:
+private:
     float _orthographicSize = 5;
     float _depth = 0;
     std::uint32_t _cullingMask = 0xffffffffu;

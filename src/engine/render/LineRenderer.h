@@ -11,7 +11,7 @@ namespace Engine {
 /// rounded joints. Positions are world points, or points in its object's space when
 /// UseWorldSpace() is false.
 class LineRenderer : public RenderComponent {
-  public:
+public:
     const std::vector<Vector2>& Positions() const { return _positions; }
     void SetPositions(std::vector<Vector2> positions) { _positions = std::move(positions); }
     int PositionCount() const { return static_cast<int>(_positions.size()); }
@@ -31,7 +31,7 @@ class LineRenderer : public RenderComponent {
     bool WorldBounds(Rect& bounds) const override;
     void Draw(const DrawContext& context) override;
 
-  private:
+private:
     Vector2 WorldPoint(std::size_t i) const;
 
     std::vector<Vector2> _positions;

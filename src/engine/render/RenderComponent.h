@@ -39,7 +39,7 @@ struct DrawContext {
 /// active, it is enabled, and the camera's culling mask holds its object's layer.
 /// Order within a camera: ascending sorting order, then creation order.
 class RenderComponent : public Component {
-  public:
+public:
     int SortingOrder() const { return _sortingOrder; }
     void SetSortingOrder(int order) { _sortingOrder = order; }
 
@@ -47,7 +47,7 @@ class RenderComponent : public Component {
     virtual bool WorldBounds(Rect& bounds) const = 0;
     virtual void Draw(const DrawContext& context) = 0;
 
-  private:
+private:
     int _sortingOrder = 0;
 };
 

@@ -22,7 +22,7 @@ class Texture;
 /// given, so an object of a persistent scene shows through the current scene's cameras.
 /// Main thread only; the SDL_Renderer is borrowed and must outlive this.
 class Renderer {
-  public:
+public:
     using Overlay = std::function<void(SDL_Renderer*)>;
 
     /// Throws std::invalid_argument for a null renderer.
@@ -63,7 +63,7 @@ class Renderer {
     };
     const FrameStats& LastFrame() const { return _stats; }
 
-  private:
+private:
     struct DeviceEntry {
         std::weak_ptr<const Texture> owner;
         SDL_Texture* texture = nullptr; ///< null: upload failed, not retried

@@ -12,7 +12,7 @@ namespace Engine {
 /// (the pivot) and how many of the art's own pixels make one world unit. A value type;
 /// copies share the texture. An empty sprite draws nothing.
 class Sprite {
-  public:
+public:
     Sprite() = default;
     /// `pivot` is normalised from the bottom-left corner: (0.5, 0.5) is the centre,
     /// (0.5, 0) the middle of the bottom edge. Throws std::invalid_argument when
@@ -41,7 +41,7 @@ class Sprite {
         return _texture == o._texture && _pivot == o._pivot && _pixelsPerUnit == o._pixelsPerUnit;
     }
 
-  private:
+private:
     std::shared_ptr<const Texture> _texture;
     Vector2 _pivot{0.5f, 0.5f};
     float _pixelsPerUnit = 100;

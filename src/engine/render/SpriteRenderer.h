@@ -15,7 +15,7 @@ enum class SpriteDrawMode {
 /// Draws a sprite at its object's transform (position, rotation, scale), tinted by a
 /// colour whose alpha fades it. Flips mirror the picture about the pivot.
 class SpriteRenderer : public RenderComponent {
-  public:
+public:
     const Sprite& GetSprite() const { return _sprite; }
     void SetSprite(Sprite sprite) { _sprite = std::move(sprite); }
 
@@ -40,7 +40,7 @@ class SpriteRenderer : public RenderComponent {
     bool WorldBounds(Rect& bounds) const override;
     void Draw(const DrawContext& context) override;
 
-  private:
+private:
     bool DrawAxisAligned(const DrawContext& ctx, SDL_Texture* texture, int texW, int texH, Rect local) const;
     void AddQuad(const DrawContext& ctx, Rect local, SDL_FRect uv, SDL_Color color) const;
 

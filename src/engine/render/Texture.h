@@ -13,7 +13,7 @@ namespace Engine {
 /// shared by every sprite that shows it; the Renderer uploads it to the screen device
 /// on first use. Pixels are SDL ARGB8888 with straight (not premultiplied) alpha.
 class Texture : public std::enable_shared_from_this<Texture> {
-  public:
+public:
     ~Texture();
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
@@ -47,7 +47,7 @@ class Texture : public std::enable_shared_from_this<Texture> {
     float PivotYHint() const { return _pivotHint[1]; }
     float PixelsPerUnitHint() const { return _ppuHint; }
 
-  private:
+private:
     Texture(SDL_Surface* surface, float scale, std::string source);
     SDL_Surface* _surface;
     int _width;

@@ -14,7 +14,7 @@ namespace Engine {
 /// Names are relative to the art folder ("hero_idle.svg", "pads/jump.svg").
 /// Main thread only.
 class TextureCache {
-  public:
+public:
     /// Art folder defaults to Paths::ContentDir() / "art", resolved on first load.
     TextureCache() = default;
     explicit TextureCache(std::filesystem::path artDir) : _artDir(std::move(artDir)) {}
@@ -32,7 +32,7 @@ class TextureCache {
     std::size_t Size() const { return _textures.size(); }
     void Clear() { _textures.clear(); }
 
-  private:
+private:
     std::filesystem::path _artDir;
     std::map<std::pair<std::string, float>, std::shared_ptr<const Texture>> _textures;
 };

@@ -25,7 +25,7 @@ enum class ButtonState { Normal, Pressed, Disabled };
 /// object active, every canvas group above interactable). Its look is drawn by its
 /// target image: the image's own sprite is the normal picture.
 class Button : public Component {
-  public:
+public:
     UiEvent<> OnClick;
     UiEvent<> OnPress;
     UiEvent<> OnRelease;
@@ -75,7 +75,7 @@ class Button : public Component {
     void CancelPress() { _pressed = _pointerInside = false; }
     bool IsHeld() const { return _pressed; }
 
-  private:
+private:
     bool _interactable = true;
     ButtonTransition _transition = ButtonTransition::ColorTint;
     Sprite _pressedSprite;

@@ -12,7 +12,7 @@ namespace Engine {
 /// scene given first, then creation order); the pointer reaches the highest first.
 /// A canvas below another canvas's object is a canvas of its own with its own order.
 class Canvas : public Component {
-  public:
+public:
     static constexpr float ReferenceWidth = 1280;
     static constexpr float ReferenceHeight = 720;
 
@@ -22,7 +22,7 @@ class Canvas : public Component {
     /// The whole reference screen, in canvas units.
     static constexpr Rect ScreenRect() { return {0, 0, ReferenceWidth, ReferenceHeight}; }
 
-  private:
+private:
     int _sortOrder = 0;
 };
 

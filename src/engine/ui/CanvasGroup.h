@@ -11,7 +11,7 @@ class GameObject;
 /// off no button below reacts; with blocksRaycasts off the pointer passes through
 /// every graphic below as if it were not there. Disabled groups have no effect.
 class CanvasGroup : public Component {
-  public:
+public:
     /// 0..1 (clamped).
     float Alpha() const { return _alpha; }
     void SetAlpha(float alpha);
@@ -28,7 +28,7 @@ class CanvasGroup : public Component {
     };
     static Effect Combined(const GameObject& object);
 
-  private:
+private:
     float _alpha = 1;
     bool _interactable = true;
     bool _blocksRaycasts = true;

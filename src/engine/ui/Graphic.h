@@ -31,7 +31,7 @@ struct UiDrawContext {
 /// canvas, later siblings over earlier ones. Its rectangle is its object's
 /// RectTransform, or, without one, the rectangle of the nearest UI ancestor.
 class Graphic : public Component {
-  public:
+public:
     /// Straight alpha, 0..1; multiplied by the canvas groups above it.
     Color GetColor() const { return _color; }
     void SetColor(Color c) { _color = c; }
@@ -47,10 +47,10 @@ class Graphic : public Component {
     /// `alpha` is the canvas groups' combined alpha.
     virtual void DrawUi(const UiDrawContext& context, const Rect& rect, float alpha) = 0;
 
-  protected:
+protected:
     explicit Graphic(bool raycastTarget) : _raycastTarget(raycastTarget) {}
 
-  private:
+private:
     Color _color = Color::White();
     bool _raycastTarget;
 };

@@ -13,7 +13,7 @@ class Button;
 /// fades it. A button that targets this image may show its pressed or disabled
 /// picture and tint instead (see Button); Sprite() is always the normal picture.
 class Image : public Graphic {
-  public:
+public:
     Image() : Graphic(true) {}
 
     const Engine::Sprite& GetSprite() const { return _sprite; }
@@ -32,7 +32,7 @@ class Image : public Graphic {
 
     void DrawUi(const UiDrawContext& context, const Rect& rect, float alpha) override;
 
-  private:
+private:
     friend class Button;
     Engine::Sprite _sprite;
     bool _preserveAspect = false;

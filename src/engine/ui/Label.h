@@ -20,7 +20,7 @@ enum class TextAlignY { Top, Middle, Bottom };
 /// alpha), and kept. Text does not wrap or clip. Not a raycast target by default, so a
 /// label over a button or over the world does not take the pointer.
 class Label : public Graphic {
-  public:
+public:
     Label() : Graphic(false) {}
     ~Label() override;
 
@@ -57,7 +57,7 @@ class Label : public Graphic {
     static void SetFontFile(std::string path);
     static const std::string& FontFile();
 
-  private:
+private:
     void Free();
 
     std::string _text;

@@ -14,7 +14,7 @@ namespace Engine {
 /// reference point plus anchoredPosition, and the point the object's transform scale
 /// scales about; scale carries down to children. Rotation is not applied to UI.
 class RectTransform : public Component {
-  public:
+public:
     Vector2 AnchorMin() const { return _anchorMin; }
     Vector2 AnchorMax() const { return _anchorMax; }
     void SetAnchorMin(Vector2 a) { _anchorMin = a; }
@@ -38,7 +38,7 @@ class RectTransform : public Component {
     /// The parent rectangle this element lays out in.
     Rect ParentRect() const;
 
-  private:
+private:
     struct Layout {
         Rect rect;
         Vector2 scale;

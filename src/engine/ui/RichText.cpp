@@ -66,7 +66,7 @@ std::optional<Monospace> ParseMonospace(std::string_view v) {
 }
 
 class Parser {
-  public:
+public:
     RichText Run(std::string_view s) {
         std::size_t i = 0;
         while (i < s.size()) {
@@ -97,7 +97,7 @@ class Parser {
         return std::move(_out);
     }
 
-  private:
+private:
     template <class T> struct Open {
         T value;
         std::string source;

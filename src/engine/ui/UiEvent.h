@@ -14,7 +14,7 @@ namespace Engine {
 /// during delivery is not called afterwards, one added during delivery is first called
 /// on the next Invoke.
 template <class... Args> class UiEvent {
-  public:
+public:
     using Listener = std::function<void(Args...)>;
     using ListenerId = int;
 
@@ -57,7 +57,7 @@ template <class... Args> class UiEvent {
             Compact();
     }
 
-  private:
+private:
     struct Slot {
         ListenerId id;
         Listener listener;

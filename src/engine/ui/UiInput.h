@@ -23,7 +23,7 @@ class Scene;
 /// the pointer from reaching what is below. The up raises the pressed button's release,
 /// and its click when the pointer is still over it. Main thread only.
 class UiInput {
-  public:
+public:
     static void Process(const std::vector<Scene*>& scenes);
 
     /// The pointer was over a UI element that takes it, at the last Process. Game code
@@ -37,7 +37,7 @@ class UiInput {
     /// Forgets the press and the hover state (new scene set, tests).
     static void Reset();
 
-  private:
+private:
     static inline Ref<Button> _pressed{};
     static inline bool _overUi = false;
 };

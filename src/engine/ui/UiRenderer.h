@@ -20,7 +20,7 @@ class Graphic;
 /// logical size. Keeps device copies of label text; art goes through the Renderer's.
 /// Main thread only; the Renderer (and its SDL_Renderer) must outlive this.
 class UiRenderer {
-  public:
+public:
     explicit UiRenderer(Renderer& renderer);
     ~UiRenderer();
     UiRenderer(const UiRenderer&) = delete;
@@ -38,7 +38,7 @@ class UiRenderer {
     /// Graphics drawn by the last Draw.
     int LastDrawn() const { return _drawn; }
 
-  private:
+private:
     struct LabelEntry {
         std::weak_ptr<const void> life;
         SDL_Texture* texture = nullptr;

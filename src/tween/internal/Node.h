@@ -14,19 +14,19 @@ namespace Tween::Internal {
 
 /// The typed half of a value tween: reads the start value once, then writes blends.
 class ValueTarget {
-  public:
+public:
     virtual ~ValueTarget() = default;
     virtual void Capture() = 0;
     virtual void Apply(float easedFraction) = 0;
 };
 
 template <class T, class Get, class Set> class TypedTarget final : public ValueTarget {
-  public:
+public:
     TypedTarget(Get get, Set set, T to) : _get(std::move(get)), _set(std::move(set)), _to(std::move(to)) {}
     void Capture() override { _from = static_cast<T>(_get()); }
     void Apply(float easedFraction) override { _set(Interpolate<T>::Lerp(_from, _to, easedFraction)); }
 
-  private:
+private:
     Get _get;
     Set _set;
     T _from{};

@@ -16,7 +16,7 @@ namespace Tween::Internal {
 /// created during an update join the next one, and a completing kill of a node whose
 /// callbacks are running is finished once they return.
 class Registry {
-  public:
+public:
     Registry() = default;
     ~Registry();
     Registry(const Registry&) = delete;
@@ -33,7 +33,7 @@ class Registry {
     void Attach(Node& sequence, Node& child, double at);
     int ActiveCount() const;
 
-  private:
+private:
     struct Slot {
         std::unique_ptr<Node> node;
         std::uint32_t generation = 0;

@@ -17,7 +17,7 @@ namespace {
 
 // Watches what the player's per-frame writes touch, as the movement systems do.
 class FrameChangesSystem : public Ecs::ReactiveSystem<GameEntity> {
-  public:
+public:
     explicit FrameChangesSystem(Contexts& contexts)
         : ReactiveSystem(contexts.game(),
                          {Ecs::Added(GameMatcher::Input()), Ecs::Added(GameMatcher::Speed()),
@@ -25,7 +25,7 @@ class FrameChangesSystem : public Ecs::ReactiveSystem<GameEntity> {
     int runs = 0;
     float sum = 0;
 
-  protected:
+protected:
     bool Filter(GameEntity* e) override { return e->hasInput() && e->hasSpeed(); }
     void Execute(std::vector<GameEntity*>& entities) override {
         ++runs;

@@ -14,7 +14,7 @@ namespace Engine::PhysicsDetail {
 
 // Maps a collider's local geometry into its body's frame and makes fixtures.
 class FixtureBuilder final : public ColliderShapeSink {
-  public:
+public:
     FixtureBuilder(Collider2D& c, const Transform& t, b2Body* body, Vector2 bodyPos, float bodyAngle,
                    b2FixtureDef def, std::vector<b2Fixture*>& out)
         : _t(t), _body(body), _bodyPos(bodyPos), _bodyAngle(bodyAngle), _def(def), _out(out),
@@ -62,7 +62,7 @@ class FixtureBuilder final : public ColliderShapeSink {
     }
     bool SelfCrossing() const { return _selfCrossing; }
 
-  private:
+private:
     Vector2 Map(Vector2 local) const {
         Vector2 world = _t.TransformPoint(local + _offset);
         return Rotate(world - _bodyPos, -_bodyAngle);
