@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <string_view>
 
 namespace Engine {
 
@@ -68,6 +70,24 @@ struct Color {
     static constexpr Color FromRgba(unsigned rgba) {
         return {((rgba >> 24) & 0xff) / 255.0f, ((rgba >> 16) & 0xff) / 255.0f, ((rgba >> 8) & 0xff) / 255.0f,
                 (rgba & 0xff) / 255.0f};
+    }
+    /// "#rrggbb" (opaque) or "#rrggbbaa", either case; nothing for anything else.
+    static constexpr std::optional<Color> FromHex(std::string_view text) {
+        if (text.empty() || text[0] != '#' || (text.size() != 7 && text.size() != 9))
+            return std::nullopt;
+        unsigned rgba = 0;
+        for (char c : text.substr(1)) {
+            int d = c >= '0' && c <= '9'   ? c - '0'
+                    : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                    : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                           : -1;
+            if (d < 0)
+                return std::nullopt;
+            rgba = rgba << 4 | static_cast<unsigned>(d);
+        }
+        if (text.size() == 7)
+            rgba = rgba << 8 | 0xffu;
+        return FromRgba(rgba);
     }
 };
 

@@ -132,15 +132,10 @@ public:
         if (!v)
             return fallback;
         if (v->is_string()) {
-            std::string s = v->get<std::string>();
-            bool ok = !s.empty() && s[0] == '#' && (s.size() == 7 || s.size() == 9) &&
-                      s.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos;
-            if (!ok)
-                Fail(field, "expected \"#rrggbb\" or \"#rrggbbaa\", got \"" + s + "\"");
-            unsigned value = static_cast<unsigned>(std::stoul(s.substr(1), nullptr, 16));
-            if (s.size() == 7)
-                value = (value << 8) | 0xffu;
-            return Engine::Color::FromRgba(value);
+            auto colour = Engine::Color::FromHex(v->get<std::string>());
+            if (!colour)
+                Fail(field, "expected \"#rrggbb\" or \"#rrggbbaa\", got \"" + v->get<std::string>() + "\"");
+            return *colour;
         }
         if (!v->is_array() || (v->size() != 3 && v->size() != 4))
             Fail(field, "expected a colour");

@@ -20,31 +20,6 @@ std::string_view Unquote(std::string_view v) {
     return v;
 }
 
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
-std::optional<Color> ParseHexColor(std::string_view v) {
-    if (v.empty() || v[0] != '#' || (v.size() != 7 && v.size() != 9))
-        return std::nullopt;
-    unsigned rgba = 0;
-    for (char c : v.substr(1)) {
-        int d = HexDigit(c);
-        if (d < 0)
-            return std::nullopt;
-        rgba = rgba << 4 | static_cast<unsigned>(d);
-    }
-    if (v.size() == 7)
-        rgba = rgba << 8 | 0xffu;
-    return Color::FromRgba(rgba);
-}
-
 struct Monospace {
     float value;
     bool em;
@@ -110,7 +85,7 @@ private:
         std::string_view value =
             eq == std::string_view::npos ? std::string_view{} : Unquote(body.substr(eq + 1));
         if (name == "color" && eq != std::string_view::npos) {
-            if (auto c = ParseHexColor(value)) {
+            if (auto c = Color::FromHex(value)) {
                 _colors.push_back({*c, std::string(value)});
                 return true;
             }
