@@ -155,6 +155,9 @@ int Game::Main(const GameOptions& options) {
         if (!options.screenshot.empty() && !options.frames)
             game.Platform().SaveScreenshot(options.screenshot); // closed by hand: shoot the last frame
         return code;
+    } catch (const UnknownSceneError& e) {
+        std::cerr << "roach-relay: --scene: " << e.what() << "\n";
+        return 2; // a bad flag value, like the ones the command line itself refuses
     } catch (const Engine::ContentError& e) {
         std::cerr << "roach-relay: bad content: " << e.what() << "\n";
         return 1;

@@ -80,7 +80,7 @@ void SceneManager::Start(const std::string& firstScene, Di::ExtraBindings extra,
         std::string all;
         for (auto& n : _names)
             all += (all.empty() ? "" : ", ") + n;
-        throw Engine::ContentError("no scene named '" + firstScene + "' (scenes: " + all + ")");
+        throw UnknownSceneError("no scene named '" + firstScene + "' (scenes: " + all + ")");
     }
     // The project scope: built once, parent of every scene's container.
     _project = std::make_unique<Di::ProjectContext>();

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,12 @@ class SceneContext;
 } // namespace Di
 
 namespace App {
+
+/// The scene asked for on the command line is not in the scene list.
+class UnknownSceneError : public std::invalid_argument {
+public:
+    using std::invalid_argument::invalid_argument;
+};
 
 /// Keeps the project-wide scene and container alive for the run and one current scene
 /// with its own container (child of the project's). The scene list, the project's
@@ -40,7 +47,8 @@ public:
     ~SceneManager() override;
 
     /// Builds the project scope and opens the first scene (by name; empty for the first of
-    /// the list) at once. Throws Engine::ContentError for an unknown name or bad files.
+    /// the list) at once. Throws UnknownSceneError for a name not in the list and
+    /// Engine::ContentError for bad files.
     /// `projectExtra` adds engine services (the preferences store...) to the project
     /// container before its installers run.
     void Start(const std::string& firstScene, Di::ExtraBindings extra = {},

@@ -76,3 +76,13 @@ TEST(GameLoop, PauseFreezesScaledTimeButNotFrames) {
     EXPECT_GT(Engine::Time::UnscaledDeltaTime(), 0.0f);
     Engine::Time::SetTimeScale(1);
 }
+
+TEST(GameLoop, AnUnknownSceneIsABadFlagValue) {
+    App::GameOptions o = Headless(5);
+    o.scene = "NoSuchScene";
+    testing::internal::CaptureStderr();
+    int code = App::Game::Main(o);
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(code, 2);
+    EXPECT_NE(err.find("no scene named 'NoSuchScene' (scenes: Start, Menu"), std::string::npos) << err;
+}
