@@ -4,6 +4,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
+#include "engine/SmoothDamp.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/physics/BoxCollider2D.h"
@@ -11,34 +12,9 @@
 #include "engine/physics/CircleCollider2D.h"
 #include "level/IPlayerView.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace Gameplay::Game::View {
-
-namespace {
-
-// Critically damped ease towards `target` that never overshoots it. A frame of zero
-// time (pause) moves nothing and keeps the rate.
-float SmoothDamp(float current, float target, float& rate, float smoothTime, float dt) {
-    if (!(dt > 0))
-        return current;
-    smoothTime = std::max(0.0001f, smoothTime);
-    float omega = 2 / smoothTime;
-    float x = omega * dt;
-    float k = 1 / (1 + x + 0.48f * x * x + 0.235f * x * x * x);
-    float d = current - target;
-    float t = (rate + omega * d) * dt;
-    rate = (rate - omega * t) * k;
-    float result = target + (d + t) * k;
-    if ((target - current > 0) == (result > target)) {
-        result = target;
-        rate = 0;
-    }
-    return result;
-}
-
-} // namespace
 
 Bounds2D CameraFollow::BoundsOf(const Engine::Collider2D& collider) {
     const Engine::Transform& t = collider.transform();
@@ -84,8 +60,8 @@ void CameraFollow::LateUpdate() {
     Engine::Vector2 goal{_focusArea.centre.x, _focusArea.centre.y + verticalOffset};
     Engine::Vector2 p = transform().Position();
     float dt = Engine::Time::DeltaTime();
-    p.x = SmoothDamp(p.x, goal.x, _velocity.x, smoothing, dt);
-    p.y = SmoothDamp(p.y, goal.y, _velocity.y, smoothing, dt);
+    p.x = Engine::Mathf::SmoothDamp(p.x, goal.x, _velocity.x, smoothing, dt);
+    p.y = Engine::Mathf::SmoothDamp(p.y, goal.y, _velocity.y, smoothing, dt);
     transform().SetPosition(p);
 }
 

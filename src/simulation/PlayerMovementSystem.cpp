@@ -1,10 +1,8 @@
 #include "simulation/PlayerMovementSystem.h"
 
+#include "engine/SmoothDamp.h"
 #include "engine/Time.h"
 #include "world/GameMatcher.h"
-
-#include <algorithm>
-#include <cmath>
 
 namespace Gameplay::Game::ECS {
 
@@ -13,21 +11,7 @@ PlayerMovementSystem::PlayerMovementSystem(IGameContext& context)
 
 float PlayerMovementSystem::Smooth(float current, float target, float& rate, float smoothTime,
                                    float deltaTime) {
-    const float time = std::max(0.0001f, smoothTime);
-    const float omega = 2 / time;
-    const float y = omega * deltaTime;
-    const float k = 1 / (1 + y + 0.48f * y * y + 0.235f * y * y * y);
-    const float d = current - target;
-    const float t = (rate + omega * d) * deltaTime;
-    rate = (rate - omega * t) * k;
-    float result = target + (d + t) * k;
-    // Passing the target ends the ease there. The rate is set to 0 outright rather than
-    // derived from the frame time, which would be 0/0 in a paused frame.
-    if ((target - current > 0) == (result > target)) {
-        result = target;
-        rate = 0;
-    }
-    return result;
+    return Engine::Mathf::SmoothDamp(current, target, rate, smoothTime, deltaTime);
 }
 
 void PlayerMovementSystem::Execute(std::vector<GameEntity*>& entities) {

@@ -18,6 +18,7 @@ public:
     /// advanced by `deltaTime` seconds; `rate` (units per second) carries the ease between
     /// calls. Never passes the target: when it would, the result is the target and the rate
     /// drops to 0. A zero `deltaTime` (a paused frame) leaves the value where it is and the rate finite.
+    /// The camera eases with the same function (Engine::Mathf::SmoothDamp).
     static float Smooth(float current, float target, float& rate, float smoothTime, float deltaTime);
 
     /// The ease's rate state (tests and diagnostics).

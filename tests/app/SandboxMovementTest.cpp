@@ -1,11 +1,16 @@
 #include "SandboxRun.h"
 
 #include "engine/anim/Animator.h"
+#include "engine/physics/Collider2D.h"
+#include "level/CameraFollow.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
 using Engine::Key;
+using Gameplay::Game::View::Bounds2D;
+using Gameplay::Game::View::CameraFollow;
 using SandboxTest::SandboxRun;
 
 namespace {
@@ -43,6 +48,56 @@ TEST(SandboxMovement, RunningEasesToItsSpeedAndNeverOvershoots) {
         });
         EXPECT_TRUE(reached) << "the speed is reached within 0.75 s; last " << last;
         EXPECT_GT(run.Hero().transform().LocalScale().x, 0) << "facing right";
+    }
+}
+
+// What the player sees of the hero on the ground: no vertical jitter, no flicker of the
+// ground contact, no creeping while standing (2 s), an even pace while running (1.5 s of
+// floor before the ice).
+TEST(SandboxMovement, OnTheGroundTheHeroNeitherJittersNorDrifts) {
+    struct Case {
+        const char* name;
+        float floorX; // 0: the ledge where the hero starts
+        bool run;
+        int frames;
+    };
+    const Case cases[] = {
+        {"standing on the ledge", 0, false, 120},
+        {"standing on the floor", 1, false, 120},
+        {"standing on ice", 13.5f, false, 120},
+        {"running on the floor", -1.5f, true, 90},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SandboxRun run;
+        run.Frames(3);
+        if (c.floorX != 0)
+            run.PlaceOnFloor(c.floorX);
+        run.Frames(10); // settle
+        ASSERT_TRUE(run.Player().hasGround());
+        if (c.run) {
+            run.Hold(Key::Right);
+            ASSERT_TRUE(run.FramesUntil([&] { return run.Velocity().x > 5 - 1e-4f; }, 60));
+        }
+        const Engine::Vector2 start = run.Position();
+        Engine::Vector2 last = start;
+        int frame = 0;
+        run.Frames(c.frames, [&] {
+            ++frame;
+            const Engine::Vector2 p = run.Position();
+            EXPECT_LT(std::abs(p.y - last.y), 1e-3f) << "frame " << frame;
+            EXPECT_TRUE(run.Player().hasGround()) << "frame " << frame;
+            if (c.run) {
+                EXPECT_NEAR(p.x - last.x, 5.0f / 60, 1e-4f) << "frame " << frame;
+            } else {
+                EXPECT_EQ(p.x, last.x) << "frame " << frame;
+            }
+            last = p;
+        });
+        EXPECT_NEAR(last.y, start.y, 1e-3f) << "no drift";
+        if (!c.run) {
+            EXPECT_EQ(last.x, start.x);
+        }
     }
 }
 
@@ -159,4 +214,82 @@ TEST(SandboxMovement, IceCapsTheSpeedUntilTheLastStripIsLeft) {
     EXPECT_FALSE(run.Player().hasIceCounter());
     run.Frames(45);
     EXPECT_NEAR(run.Velocity().x, 5, 1e-3f) << "the speed recovers off the ice";
+}
+
+// Held against a wall, the hero must neither hang on it nor be slowed by it: a jump goes up
+// and comes down along the wall as in open air, and no jump clears the sandbox's walls.
+TEST(SandboxMovement, AJumpAgainstAWallSlidesDownItAtTheFreeFallRate) {
+    struct Case {
+        const char* name;
+        const char* wall;
+        float floorX; // 0: from the ledge where the hero starts
+        Key toward;
+        bool strengthen;
+    };
+    const Case cases[] = {
+        {"left wall from the ledge", "Left Wall", 0, Key::Left, false},
+        {"left wall, strengthened", "Left Wall", 0, Key::Left, true},
+        {"right wall", "Right Wall", 37, Key::Right, false},
+        {"right wall, strengthened", "Right Wall", 37, Key::Right, true},
+        {"closed door", "Door", 23.5f, Key::Right, false},
+    };
+    constexpr float Gravity = 9.81f; // content/settings.json, physics.gravity
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SandboxRun run;
+        run.Frames(3);
+        if (c.floorX != 0)
+            run.PlaceOnFloor(c.floorX);
+        run.Frames(3);
+        const Bounds2D wall = CameraFollow::BoundsOf(*run.Object(c.wall).GetComponent<Engine::Collider2D>());
+        auto* body = run.Hero().gameObject().GetComponent<Engine::Collider2D>();
+        auto gap = [&] {
+            const Bounds2D hero = CameraFollow::BoundsOf(*body);
+            return c.toward == Key::Left ? hero.min.x - wall.max.x : wall.min.x - hero.max.x;
+        };
+        run.Hold(c.toward);
+        if (c.strengthen)
+            run.Hold(Key::E);
+        float lastX = run.Position().x;
+        ASSERT_TRUE(run.FramesUntil(
+            [&] {
+                const float x = run.Position().x;
+                const bool still = std::abs(x - lastX) < 1e-5f;
+                lastX = x;
+                return still && gap() < 0.05f;
+            },
+            600))
+            << "reaches the wall; gap " << gap();
+        ASSERT_TRUE(run.Player().hasGround());
+        const Engine::Vector2 start = run.Position();
+
+        run.Hold(Key::Space);
+        run.Frame();
+        run.Hold(Key::Space, false);
+        const float launch = run.Velocity().y;
+        ASSERT_GT(launch, 0) << "the jump starts";
+        float top = start.y;
+        float lastVy = launch;
+        int airborne = 0;
+        const bool landed = run.FramesUntil(
+            [&] {
+                if (run.Player().hasGround())
+                    return true;
+                ++airborne;
+                const float vy = run.Velocity().y;
+                EXPECT_NEAR(vy - lastVy, -Gravity / 60, 0.02f * Gravity / 60)
+                    << "frame " << airborne << " in the air, at y " << run.Position().y;
+                EXPECT_NEAR(run.Position().x, start.x, 0.01f) << "stays pressed to the wall";
+                EXPECT_LT(CameraFollow::BoundsOf(*body).min.y, wall.max.y) << "never over the wall";
+                lastVy = vy;
+                top = std::max(top, run.Position().y);
+                return false;
+            },
+            240);
+        ASSERT_TRUE(landed) << "back on the ground";
+        EXPECT_GT(top - start.y, 0.95f * launch * launch / (2 * Gravity)) << "rises as high as in open air";
+        EXPECT_LE(airborne, static_cast<int>(2 * launch / Gravity * 60) + 2)
+            << "no longer in the air than a free fall";
+        EXPECT_NEAR(run.Position().y, start.y, 1e-3f) << "lands where it took off";
+    }
 }
