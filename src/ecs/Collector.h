@@ -47,7 +47,7 @@ public:
     inline void ForgetCollectedEntities(std::size_t count);
 
     /// Records the entity unless already recorded.
-    inline void Collect(Entity& entity);
+    [[gnu::always_inline]] inline void Collect(Entity& entity);
 
 private:
     friend class ContextBase;

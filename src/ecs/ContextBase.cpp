@@ -45,10 +45,8 @@ Entity* ContextBase::CreateEntityBase() {
         e->_context = this;
         e->_slot = static_cast<int>(_all.size());
         e->_componentCount = static_cast<unsigned>(_totalComponents);
-        if (e->_componentCount > Entity::InlineSlots) {
-            e->_heapComponents.assign(e->_componentCount, nullptr);
-            e->_components = e->_heapComponents.data();
-        }
+        if (e->_componentCount > Entity::InlineSlots)
+            e->_heapComponents.assign(e->_componentCount - Entity::InlineSlots, nullptr);
         e->_recordOwners = _recordOwners;
         _all.push_back(std::move(made));
     }

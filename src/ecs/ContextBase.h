@@ -83,7 +83,8 @@ private:
     friend class GroupBase;
 
     void ComponentAddedOrRemoved(Entity& entity, int index, IComponent* component);
-    inline void ComponentReplaced(Entity& entity, int index, IComponent* previous, IComponent* replacement);
+    [[gnu::always_inline]] inline void ComponentReplaced(Entity& entity, int index, IComponent* previous,
+                                                         IComponent* replacement);
     void DestroyEntity(Entity& entity);
     void EntityReleased(Entity& entity);
     /// A new object of the class registered for `index`, owned by the context; nullptr when the

@@ -8,7 +8,7 @@ void Entity::AddComponent(int index, IComponent* component) {
     CheckIndex(index);
     if (!_enabled)
         ThrowNotEnabled("add", index);
-    IComponent*& slot = _components[static_cast<std::size_t>(index)];
+    IComponent*& slot = Slot(index);
     if (slot) {
         throw EntityAlreadyHasComponentException(
             "Cannot add component '" + std::string(ComponentName(index)) + "' to " + ToString() +
@@ -44,7 +44,7 @@ void Entity::RemoveComponent(int index) {
     CheckIndex(index);
     if (!_enabled)
         ThrowNotEnabled("remove", index);
-    IComponent*& slot = _components[static_cast<std::size_t>(index)];
+    IComponent*& slot = Slot(index);
     if (!slot)
         ThrowMissing("remove", index);
     IComponent* previous = slot;
@@ -62,15 +62,19 @@ bool Entity::HasAnyComponent(std::span<const int> indices) const {
 }
 
 void Entity::RemoveAllComponents() {
-    for (int i = 0; i < totalComponents(); ++i)
-        if (_components[static_cast<std::size_t>(i)])
+    const int inlineCount = static_cast<int>(std::min(_componentCount, InlineSlots));
+    for (int i = 0; i < inlineCount; ++i)
+        if (_inlineComponents[i])
+            RemoveComponent(i);
+    for (int i = inlineCount; i < totalComponents(); ++i)
+        if (Slot(i))
             RemoveComponent(i);
 }
 
 void Entity::GetComponentIndices(std::vector<int>& buffer) const {
     buffer.clear();
     for (int i = 0; i < totalComponents(); ++i)
-        if (_components[static_cast<std::size_t>(i)])
+        if (Slot(i))
             buffer.push_back(i);
 }
 
@@ -102,7 +106,27 @@ void Entity::LastReleased() {
 }
 
 bool Entity::IsRetainedBy(const void* owner) const {
-    return std::find(_owners.begin(), _owners.end(), owner) != _owners.end();
+    return _recordOwners && FindOwner(owner) >= 0;
+}
+
+Entity::~Entity() {
+    if (_owners != _inlineOwners)
+        delete[] _owners;
+}
+
+void Entity::GrowOwners() {
+    const unsigned capacity = _ownerCapacity * 2;
+    auto* grown = new const void*[capacity];
+    std::copy(_owners, _owners + _retainCount, grown);
+    if (_owners != _inlineOwners)
+        delete[] _owners;
+    _owners = grown;
+    _ownerCapacity = capacity;
+}
+
+void Entity::ThrowMissingOrBadIndex(int index) const {
+    CheckIndex(index);
+    ThrowMissing("read", index);
 }
 
 std::string_view Entity::ComponentName(int index) const {
@@ -116,7 +140,7 @@ std::string Entity::ToString() const {
     std::string out = "Entity_" + std::to_string(_creationIndex) + "(";
     bool first = true;
     for (int i = 0; i < totalComponents(); ++i) {
-        if (!_components[static_cast<std::size_t>(i)])
+        if (!Slot(i))
             continue;
         if (!first)
             out += ", ";

@@ -5,6 +5,7 @@
 #include "ecs/IComponent.h"
 #include "ecs/Matcher.h"
 
+#include <algorithm>
 #include <span>
 #include <string>
 #include <typeinfo>
@@ -25,7 +26,7 @@ namespace Ecs {
 class Entity {
 public:
     Entity() = default;
-    virtual ~Entity() = default;
+    virtual ~Entity();
     Entity(const Entity&) = delete;
     Entity& operator=(const Entity&) = delete;
 
@@ -43,10 +44,11 @@ public:
     void ReplaceComponent(int index, IComponent* component);
     /// Throws EntityDoesNotHaveComponentException when the index is absent.
     IComponent* GetComponent(int index) const {
-        CheckIndex(index);
-        IComponent* c = _components[static_cast<std::size_t>(index)];
+        // An inline slot past totalComponents() is always empty, so the index check only has to
+        // run when the read fails.
+        IComponent* c = SlotOrNull(index);
         if (!c)
-            ThrowMissing("read", index);
+            ThrowMissingOrBadIndex(index);
         return c;
     }
     /// The component at `index` as a T; a component of another class throws ComponentTypeException.
@@ -57,10 +59,7 @@ public:
     template <class T> const T& GetRegistered(int index) const {
         return static_cast<const T&>(*GetComponent(index));
     }
-    bool HasComponent(int index) const {
-        return static_cast<unsigned>(index) < _componentCount &&
-               _components[static_cast<std::size_t>(index)] != nullptr;
-    }
+    bool HasComponent(int index) const { return SlotOrNull(index) != nullptr; }
     bool HasComponents(std::span<const int> indices) const;
     bool HasAnyComponent(std::span<const int> indices) const;
     void RemoveAllComponents();
@@ -79,14 +78,14 @@ public:
         CheckIndex(index);
         if (!_enabled)
             ThrowNotEnabled("add", index);
-        if (_components[static_cast<std::size_t>(index)])
+        if (Slot(index))
             AddComponent(index, nullptr); // throws: present
         T& component = CreateComponent<T>(index);
         fill(component);
         AddComponent(index, &component);
     }
     /// Replaces (or adds) a component object for `index` filled by `fill(T&)`.
-    template <class T, class Fill> void ReplaceWith(int index, Fill&& fill) {
+    template <class T, class Fill> [[gnu::always_inline]] void ReplaceWith(int index, Fill&& fill) {
         CheckIndex(index);
         if (!_enabled)
             ThrowNotEnabled("replace", index);
@@ -122,32 +121,29 @@ public:
     /// call retains it and releases it later; the entity is not reused while retained.
     int retainCount() const { return _retainCount; }
     void Retain(const void* owner) {
-        if (_recordOwners) {
-            for (const void* o : _owners)
-                if (o == owner)
-                    ThrowRetainedTwice();
-        }
+        if (_recordOwners && FindOwner(owner) >= 0)
+            ThrowRetainedTwice();
         RetainNew(owner);
     }
     /// Retain by an owner that keeps its own record and so knows it does not hold the entity yet
     /// (groups, collectors, reactive systems): skips the check for a second retain.
     void RetainNew(const void* owner) {
-        if (_recordOwners)
-            _owners.push_back(owner);
+        if (_recordOwners) {
+            if (static_cast<unsigned>(_retainCount) == _ownerCapacity)
+                GrowOwners();
+            _owners[_retainCount] = owner;
+        }
         ++_retainCount;
     }
-    /// Owners mostly let go in the reverse order of taking hold, so the search starts at the end.
     void Release(const void* owner) {
         if (_recordOwners) {
-            auto it = _owners.end();
-            while (it != _owners.begin() && *(it - 1) != owner)
-                --it;
-            if (it == _owners.begin())
-                ThrowNotRetained();
-            if (it == _owners.end())
-                _owners.pop_back();
-            else
-                _owners.erase(it - 1);
+            const int last = _retainCount - 1;
+            if (last < 0 || _owners[last] != owner) {
+                const int i = FindOwner(owner);
+                if (i < 0)
+                    ThrowNotRetained();
+                std::copy(_owners + i + 1, _owners + _retainCount, _owners + i);
+            }
         } else if (_retainCount == 0) {
             ThrowNotRetained();
         }
@@ -158,12 +154,10 @@ public:
     void TransferOwner(const void* from, const void* to) {
         if (!_recordOwners)
             return;
-        auto it = _owners.end();
-        while (it != _owners.begin() && *(it - 1) != from)
-            --it;
-        if (it == _owners.begin())
+        const int i = FindOwner(from);
+        if (i < 0)
             ThrowNotRetained();
-        *(it - 1) = to;
+        _owners[i] = to;
     }
     bool IsRetainedBy(const void* owner) const;
 
@@ -173,7 +167,7 @@ public:
 protected:
     template <class T> static const T& Cast(const IComponent* component, int index);
     /// ReplaceComponent once index and state are checked.
-    inline void ReplaceChecked(int index, IComponent* replacement);
+    [[gnu::always_inline]] inline void ReplaceChecked(int index, IComponent* replacement);
     /// CreateComponent once the index is checked.
     template <class T> [[gnu::always_inline]] inline T& CreateChecked(int index);
     [[noreturn]] void ThrowMissing(const char* verb, int index) const;
@@ -188,6 +182,28 @@ protected:
         if (static_cast<unsigned>(index) >= _componentCount)
             ThrowBadIndex(index);
     }
+    /// The slot of a checked index.
+    IComponent*& Slot(int index) {
+        const auto i = static_cast<unsigned>(index);
+        return i < InlineSlots ? _inlineComponents[i] : _heapComponents[i - InlineSlots];
+    }
+    IComponent* Slot(int index) const { return const_cast<Entity*>(this)->Slot(index); }
+    /// The slot's component, or nullptr when empty or when the index is not a slot.
+    IComponent* SlotOrNull(int index) const {
+        const auto i = static_cast<unsigned>(index);
+        if (i < InlineSlots)
+            return _inlineComponents[i];
+        return i < _componentCount ? _heapComponents[i - InlineSlots] : nullptr;
+    }
+    [[noreturn]] void ThrowMissingOrBadIndex(int index) const;
+    /// Owners mostly let go in the reverse order of taking hold, so the search starts at the end.
+    int FindOwner(const void* owner) const {
+        for (const void* const* p = _owners + _retainCount; p != _owners;)
+            if (*--p == owner)
+                return static_cast<int>(p - _owners);
+        return -1;
+    }
+    void GrowOwners();
     [[noreturn]] void ThrowBadIndex(int index) const;
     [[noreturn]] void ThrowRetainedTwice() const;
     [[noreturn]] void ThrowNotRetained() const;
@@ -199,21 +215,25 @@ private:
     friend class GroupBase;
     friend class Collector;
 
-    ContextBase* _context = nullptr;
-    // The slots live inside the entity when they fit, so reading a component is one step from
-    // the entity rather than two.
+    // What every change touches comes first, owners included, so a change reads and writes the
+    // entity's first line or two rather than fields spread over all of it; the component slots
+    // follow, inline when they fit, so a read goes straight from the entity to its slot with no
+    // pointer in between. Inline slots past totalComponents() stay empty.
     static constexpr unsigned InlineSlots = 24;
-    IComponent** _components = _inlineComponents;
+    static constexpr unsigned InlineOwners = 4;
+    ContextBase* _context = nullptr;
+    const void** _owners = _inlineOwners; // the first _retainCount entries, when recording owners
     unsigned _componentCount = 0;
-    IComponent* _inlineComponents[InlineSlots] = {};
-    std::vector<IComponent*> _heapComponents; // when there are more slots than fit inline
-    std::vector<const void*> _owners;
+    int _slot = -1; // position in the context's list of every entity object it made
     int _retainCount = 0;
-    int _creationIndex = 0;
-    int _slot = -1;         // position in the context's list of every entity object it made
-    int _contextIndex = -1; // position in the context's list of live entities
+    unsigned _ownerCapacity = InlineOwners;
     bool _enabled = false;
     bool _recordOwners = true;
+    const void* _inlineOwners[InlineOwners] = {};
+    int _creationIndex = 0;
+    int _contextIndex = -1; // position in the context's list of live entities
+    IComponent* _inlineComponents[InlineSlots] = {};
+    std::vector<IComponent*> _heapComponents; // the slots past the inline ones
 };
 
 template <class T> const T& Entity::Cast(const IComponent* component, int index) {
@@ -225,7 +245,7 @@ template <class T> const T& Entity::Cast(const IComponent* component, int index)
 }
 
 inline void Entity::ReplaceChecked(int index, IComponent* replacement) {
-    IComponent*& slot = _components[static_cast<std::size_t>(index)];
+    IComponent*& slot = Slot(index);
     IComponent* previous = slot;
     if (!previous) {
         if (replacement)

@@ -64,7 +64,8 @@ private:
 
     Change HandleEntitySilently(Entity& entity);
     void Dispatch(Change change, Entity& entity, int index, IComponent* component);
-    inline void UpdateEntity(Entity& entity, int index, IComponent* previous, IComponent* replacement);
+    [[gnu::always_inline]] inline void UpdateEntity(Entity& entity, int index, IComponent* previous,
+                                                    IComponent* replacement);
     void UpdateEntityWithHandlers(Entity& entity, int index, IComponent* previous, IComponent* replacement);
     bool HoldsSlot(int slot) const {
         const auto i = static_cast<std::size_t>(slot);

@@ -110,3 +110,69 @@ TEST(Entity, OwnersAreRecorded) {
     e->Release(&ownerA);
     EXPECT_EQ(e->retainCount(), 1);
 }
+
+TEST(Entity, ManyOwnersReleasedInAnyOrder) {
+    // More owners than the entity keeps inline, released out of order.
+    TestContext context;
+    TestEntity* e = context.CreateEntity();
+    int owners[9];
+    for (int& o : owners)
+        e->Retain(&o);
+    EXPECT_EQ(e->retainCount(), 10);
+    for (int i : {4, 0, 8, 2, 6, 1, 7, 3, 5}) {
+        EXPECT_TRUE(e->IsRetainedBy(&owners[i]));
+        e->Release(&owners[i]);
+        EXPECT_FALSE(e->IsRetainedBy(&owners[i]));
+    }
+    EXPECT_EQ(e->retainCount(), 1);
+    EXPECT_THROW(e->Release(&owners[0]), Ecs::EntityOwnershipException);
+}
+
+namespace {
+// A context wider than the slots an entity keeps inline.
+constexpr int WideTotal = 30;
+class WideEntity : public Ecs::Entity {
+public:
+    void SetSpeed(int index, float v) {
+        auto& c = CreateComponent<SpeedComponent>(index);
+        c.value = v;
+        ReplaceComponent(index, &c);
+    }
+    float SpeedAt(int index) const { return Get<SpeedComponent>(index).value; }
+};
+Ecs::ContextInfo WideInfo() {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> n;
+        for (int i = 0; i < WideTotal; ++i)
+            n.push_back("C" + std::to_string(i));
+        return n;
+    }();
+    Ecs::ContextInfo info{"Wide", {}, {}};
+    for (int i = 0; i < WideTotal; ++i) {
+        info.componentNames.push_back(names[static_cast<std::size_t>(i)]);
+        info.componentTypes.push_back(Ecs::ComponentType::Of<SpeedComponent>("EcsTest.SpeedComponent"));
+    }
+    return info;
+}
+class WideContext : public Ecs::Context<WideEntity> {
+public:
+    WideContext() : Ecs::Context<WideEntity>(WideTotal, 0, WideInfo()) {}
+};
+} // namespace
+
+TEST(Entity, ComponentsPastTheInlineSlotsWorkLikeTheRest) {
+    WideContext context;
+    WideEntity* e = context.CreateEntity();
+    for (int i : {0, 23, 24, 29})
+        e->SetSpeed(i, static_cast<float>(i));
+    for (int i : {0, 23, 24, 29}) {
+        EXPECT_TRUE(e->HasComponent(i)) << i;
+        EXPECT_EQ(e->SpeedAt(i), static_cast<float>(i)) << i;
+    }
+    EXPECT_FALSE(e->HasComponent(25));
+    e->RemoveComponent(24);
+    EXPECT_FALSE(e->HasComponent(24));
+    EXPECT_TRUE(e->HasComponent(29));
+    EXPECT_FALSE(e->HasComponent(WideTotal)) << "an index outside the slots has nothing";
+    EXPECT_FALSE(e->HasComponent(-1));
+}
