@@ -183,24 +183,23 @@ void Scene::StartPending() {
     }
 }
 
-void Scene::Update() {
+void Scene::RunStarted(void (Component::*hook)()) {
+    // Components added during the pass wait for the next one.
     std::size_t n = _components.size();
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = _components[i];
         if (!c->_started || c->IsDestroyPending() || !c->IsActiveAndEnabled())
             continue;
-        Guarded([&] { c->Update(); });
+        Guarded([&] { (c->*hook)(); });
     }
 }
 
+void Scene::Update() {
+    RunStarted(&Component::Update);
+}
+
 void Scene::LateUpdate() {
-    std::size_t n = _components.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        Component* c = _components[i];
-        if (!c->_started || c->IsDestroyPending() || !c->IsActiveAndEnabled())
-            continue;
-        Guarded([&] { c->LateUpdate(); });
-    }
+    RunStarted(&Component::LateUpdate);
 }
 
 // ---------------------------------------------------------------------------

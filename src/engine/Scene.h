@@ -107,6 +107,7 @@ private:
     friend class GameObject;
     friend class Transform;
     void OnComponentAdded(Component& c);
+    void RunStarted(void (Component::*hook)());
     void Wake(Component& c);
     void ActivationChanged(GameObject& root, bool wasActive);
     void SetActiveRecursive(GameObject& go, bool active);
