@@ -28,28 +28,31 @@ Tweener Move(Manager& tweens, Engine::Transform& transform, Engine::Vector2 to, 
                   transform);
 }
 
-Tweener MoveX(Manager& tweens, Engine::Transform& transform, float x, float seconds, Space space) {
+namespace {
+
+// One axis only: the other is re-read every frame, so two one-axis tweens (or the
+// physics) can share an object.
+Tweener MoveAxis(Manager& tweens, Engine::Transform& transform, float Engine::Vector2::*axis, float to,
+                 float seconds, Space space) {
     Engine::Transform* t = &transform;
-    return Linked(tweens.To([t, space] { return PositionIn(*t, space).x; },
-                            [t, space](float v) {
+    return Linked(tweens.To([t, space, axis] { return PositionIn(*t, space).*axis; },
+                            [t, space, axis](float v) {
                                 Engine::Vector2 p = PositionIn(*t, space);
-                                p.x = v;
+                                p.*axis = v;
                                 SetPositionIn(*t, space, p);
                             },
-                            x, seconds),
+                            to, seconds),
                   transform);
 }
 
+} // namespace
+
+Tweener MoveX(Manager& tweens, Engine::Transform& transform, float x, float seconds, Space space) {
+    return MoveAxis(tweens, transform, &Engine::Vector2::x, x, seconds, space);
+}
+
 Tweener MoveY(Manager& tweens, Engine::Transform& transform, float y, float seconds, Space space) {
-    Engine::Transform* t = &transform;
-    return Linked(tweens.To([t, space] { return PositionIn(*t, space).y; },
-                            [t, space](float v) {
-                                Engine::Vector2 p = PositionIn(*t, space);
-                                p.y = v;
-                                SetPositionIn(*t, space, p);
-                            },
-                            y, seconds),
-                  transform);
+    return MoveAxis(tweens, transform, &Engine::Vector2::y, y, seconds, space);
 }
 
 Tweener Scale(Manager& tweens, Engine::Transform& transform, Engine::Vector2 to, float seconds) {
