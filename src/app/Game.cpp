@@ -20,9 +20,6 @@
 #include "engine/ui/UiRenderer.h"
 #include "tween/Manager.h"
 
-#include <SDL.h>
-
-#include <cmath>
 #include <iostream>
 
 namespace App {
