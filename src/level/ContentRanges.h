@@ -27,7 +27,8 @@ inline constexpr float MaxKnifeLifetime = 60;
 inline constexpr float MaxDistance = 10000;
 
 /// A direction: any vector but (0, 0), which has none.
-inline Engine::Vector2 ReadDirection(Engine::FieldReader& r, std::string_view field, Engine::Vector2 fallback) {
+inline Engine::Vector2 ReadDirection(Engine::FieldReader& r, std::string_view field,
+                                     Engine::Vector2 fallback) {
     Engine::Vector2 v = r.Vec2(field, fallback);
     if (v.x == 0 && v.y == 0)
         r.Fail(field, "a direction cannot be (0, 0)");

@@ -33,9 +33,12 @@ void DamageWithPauses::SetState(State state) {
         _timer->RemainingSeconds = burning ? durationOn : durationOff;
     if (SoundService() && !SoundService()->SoundEnabled)
         return;
-    if (burning)
-        StartRoutine(PlayOvenSound(_on));
-    else
+    if (burning) {
+        // The clip starts now; the routine only waits for it to end.
+        Play(_on, false);
+        StartRoutine(
+            PlayOvenSound(_audioSource && _audioSource->Clip() ? _audioSource->Clip()->Length() : 0.0f));
+    } else
         Play(_off, false);
 }
 
@@ -51,10 +54,8 @@ void DamageWithPauses::Play(std::shared_ptr<const Engine::AudioClip> clip, bool 
     _audioSource->SetLoop(loop);
 }
 
-Engine::Routine DamageWithPauses::PlayOvenSound(std::shared_ptr<const Engine::AudioClip> clip) {
-    Play(std::move(clip), false);
-    float wait = _audioSource && _audioSource->Clip() ? _audioSource->Clip()->Length() : 0.0f;
-    co_await Engine::WaitForSeconds{wait};
+Engine::Routine DamageWithPauses::PlayOvenSound(float seconds) {
+    co_await Engine::WaitForSeconds{seconds};
     Play(_loop, true);
 }
 

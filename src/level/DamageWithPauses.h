@@ -52,9 +52,9 @@ public:
     std::shared_ptr<const Engine::AudioClip> _loop;
 
 private:
-    /// Plays `clip`, waits for as long as the source's clip lasts, then the burning loop;
-    /// a later change of state does not cancel it.
-    Engine::Routine PlayOvenSound(std::shared_ptr<const Engine::AudioClip> clip);
+    /// After the switching-on clip (already playing): waits `seconds`, the length of the
+    /// source's clip, then the burning loop. A later change of state does not cancel it.
+    Engine::Routine PlayOvenSound(float seconds);
 
     std::unique_ptr<Common::Timer> _timer;
     Common::Timer::Event::Id _timerEnd = 0;

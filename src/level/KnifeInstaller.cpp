@@ -7,9 +7,8 @@
 namespace Gameplay::Game::View {
 
 void KnifeInstaller::InstallBindings(Di::DiContainer& container) {
-    Di::BindMemoryPool<KnifeView::Pool>(container)
-        .WithInitialSize(_poolSize)
-        .FromPrefab(Engine::Prefab::Named("Knife"));
+    Di::BindMemoryPool<KnifeView::Pool>(container).WithInitialSize(_poolSize).FromPrefab(
+        Engine::Prefab::Named("Knife"));
 }
 
 } // namespace Gameplay::Game::View

@@ -86,7 +86,8 @@ void ReadMovingFields(MovingController& m, Engine::FieldReader& r) {
     std::vector<Engine::Vector2> path = r.Vec2List("localWaypoints");
     for (Engine::Vector2 p : path)
         if (std::fabs(p.x) > MaxDistance || std::fabs(p.y) > MaxDistance)
-            r.Fail("localWaypoints", "a waypoint further than " + std::to_string(static_cast<int>(MaxDistance)) +
+            r.Fail("localWaypoints", "a waypoint further than " +
+                                         std::to_string(static_cast<int>(MaxDistance)) +
                                          " units from the object");
     std::string fault = MovingController::PathFault(path, m.cyclic);
     if (!fault.empty())

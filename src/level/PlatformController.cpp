@@ -60,7 +60,8 @@ void PlatformController::OnCollisionExit2D(const Engine::Collision2D& collision)
 
 void PlatformController::Update() {
     Engine::GameObject* player = _player.Get();
-    if (player && !_carried && _point && player->transform().Position().y > _point->transform().Position().y) {
+    if (player && !_carried && _point &&
+        player->transform().Position().y > _point->transform().Position().y) {
         player->transform().SetParent(&transform(), true);
         _carried = true;
     }
