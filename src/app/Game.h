@@ -66,6 +66,8 @@ public:
 private:
     void FixedSteps(float scaledDt);
     void Render();
+    /// Keeps the window's size, place and full-screen state for the next run.
+    void SaveDisplaySettings();
 
     GameOptions _options;
     Di::InstallerRegistry _installers;
@@ -79,6 +81,7 @@ private:
     double _fixedAccumulator = 0;
     std::uint64_t _framesRun = 0;
     bool _quit = false;
+    bool _displayDirty = false;
     std::vector<std::function<void(std::uint64_t)>> _frameEndHooks;
     std::vector<std::function<void(std::uint64_t)>> _frameStartHooks;
 };
