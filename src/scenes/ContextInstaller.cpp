@@ -43,32 +43,38 @@ void ContextInstaller::InstallBindings(Di::DiContainer& container) {
     // The game-services client: a local profile in the data dir.
     std::shared_ptr<Varnel::Social::LocalGameServices> client =
         Social::LocalGameServicesSetup::Create(Social::SocialIdsConfig());
-    container.BindInterfacesTo<Varnel::Social::LocalGameServices, Varnel::Social::ISocialPlatform>().FromInstance(
-        client);
+    container.BindInterfacesTo<Varnel::Social::LocalGameServices, Varnel::Social::ISocialPlatform>()
+        .FromInstance(client);
 
     container.Bind<SoundService>().FromInstance(&Required<SoundService>(scene, "SoundService")).NonLazy();
     container.Bind<SceneLoader>().FromInstance(&Required<SceneLoader>(scene, "SceneLoader"));
 
     container.Bind<PlayerPrefsSafe>()
         .FromFactory([](Di::DiContainer& c) {
-            return std::make_shared<PlayerPrefsSafe>(c.Resolve<Engine::IPreferences>(), Engine::DeviceId::Get(),
+            return std::make_shared<PlayerPrefsSafe>(c.Resolve<Engine::IPreferences>(),
+                                                     Engine::DeviceId::Get(),
                                                      PlayerPrefsSafeSecrets::FromSettings());
         })
         .AsSingle();
     container.Bind<ISaveService>()
-        .FromFactory([](Di::DiContainer& c) { return std::make_shared<SaveService>(c.Resolve<PlayerPrefsSafe>()); })
+        .FromFactory(
+            [](Di::DiContainer& c) { return std::make_shared<SaveService>(c.Resolve<PlayerPrefsSafe>()); })
         .AsSingle();
-    container.Bind<Varnel::Analytics::IAnalyticService>().To<Varnel::Analytics::PlatformAnalyticService>().AsSingle();
+    container.Bind<Varnel::Analytics::IAnalyticService>()
+        .To<Varnel::Analytics::PlatformAnalyticService>()
+        .AsSingle();
     container.Bind<Analytic>().AsSingle();
     container.Bind<Social::GameSocialService>()
         .FromFactory([](Di::DiContainer& c) {
             auto count = static_cast<std::int32_t>(c.Resolve<Game::LevelsConfig>().levels.size());
-            return std::make_shared<Social::GameSocialService>(c.Resolve<Varnel::Social::ISocialPlatform>(), count);
+            return std::make_shared<Social::GameSocialService>(c.Resolve<Varnel::Social::ISocialPlatform>(),
+                                                               count);
         })
         .AsSingle();
     container.BindInterfacesTo<AdsService, IAdsService>()
         .FromFactory([scene](Di::DiContainer&) {
-            std::string gameId = Engine::Settings::Has("ads.gameId") ? Engine::Settings::String("ads.gameId") : "";
+            std::string gameId =
+                Engine::Settings::Has("ads.gameId") ? Engine::Settings::String("ads.gameId") : "";
             return std::make_shared<AdsService>(gameId, std::make_shared<HouseAdvertProvider>(scene));
         })
         .AsSingle();

@@ -12,9 +12,10 @@
 
 namespace Gameplay::Game::Services {
 
-DeathServices::DeathServices(ECS::IGameContext& context, Common::SoundService& soundService, Analytic& analytic,
-                             ISaveService& saveService, Social::GameSocialService& socialService,
-                             Di::SignalBus& signalBus, const LevelsConfig& levelsConfig, IAdsService& adsService)
+DeathServices::DeathServices(ECS::IGameContext& context, Common::SoundService& soundService,
+                             Analytic& analytic, ISaveService& saveService,
+                             Social::GameSocialService& socialService, Di::SignalBus& signalBus,
+                             const LevelsConfig& levelsConfig, IAdsService& adsService)
     : _saveService(saveService), _socialService(socialService), _signalBus(signalBus), _analytic(analytic),
       _soundService(soundService), _levelsConfig(levelsConfig), _context(context), _ads(adsService) {}
 
@@ -50,7 +51,8 @@ void DeathServices::OnDeath(const DeathSignal& signal) {
             _socialService.ReportDeathCount(deathCount);
             _analytic.LogDeath(levelName, signal.WeaponType, signal.WeaponId);
             _socialService.ReportHappyDeath(_saveService.SaveDeathFromWeapon(signal.WeaponType));
-            _socialService.ReportSilverSaw(_saveService.SaveDeathFromWeaponPerLevel(signal.WeaponType, levelName));
+            _socialService.ReportSilverSaw(
+                _saveService.SaveDeathFromWeaponPerLevel(signal.WeaponType, levelName));
         }
     }
     _soundService.Play(Common::SoundEffect::Death, DeathVolume, false);

@@ -38,11 +38,11 @@ public:
     static constexpr std::int32_t ShowDeathAfterDeath = 15;
     static constexpr float DeathVolume = 0.04f;
 
-    using Deps = Di::Deps<ECS::IGameContext, Common::SoundService, Analytic, ISaveService, Social::GameSocialService,
-                          Di::SignalBus, LevelsConfig, IAdsService>;
+    using Deps = Di::Deps<ECS::IGameContext, Common::SoundService, Analytic, ISaveService,
+                          Social::GameSocialService, Di::SignalBus, LevelsConfig, IAdsService>;
     DeathServices(ECS::IGameContext& context, Common::SoundService& soundService, Analytic& analytic,
-                  ISaveService& saveService, Social::GameSocialService& socialService, Di::SignalBus& signalBus,
-                  const LevelsConfig& levelsConfig, IAdsService& adsService);
+                  ISaveService& saveService, Social::GameSocialService& socialService,
+                  Di::SignalBus& signalBus, const LevelsConfig& levelsConfig, IAdsService& adsService);
 
     void Initialize() override;
     void Dispose() override;

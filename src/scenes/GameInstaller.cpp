@@ -12,11 +12,14 @@
 #include "scenes/DeathServices.h"
 #include "scenes/WinService.h"
 #include "services/Analytic.h"
+#include "services/IAdsService.h"
 #include "services/ISaveService.h"
 #include "services/SoundService.h"
 #include "services/TimeService.h"
 #include "simulation/CockroachInput.h"
 #include "simulation/GameViewService.h"
+#include "social/GameSocialService.h"
+#include "world/IGameContext.h"
 
 namespace Gameplay::Game::Installers {
 

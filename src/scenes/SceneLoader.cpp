@@ -19,6 +19,10 @@ void ReadFields(SceneLoader& c, Engine::FieldReader& r) {
 
 } // namespace
 
+void SceneLoader::Inject(Di::DiContainer& c) {
+    c.Invoke(*this, &SceneLoader::Construct);
+}
+
 void SceneLoader::Construct(Di::ISceneManager& sceneLoader, Tween::Manager& tweens,
                             const Game::LevelsConfig* levels) {
     _sceneLoader = &sceneLoader;
@@ -45,8 +49,9 @@ void SceneLoader::LoadScene(Level level, std::int32_t index) {
     if (level == Level::Game && _levels) {
         auto count = static_cast<std::int32_t>(_levels->levels.size());
         if (index < 1 || index > count) {
-            Engine::Log::Error("SceneLoader: level " + std::to_string(index) + " is not in the level list (1.." +
-                               std::to_string(count) + "); opening the menu instead");
+            Engine::Log::Error("SceneLoader: level " + std::to_string(index) +
+                               " is not in the level list (1.." + std::to_string(count) +
+                               "); opening the menu instead");
             level = Level::Menu;
             index = 0;
         }
@@ -82,7 +87,8 @@ Engine::Routine SceneLoader::Load(Level level, std::int32_t index) {
         co_await Engine::NextFrame{};
     }
     if (!op->Error().empty()) {
-        Engine::Log::Error("SceneLoader: scene " + std::string(ToString(level)) + " was not opened: " + op->Error());
+        Engine::Log::Error("SceneLoader: scene " + std::string(ToString(level)) +
+                           " was not opened: " + op->Error());
         Abandon();
     }
 }

@@ -42,7 +42,7 @@ public:
     static constexpr float CoverWaitSeconds = 0.7f;
     static constexpr float HeldProgress = 0.9f;
 
-    void Inject(Di::DiContainer& c) override { c.Invoke(*this, &SceneLoader::Construct); }
+    void Inject(Di::DiContainer& c) override;
     /// `levels` (optional) is the level list the game scene's number is checked against.
     void Construct(Di::ISceneManager& sceneLoader, Tween::Manager& tweens, const Game::LevelsConfig* levels);
 

@@ -14,14 +14,15 @@
 namespace Gameplay::Game::Services {
 
 WinService::WinService(ECS::IGameContext& context, Common::SoundService& soundService, Analytic& analytic,
-                       ISaveService& saveService, Social::GameSocialService& socialService, Di::SignalBus& signalBus)
+                       ISaveService& saveService, Social::GameSocialService& socialService,
+                       Di::SignalBus& signalBus)
     : _saveService(saveService), _socialService(socialService), _signalBus(signalBus), _analytic(analytic),
       _soundService(soundService), _context(context) {}
 
 std::shared_ptr<WinService> WinService::Create(Di::DiContainer& c) {
-    auto service = std::make_shared<WinService>(c.Resolve<ECS::IGameContext>(), c.Resolve<Common::SoundService>(),
-                                                c.Resolve<Analytic>(), c.Resolve<ISaveService>(),
-                                                c.Resolve<Social::GameSocialService>(), c.Resolve<Di::SignalBus>());
+    auto service = std::make_shared<WinService>(
+        c.Resolve<ECS::IGameContext>(), c.Resolve<Common::SoundService>(), c.Resolve<Analytic>(),
+        c.Resolve<ISaveService>(), c.Resolve<Social::GameSocialService>(), c.Resolve<Di::SignalBus>());
     service->_levelsConfig = &c.Resolve<LevelsConfig>();
     return service;
 }
@@ -45,7 +46,9 @@ std::int64_t WinService::TotalTime(const LevelsConfig& levels, const ISaveServic
     // Round half to even, whatever the current rounding mode.
     double floor = std::floor(static_cast<double>(hundredths));
     double diff = static_cast<double>(hundredths) - floor;
-    double rounded = diff > 0.5 ? floor + 1 : diff < 0.5 ? floor : (std::fmod(floor, 2.0) == 0 ? floor : floor + 1);
+    double rounded = diff > 0.5   ? floor + 1
+                     : diff < 0.5 ? floor
+                                  : (std::fmod(floor, 2.0) == 0 ? floor : floor + 1);
     return static_cast<std::int64_t>(rounded);
 }
 

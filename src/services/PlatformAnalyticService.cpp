@@ -15,7 +15,8 @@ namespace Varnel::Analytics {
 PlatformAnalyticService::PlatformAnalyticService()
     : PlatformAnalyticService(Engine::Paths::DataDir() / FileName) {}
 
-PlatformAnalyticService::PlatformAnalyticService(std::filesystem::path file, std::uintmax_t maxBytes, Clock clock)
+PlatformAnalyticService::PlatformAnalyticService(std::filesystem::path file, std::uintmax_t maxBytes,
+                                                 Clock clock)
     : _file(std::move(file)), _maxBytes(maxBytes), _clock(clock ? std::move(clock) : Clock(&UtcNow)) {}
 
 std::string PlatformAnalyticService::UtcNow() {
@@ -24,13 +25,14 @@ std::string PlatformAnalyticService::UtcNow() {
     auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
     std::tm utc{};
     gmtime_r(&secs, &utc);
-    char text[40];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", utc.tm_year + 1900, utc.tm_mon + 1,
-                  utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec, static_cast<int>(ms));
+    char text[96];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", utc.tm_year + 1900,
+                  utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec, static_cast<int>(ms));
     return text;
 }
 
-std::string PlatformAnalyticService::Line(const std::string& eventName, const std::optional<AnalyticData>& eventData,
+std::string PlatformAnalyticService::Line(const std::string& eventName,
+                                          const std::optional<AnalyticData>& eventData,
                                           const std::string& time) {
     nlohmann::ordered_json line;
     line["event"] = eventName;
@@ -45,7 +47,8 @@ std::string PlatformAnalyticService::Line(const std::string& eventName, const st
     return line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
-void PlatformAnalyticService::LogEvent(const std::string& eventName, const std::optional<AnalyticData>& eventData) {
+void PlatformAnalyticService::LogEvent(const std::string& eventName,
+                                       const std::optional<AnalyticData>& eventData) {
     std::string text = Line(eventName, eventData, _clock()) + "\n";
     std::error_code ec;
     auto size = std::filesystem::file_size(_file, ec);

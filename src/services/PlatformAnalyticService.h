@@ -11,7 +11,8 @@ namespace Varnel::Analytics {
 
 /// Analytics without a network: one JSON object a line in a file of the data dir,
 ///
-///     {"event":"Death","params":{"weaponType":"Fork","weaponId":4,"level":"Level 3"},"time":"2026-12-24T22:41:07.125Z"}
+///     {"event":"Death","params":{"weaponType":"Fork","weaponId":4,"level":"Level
+///     3"},"time":"2026-12-24T22:41:07.125Z"}
 ///
 /// ("params" only for events that have some, in their order; "time" is UTC). Each event is
 /// appended and flushed at once. When the file would grow past the cap it is renamed to

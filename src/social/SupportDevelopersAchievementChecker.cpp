@@ -7,7 +7,8 @@
 namespace Gameplay::Social {
 
 SupportDevelopersAchievementChecker::SupportDevelopersAchievementChecker(
-    std::shared_ptr<Game::Services::IAdsService> adsService, std::shared_ptr<Game::Services::ISaveService> saveService,
+    std::shared_ptr<Game::Services::IAdsService> adsService,
+    std::shared_ptr<Game::Services::ISaveService> saveService,
     std::shared_ptr<GameSocialService> socialService)
     : _adsService(std::move(adsService)), _saveService(std::move(saveService)),
       _socialService(std::move(socialService)) {}

@@ -12,8 +12,8 @@ namespace {
 
 void ReadFields(LoadSceneButton& b, Engine::FieldReader& r) {
     r.ComponentRef("button", b._button);
-    b._scene = static_cast<Level>(
-        r.Enum("scene", {"Start", "Menu", "Game", "Title"}, static_cast<int>(b._scene)));
+    b._scene =
+        static_cast<Level>(r.Enum("scene", {"Start", "Menu", "Game", "Title"}, static_cast<int>(b._scene)));
     b._index = r.Int("index", b._index);
 }
 
