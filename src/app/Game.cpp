@@ -85,9 +85,17 @@ void Game::FixedSteps(float scaledDt) {
 }
 
 void Game::Render() {
+    ++_framesDrawn;
     auto scenes = _scenes->ActiveScenes();
     _renderer->Render(scenes);
     _ui->Draw(scenes);
+}
+
+bool Game::DrawsEveryFrame() const {
+    // Headless, nobody sees a frame but the screenshot's, and drawing is nearly all of
+    // a frame's cost. Without --frames the last frame is not known in advance, so a
+    // screenshot taken at the end needs every frame drawn.
+    return !_options.headless || _options.render || (!_options.screenshot.empty() && !_options.frames);
 }
 
 bool Game::Frame() {
@@ -114,15 +122,17 @@ bool Game::Frame() {
         s->LateUpdate();
     _scenes->LateTick();
 
-    Render();
     bool shotDue =
         !_options.screenshot.empty() &&
         ((_options.screenshotFrame && static_cast<long long>(_framesRun) == *_options.screenshotFrame) ||
          (!_options.screenshotFrame && _options.frames &&
           static_cast<long long>(_framesRun) == *_options.frames));
-    if (shotDue)
-        _backend->SaveScreenshot(_options.screenshot);
-    _backend->Present();
+    if (DrawsEveryFrame() || shotDue) {
+        Render();
+        if (shotDue)
+            _backend->SaveScreenshot(_options.screenshot);
+        _backend->Present();
+    }
 
     for (Engine::Scene* s : scenes)
         s->EndFrame();

@@ -19,6 +19,9 @@ struct GameOptions {
     bool verbose = false;
     std::string replay; ///< timed-input file for headless runs
     bool pads = false;  ///< sandbox: drive the hero by pads instead of the keyboard
+
+    /// Headless: draw every frame, not only the screenshot's (for render benchmarks).
+    bool render = false;
 };
 
 } // namespace App
