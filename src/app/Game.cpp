@@ -41,6 +41,14 @@ Game::Game(const GameOptions& options) : _options(options) {
     b.logicalWidth = Engine::Settings::Int("display.logicalWidth");
     b.logicalHeight = Engine::Settings::Int("display.logicalHeight");
     b.title = Engine::Settings::String("display.title");
+    if (!options.headless) {
+        std::string warning;
+        b.window = DisplaySettings::Load(Engine::Paths::DataDir() / "display.json", warning);
+        if (!warning.empty())
+            Engine::Log::Warning(warning);
+        if (options.fullscreen)
+            b.window.fullscreen = *options.fullscreen;
+    }
     _preferences = std::make_unique<Engine::PreferencesStore>();
     _tweens = std::make_unique<Tween::Manager>();
     _backend = std::make_unique<Backend>(b);
@@ -59,6 +67,7 @@ Game::Game(const GameOptions& options) : _options(options) {
 }
 
 Game::~Game() {
+    SaveDisplaySettings();
     _scenes.reset();
     _tweens.reset();
     _audio.reset();
@@ -84,6 +93,17 @@ void Game::FixedSteps(float scaledDt) {
         _fixedAccumulator = 0;
 }
 
+void Game::SaveDisplaySettings() {
+    if (_backend && _backend->TakeWindowChanged())
+        _displayDirty = true;
+    if (!_displayDirty || !_backend || _backend->Headless())
+        return;
+    _displayDirty = false;
+    auto path = Engine::Paths::DataDir() / "display.json";
+    if (std::string error = _backend->Window().Save(path); !error.empty())
+        Engine::Log::Warning("cannot keep the window settings in " + path.string() + ": " + error);
+}
+
 void Game::Render() {
     ++_framesDrawn;
     auto scenes = _scenes->ActiveScenes();
@@ -104,6 +124,10 @@ bool Game::Frame() {
     FixedSteps(Engine::Time::DeltaTime());
     if (!_backend->PollEvents())
         _quit = true;
+    if (_backend->TakeWindowChanged())
+        _displayDirty = true;
+    if (_backend->FocusLost())
+        SaveDisplaySettings(); // the player may not come back
     for (auto& hook : _frameStartHooks)
         hook(_framesRun);
 

@@ -70,6 +70,8 @@ private:
     void FixedSteps(float scaledDt);
     void Render();
     bool DrawsEveryFrame() const;
+    /// Keeps the window's size, place and full-screen state for the next run.
+    void SaveDisplaySettings();
 
     GameOptions _options;
     Di::InstallerRegistry _installers;
@@ -84,6 +86,7 @@ private:
     std::uint64_t _framesRun = 0;
     std::uint64_t _framesDrawn = 0;
     bool _quit = false;
+    bool _displayDirty = false;
     std::vector<std::function<void(std::uint64_t)>> _frameEndHooks;
     std::vector<std::function<void(std::uint64_t)>> _frameStartHooks;
 };
