@@ -14,6 +14,7 @@
 #include "engine/Settings.h"
 #include "engine/Time.h"
 #include "engine/audio/AudioDevice.h"
+#include "engine/physics/IOverlapQuery.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/UiInput.h"
@@ -61,6 +62,7 @@ Game::Game(const GameOptions& options) : _options(options) {
     _scenes->Start(options.scene, extra, [this](Di::DiContainer& c) {
         c.Bind<Engine::IPreferences>().FromInstance(static_cast<Engine::IPreferences*>(_preferences.get()));
         c.Bind<Tween::Manager>().FromInstance(_tweens.get());
+        c.Bind<Engine::IOverlapQuery>().To<Engine::PhysicsOverlapQuery>().AsSingle();
         c.Bind<Engine::LaunchOptions>().FromInstance(
             Engine::LaunchOptions{_options.headless, _options.level, _options.seed, _options.pads});
     });

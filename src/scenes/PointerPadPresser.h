@@ -24,6 +24,8 @@ public:
 
 private:
     void Hold(bool held);
+
+    int _tapFrames = 0;
 };
 
 } // namespace Gameplay::Sandbox

@@ -1,5 +1,8 @@
 #include "SandboxRun.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "engine/anim/Animator.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/render/Camera.h"
@@ -140,6 +143,20 @@ TEST(SandboxPads, ThePointerPressesPadsAndADisabledPadIgnoresIt) {
     pointerAt(right, false);
     run.Frames(2);
     EXPECT_FALSE(right.IsClicked());
+
+    // A tap whose press and release arrive between two frames holds the pad long enough.
+    Engine::Vector2 jumpAt = ui.WorldToScreenPoint(jump.transform().Position());
+    bool tapped = false;
+    run.Script([&] {
+        if (!std::exchange(tapped, true)) {
+            Engine::Input::SetPointer(true, jumpAt);
+            Engine::Input::SetPointer(false, jumpAt);
+        }
+    });
+    float ground = run.Position().y, top = ground;
+    run.Frames(30, [&] { top = std::max(top, run.Position().y); });
+    EXPECT_GT(top - ground, 0.5f) << "a quick tap on the jump pad jumps";
+    run.Frames(60); // landed
 
     jump.Disable();
     EXPECT_FALSE(run.Object("Jump Pad").ActiveSelf()) << "a disabled pad is hidden";
