@@ -55,7 +55,10 @@ Game::Game(const GameOptions& options) : _options(options) {
     _backend = std::make_unique<Backend>(b);
     _renderer = std::make_unique<Engine::Renderer>(_backend->Renderer());
     _ui = std::make_unique<Engine::UiRenderer>(*_renderer);
-    _audio = std::make_unique<Engine::AudioDevice>(); // silent, with one log line, without a sound card
+    // Headless runs hear nothing, and opening and closing even the dummy device costs
+    // more than the rest of a short run; sources keep their state by the clock alone.
+    if (!options.headless)
+        _audio = std::make_unique<Engine::AudioDevice>(); // silent, with one log line, without a sound card
     RegisterInstallers(_installers);
     _scenes = std::make_unique<SceneManager>(_installers, Engine::Paths::ContentDir() / "scenes.json");
     Di::ExtraBindings extra;
