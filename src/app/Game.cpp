@@ -55,7 +55,10 @@ Game::Game(const GameOptions& options) : _options(options) {
     _backend = std::make_unique<Backend>(b);
     _renderer = std::make_unique<Engine::Renderer>(_backend->Renderer());
     _ui = std::make_unique<Engine::UiRenderer>(*_renderer);
-    _audio = std::make_unique<Engine::AudioDevice>(); // silent, with one log line, without a sound card
+    // Headless runs hear nothing, and opening and closing even the dummy device costs
+    // more than the rest of a short run; sources keep their state by the clock alone.
+    if (!options.headless)
+        _audio = std::make_unique<Engine::AudioDevice>(); // silent, with one log line, without a sound card
     RegisterInstallers(_installers);
     _scenes = std::make_unique<SceneManager>(_installers, Engine::Paths::ContentDir() / "scenes.json");
     Di::ExtraBindings extra;
@@ -107,9 +110,17 @@ void Game::SaveDisplaySettings() {
 }
 
 void Game::Render() {
+    ++_framesDrawn;
     auto scenes = _scenes->ActiveScenes();
     _renderer->Render(scenes);
     _ui->Draw(scenes);
+}
+
+bool Game::DrawsEveryFrame() const {
+    // Headless, nobody sees a frame but the screenshot's, and drawing is nearly all of
+    // a frame's cost. Without --frames the last frame is not known in advance, so a
+    // screenshot taken at the end needs every frame drawn.
+    return !_options.headless || _options.render || (!_options.screenshot.empty() && !_options.frames);
 }
 
 bool Game::Frame() {
@@ -140,15 +151,17 @@ bool Game::Frame() {
         s->LateUpdate();
     _scenes->LateTick();
 
-    Render();
     bool shotDue =
         !_options.screenshot.empty() &&
         ((_options.screenshotFrame && static_cast<long long>(_framesRun) == *_options.screenshotFrame) ||
          (!_options.screenshotFrame && _options.frames &&
           static_cast<long long>(_framesRun) == *_options.frames));
-    if (shotDue && !_backend->SaveScreenshot(_options.screenshot))
-        _screenshotFailed = true; // logged; the run still ends with an error
-    _backend->Present();
+    if (DrawsEveryFrame() || shotDue) {
+        Render();
+        if (shotDue && !_backend->SaveScreenshot(_options.screenshot))
+            _screenshotFailed = true; // logged; the run still ends with an error
+        _backend->Present();
+    }
 
     for (Engine::Scene* s : scenes)
         s->EndFrame();
