@@ -23,6 +23,8 @@ int RunCommandLine(int argc, char** argv, const std::function<int(const GameOpti
     app.add_option("--seed", o.seed, "Seed of every random source");
     app.add_option("--replay", o.replay, "Timed taps to play back (JSON)")->check(CLI::ExistingFile);
     app.add_flag("--pads", o.pads, "Sandbox: drive the hero by the pads (mouse) instead of the keyboard");
+    app.add_flag("--render", o.render,
+                 "Headless: draw every frame, not only the one a screenshot is taken of");
     bool fullscreen = false, windowed = false;
     auto* fullFlag =
         app.add_flag("--fullscreen", fullscreen,

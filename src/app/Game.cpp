@@ -58,7 +58,10 @@ Game::Game(const GameOptions& options) : _options(options) {
     _backend = std::make_unique<Backend>(b);
     _renderer = std::make_unique<Engine::Renderer>(_backend->Renderer());
     _ui = std::make_unique<Engine::UiRenderer>(*_renderer);
-    _audio = std::make_unique<Engine::AudioDevice>(); // silent, with one log line, without a sound card
+    // Headless runs hear nothing, and opening and closing even the dummy device costs
+    // more than the rest of a short run; sources keep their state by the clock alone.
+    if (!options.headless)
+        _audio = std::make_unique<Engine::AudioDevice>(); // silent, with one log line, without a sound card
     RegisterInstallers(_installers);
     _scenes = std::make_unique<SceneManager>(_installers, Engine::Paths::ContentDir() / "scenes.json");
     // --level opens the game scene at once, with the number bound as the scene loader
@@ -120,9 +123,17 @@ void Game::SaveDisplaySettings() {
 }
 
 void Game::Render() {
+    ++_framesDrawn;
     auto scenes = _scenes->ActiveScenes();
     _renderer->Render(scenes);
     _ui->Draw(scenes);
+}
+
+bool Game::DrawsEveryFrame() const {
+    // Headless, nobody sees a frame but the screenshot's, and drawing is nearly all of
+    // a frame's cost. Without --frames the last frame is not known in advance, so a
+    // screenshot taken at the end needs every frame drawn.
+    return !_options.headless || _options.render || (!_options.screenshot.empty() && !_options.frames);
 }
 
 bool Game::Frame() {
@@ -153,15 +164,17 @@ bool Game::Frame() {
         s->LateUpdate();
     _scenes->LateTick();
 
-    Render();
     bool shotDue =
         !_options.screenshot.empty() &&
         ((_options.screenshotFrame && static_cast<long long>(_framesRun) == *_options.screenshotFrame) ||
          (!_options.screenshotFrame && _options.frames &&
           static_cast<long long>(_framesRun) == *_options.frames));
-    if (shotDue)
-        _backend->SaveScreenshot(_options.screenshot);
-    _backend->Present();
+    if (DrawsEveryFrame() || shotDue) {
+        Render();
+        if (shotDue && !_backend->SaveScreenshot(_options.screenshot))
+            _screenshotFailed = true; // logged; the run still ends with an error
+        _backend->Present();
+    }
 
     for (Engine::Scene* s : scenes)
         s->EndFrame();
@@ -179,11 +192,18 @@ bool Game::Frame() {
 int Game::Run() {
     while (Frame()) {
     }
-    return 0;
+    return _screenshotFailed ? 1 : 0;
 }
 
 int Game::Main(const GameOptions& options) {
     try {
+        if (!options.dataDir.empty())
+            Engine::Paths::SetDataDir(options.dataDir);
+        if (std::string cause = Engine::Paths::PrepareDataDir(); !cause.empty()) {
+            std::cerr << "roach-relay: " << (options.dataDir.empty() ? "data dir" : "--data-dir") << ": "
+                      << cause << "\n";
+            return 2; // nothing could be saved: refuse to play rather than lose the progress
+        }
         Game game(options);
         if (!options.replay.empty())
             Replay::Load(options.replay).AttachTo(game);
@@ -191,14 +211,18 @@ int Game::Main(const GameOptions& options) {
         if (!options.report.empty())
             report = std::make_unique<RunReport>(game);
         int code = game.Run();
-        if (!options.screenshot.empty() && !options.frames)
-            game.Platform().SaveScreenshot(options.screenshot); // closed by hand: shoot the last frame
+        if (!options.screenshot.empty() && !options.frames &&
+            !game.Platform().SaveScreenshot(options.screenshot)) // closed by hand: shoot the last frame
+            code = 1;
         if (report && !report->Write(options.report) && code == 0)
             code = 1;
         return code;
     } catch (const Gameplay::Game::Installers::LevelOutOfRangeError& e) {
         std::cerr << "roach-relay: --level: " << e.what() << "\n";
         return 2;
+    } catch (const NoDisplayError& e) {
+        std::cerr << "roach-relay: " << e.what() << "\n";
+        return 1;
     } catch (const UnknownSceneError& e) {
         std::cerr << "roach-relay: --scene: " << e.what() << "\n";
         return 2; // a bad flag value, like the ones the command line itself refuses
