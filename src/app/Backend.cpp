@@ -71,8 +71,23 @@ Engine::Key KeyFor(SDL_Scancode code, bool& known) {
         return Key::Num5;
     case SDL_SCANCODE_6:
         return Key::Num6;
+    case SDL_SCANCODE_7:
+        return Key::Num7;
+    case SDL_SCANCODE_8:
+        return Key::Num8;
+    case SDL_SCANCODE_9:
+        return Key::Num9;
     case SDL_SCANCODE_F1:
         return Key::F1;
+    case SDL_SCANCODE_TAB:
+        return Key::Tab;
+    case SDL_SCANCODE_BACKSPACE:
+        return Key::Backspace;
+    case SDL_SCANCODE_F11:
+        return Key::F11;
+    case SDL_SCANCODE_LALT:
+    case SDL_SCANCODE_RALT:
+        return Key::LeftAlt;
     default:
         known = false;
         return Key::Count;
@@ -143,8 +158,7 @@ bool Backend::PollEvents() {
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             const auto code = e.key.keysym.scancode;
-            const bool altEnter = code == SDL_SCANCODE_RETURN && (e.key.keysym.mod & KMOD_ALT) != 0;
-            if (code == SDL_SCANCODE_F11 || altEnter) {
+            if (code == SDL_SCANCODE_RETURN && (e.key.keysym.mod & KMOD_ALT) != 0) {
                 // The window's own shortcut: the game never sees this Return.
                 if (e.type == SDL_KEYDOWN && !e.key.repeat)
                     SetFullscreen(!_window.fullscreen);
@@ -152,6 +166,8 @@ bool Backend::PollEvents() {
             }
             bool known = false;
             Engine::Key k = KeyFor(e.key.keysym.scancode, known);
+            if (k == Engine::Key::Tab && (e.key.keysym.mod & KMOD_SHIFT) != 0)
+                k = Engine::Key::BackTab;
             if (known && !e.key.repeat)
                 Engine::Input::SetKey(k, e.type == SDL_KEYDOWN);
             break;

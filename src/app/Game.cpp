@@ -4,6 +4,7 @@
 #include "app/Installers.h"
 #include "app/Replay.h"
 #include "app/SceneManager.h"
+#include "engine/Input.h"
 #include "engine/JsonFile.h"
 #include "engine/LaunchOptions.h"
 #include "engine/Log.h"
@@ -129,6 +130,8 @@ bool Game::Frame() {
     FixedSteps(Engine::Time::DeltaTime());
     if (!_backend->PollEvents())
         _quit = true;
+    if (Engine::Input::GetKeyDown(Engine::Key::F11)) // a key of the input layer, so replays can press it
+        _backend->SetFullscreen(!_backend->Window().fullscreen);
     if (_backend->TakeWindowChanged())
         _displayDirty = true;
     if (_backend->FocusLost())
