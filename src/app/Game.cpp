@@ -40,6 +40,7 @@ Game::Game(const GameOptions& options) : _options(options) {
     Engine::Time::Reset();
     Backend::Options b;
     b.headless = options.headless;
+    b.gamepads = !options.headless;
     b.logicalWidth = Engine::Settings::Int("display.logicalWidth");
     b.logicalHeight = Engine::Settings::Int("display.logicalHeight");
     b.title = Engine::Settings::String("display.title");
