@@ -4,6 +4,7 @@
 #include "app/Installers.h"
 #include "app/Replay.h"
 #include "app/SceneManager.h"
+#include "engine/Input.h"
 #include "engine/JsonFile.h"
 #include "engine/LaunchOptions.h"
 #include "engine/Log.h"
@@ -39,6 +40,7 @@ Game::Game(const GameOptions& options) : _options(options) {
     Engine::Time::Reset();
     Backend::Options b;
     b.headless = options.headless;
+    b.gamepads = !options.headless;
     b.logicalWidth = Engine::Settings::Int("display.logicalWidth");
     b.logicalHeight = Engine::Settings::Int("display.logicalHeight");
     b.title = Engine::Settings::String("display.title");
@@ -55,7 +57,10 @@ Game::Game(const GameOptions& options) : _options(options) {
     _backend = std::make_unique<Backend>(b);
     _renderer = std::make_unique<Engine::Renderer>(_backend->Renderer());
     _ui = std::make_unique<Engine::UiRenderer>(*_renderer);
-    _audio = std::make_unique<Engine::AudioDevice>(); // silent, with one log line, without a sound card
+    // Headless runs hear nothing, and opening and closing even the dummy device costs
+    // more than the rest of a short run; sources keep their state by the clock alone.
+    if (!options.headless)
+        _audio = std::make_unique<Engine::AudioDevice>(); // silent, with one log line, without a sound card
     RegisterInstallers(_installers);
     _scenes = std::make_unique<SceneManager>(_installers, Engine::Paths::ContentDir() / "scenes.json");
     Di::ExtraBindings extra;
@@ -126,6 +131,8 @@ bool Game::Frame() {
     FixedSteps(Engine::Time::DeltaTime());
     if (!_backend->PollEvents())
         _quit = true;
+    if (Engine::Input::GetKeyDown(Engine::Key::F11)) // a key of the input layer, so replays can press it
+        _backend->SetFullscreen(!_backend->Window().fullscreen);
     if (_backend->TakeWindowChanged())
         _displayDirty = true;
     if (_backend->FocusLost())
@@ -155,8 +162,8 @@ bool Game::Frame() {
           static_cast<long long>(_framesRun) == *_options.frames));
     if (DrawsEveryFrame() || shotDue) {
         Render();
-        if (shotDue)
-            _backend->SaveScreenshot(_options.screenshot);
+        if (shotDue && !_backend->SaveScreenshot(_options.screenshot))
+            _screenshotFailed = true; // logged; the run still ends with an error
         _backend->Present();
     }
 
@@ -176,18 +183,29 @@ bool Game::Frame() {
 int Game::Run() {
     while (Frame()) {
     }
-    return 0;
+    return _screenshotFailed ? 1 : 0;
 }
 
 int Game::Main(const GameOptions& options) {
     try {
+        if (!options.dataDir.empty())
+            Engine::Paths::SetDataDir(options.dataDir);
+        if (std::string cause = Engine::Paths::PrepareDataDir(); !cause.empty()) {
+            std::cerr << "roach-relay: " << (options.dataDir.empty() ? "data dir" : "--data-dir") << ": "
+                      << cause << "\n";
+            return 2; // nothing could be saved: refuse to play rather than lose the progress
+        }
         Game game(options);
         if (!options.replay.empty())
             Replay::Load(options.replay).AttachTo(game);
         int code = game.Run();
-        if (!options.screenshot.empty() && !options.frames)
-            game.Platform().SaveScreenshot(options.screenshot); // closed by hand: shoot the last frame
+        if (!options.screenshot.empty() && !options.frames &&
+            !game.Platform().SaveScreenshot(options.screenshot)) // closed by hand: shoot the last frame
+            code = 1;
         return code;
+    } catch (const NoDisplayError& e) {
+        std::cerr << "roach-relay: " << e.what() << "\n";
+        return 1;
     } catch (const UnknownSceneError& e) {
         std::cerr << "roach-relay: --scene: " << e.what() << "\n";
         return 2; // a bad flag value, like the ones the command line itself refuses
