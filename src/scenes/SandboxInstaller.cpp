@@ -4,16 +4,34 @@
 #include "engine/LaunchOptions.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
+#include "di/Roles.h"
 #include "level/DeathSignal.h"
 #include "level/LevelData.h"
+#include "level/TarakansOnStart.h"
 #include "level/WinSignal.h"
-#include "scenes/PointerPadPresser.h"
 #include "services/SoundService.h"
 #include "simulation/CockroachInput.h"
 #include "simulation/GameViewService.h"
 #include "simulation/KeyboardInputService.h"
 
 namespace Gameplay::Sandbox {
+
+namespace {
+
+/// The sandbox opens the way a level does after a load: under the swarm running off.
+class SwarmOnOpen final : public Di::IInitializable {
+public:
+    explicit SwarmOnOpen(Game::View::TarakansOnStart* swarm) : _swarm(swarm) {}
+    void Initialize() override {
+        if (_swarm)
+            _swarm->Show(2);
+    }
+
+private:
+    Game::View::TarakansOnStart* _swarm;
+};
+
+} // namespace
 
 void SandboxInstaller::InstallBindings(Di::DiContainer& container) {
     Di::SignalBusInstaller::Install(container);
@@ -27,8 +45,8 @@ void SandboxInstaller::InstallBindings(Di::DiContainer& container) {
         if (auto* sound = scene->FindObjectOfType<Common::SoundService>(true))
             container.Bind<Common::SoundService>().FromInstance(sound);
 
-    // The sandbox plays as a level with every pad in place.
-    container.Bind<Game::LevelData>().FromInstance(Game::LevelData{"Sandbox", "", 2, {}});
+    // The sandbox plays as a level with every pad in place and three of the crew.
+    container.Bind<Game::LevelData>().FromInstance(Game::LevelData{"Sandbox", "", 3, {}});
 
     const auto* options = container.TryResolve<Engine::LaunchOptions>();
     bool pads = options && options->pads;
@@ -42,10 +60,9 @@ void SandboxInstaller::InstallBindings(Di::DiContainer& container) {
             static_cast<Game::Input::IInputService*>(padInput));
     else
         container.Bind<Game::Input::IInputService>().To<Game::Input::KeyboardInputService>().AsSingle();
-    // The pointer stands in for the crew only when the pads drive the hero.
-    if (scene)
-        for (auto* presser : scene->FindObjectsOfType<PointerPadPresser>(true))
-            presser->SetEnabled(padInput != nullptr);
+
+    auto* swarm = scene ? scene->FindObjectOfType<Game::View::TarakansOnStart>(true) : nullptr;
+    container.Bind<Di::IInitializable>().FromInstance(std::make_shared<SwarmOnOpen>(swarm));
 
     InstallHeroSystems(container);
     Di::DeclareSignal<Game::DeathSignal>(container);

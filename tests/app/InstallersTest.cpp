@@ -8,7 +8,8 @@
 TEST(Installers, SceneFilesCanNameEveryGameInstaller) {
     Di::InstallerRegistry registry;
     App::RegisterInstallers(registry);
-    for (const char* name : {"LevelsInstaller", "SandboxInstaller", "HazardsInstaller", "KnifeInstaller"})
+    for (const char* name : {"ContextInstaller", "LevelsConfigInstaller", "LevelsInstaller", "MenuInstaller",
+                             "SandboxInstaller", "StartInstaller", "HazardsInstaller", "KnifeInstaller"})
         EXPECT_TRUE(registry.Contains(name)) << name;
 
     Di::DiContainer container;
