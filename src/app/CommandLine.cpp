@@ -22,6 +22,8 @@ int RunCommandLine(int argc, char** argv, const std::function<int(const GameOpti
     app.add_option("--data-dir", o.dataDir, "Folder for saves instead of the user data dir");
     app.add_option("--seed", o.seed, "Seed of every random source");
     app.add_option("--replay", o.replay, "Timed taps to play back (JSON)")->check(CLI::ExistingFile);
+    app.add_option("--record", o.record,
+                   "Write keys and taps to FILE as a replay; the window steps fixed 1/60 s frames");
     app.add_flag("--pads", o.pads, "Sandbox: drive the hero by the pads (mouse) instead of the keyboard");
     app.add_flag("-v,--verbose", o.verbose, "Print info messages of the log");
 

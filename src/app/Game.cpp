@@ -38,6 +38,7 @@ Game::Game(const GameOptions& options) : _options(options) {
     Engine::Time::Reset();
     Backend::Options b;
     b.headless = options.headless;
+    b.fixedStep = !options.record.empty();
     b.logicalWidth = Engine::Settings::Int("display.logicalWidth");
     b.logicalHeight = Engine::Settings::Int("display.logicalHeight");
     b.title = Engine::Settings::String("display.title");
@@ -148,7 +149,15 @@ int Game::Main(const GameOptions& options) {
         Game game(options);
         if (!options.replay.empty())
             Replay::Load(options.replay).AttachTo(game);
+        Replay recording;
+        if (!options.record.empty())
+            recording.RecordFrom(game); // after the replay, so it also sees what the replay fed in
         int code = game.Run();
+        if (!options.record.empty()) {
+            recording.Save(options.record, options.seed, options.level);
+            std::cerr << "roach-relay: recorded " << recording.Events().size() << " events in "
+                      << options.record << "\n";
+        }
         if (!options.screenshot.empty() && !options.frames)
             game.Platform().SaveScreenshot(options.screenshot); // closed by hand: shoot the last frame
         return code;
