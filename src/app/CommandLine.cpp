@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 
+#include "authoring/TiledImport.h"
 #include "services/ProgressTool.h"
 
 #include <CLI/CLI.hpp>
@@ -33,6 +34,12 @@ int RunCommandLine(int argc, char** argv, const std::function<int(const GameOpti
     progressCmd->add_option("--data-dir", progressDir, "Folder of the saves (default: the user data dir)");
     progressCmd->add_flag("--reset", progress.reset, "Clear the progress (asks first)");
     progressCmd->add_flag("--yes", progress.yes, "With --reset: do not ask");
+    std::string tiledMap, tiledOut;
+    CLI::App* importCmd =
+        app.add_subcommand("import-tiled", "Convert a Tiled JSON map (.tmj) into a level file");
+    importCmd->add_option("map", tiledMap, "The Tiled map (.tmj)")->required()->check(CLI::ExistingFile);
+    importCmd->add_option("out", tiledOut, "The level file to write (content/levels/<template>.json)")
+        ->required();
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -46,6 +53,8 @@ int RunCommandLine(int argc, char** argv, const std::function<int(const GameOpti
             progress.dataDir = progressDir;
         return Gameplay::Game::Services::RunProgressTool(progress, std::cin, std::cout, std::cerr);
     }
+    if (importCmd->parsed())
+        return Authoring::RunImportTiled(tiledMap, tiledOut, std::cerr);
     if (o.screenshotFrame && o.screenshot.empty()) {
         std::cerr << "--screenshot-frame needs --screenshot PATH\n";
         return 2;
