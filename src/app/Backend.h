@@ -1,8 +1,11 @@
 #pragma once
 
+#include "app/DisplaySettings.h"
+
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 
 struct SDL_Renderer;
 struct SDL_Window;
@@ -23,6 +26,7 @@ public:
         int logicalWidth = 1280;
         int logicalHeight = 720;
         std::string title = "Roach Relay";
+        DisplaySettings window; ///< where and how big the window opens (ignored headless)
     };
 
     /// Throws std::runtime_error with SDL's reason when the video system cannot start.
@@ -41,6 +45,14 @@ public:
     bool PollEvents();
     bool FocusLost() const { return _focusLost; }
 
+    /// The window as the player left it: the windowed size and place stay remembered
+    /// while in full screen, so leaving full screen restores them.
+    const DisplaySettings& Window() const { return _window; }
+    /// True once since the last call when the player moved, resized or toggled the window.
+    bool TakeWindowChanged() { return std::exchange(_windowChanged, false); }
+    /// Desktop full screen (no mode change); F11 and Alt+Enter toggle it.
+    void SetFullscreen(bool on);
+
     /// Seconds the frame took: 1/60 headless or with fixedStep (reproducible), measured
     /// and clamped to 0.1 s in a window (a stall must not make physics leap).
     float NextFrameSeconds();
@@ -51,10 +63,14 @@ public:
 
 private:
     Options _options;
-    SDL_Window* _window = nullptr;
+    void OnWindowEvent(int event, int data1, int data2);
+
+    SDL_Window* _sdlWindow = nullptr;
     SDL_Surface* _surface = nullptr; ///< headless target
     SDL_Renderer* _renderer = nullptr;
     bool _focusLost = false;
+    DisplaySettings _window;
+    bool _windowChanged = false;
     unsigned long long _lastCounter = 0;
 };
 

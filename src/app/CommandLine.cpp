@@ -26,6 +26,13 @@ int RunCommandLine(int argc, char** argv, const std::function<int(const GameOpti
     app.add_option("--record", o.record,
                    "Write keys and taps to FILE as a replay; the window steps fixed 1/60 s frames");
     app.add_flag("--pads", o.pads, "Sandbox: drive the hero by the pads (mouse) instead of the keyboard");
+    app.add_flag("--render", o.render,
+                 "Headless: draw every frame, not only the one a screenshot is taken of");
+    bool fullscreen = false, windowed = false;
+    auto* fullFlag =
+        app.add_flag("--fullscreen", fullscreen,
+                     "Open in desktop full screen this run (F11 toggles; the last state is remembered)");
+    app.add_flag("--windowed", windowed, "Open in a window this run")->excludes(fullFlag);
     app.add_flag("-v,--verbose", o.verbose, "Print info messages of the log");
 
     Gameplay::Game::Services::ProgressToolOptions progress;
@@ -55,6 +62,8 @@ int RunCommandLine(int argc, char** argv, const std::function<int(const GameOpti
     }
     if (importCmd->parsed())
         return Authoring::RunImportTiled(tiledMap, tiledOut, std::cerr);
+    if (fullscreen || windowed)
+        o.fullscreen = fullscreen;
     if (o.screenshotFrame && o.screenshot.empty()) {
         std::cerr << "--screenshot-frame needs --screenshot PATH\n";
         return 2;

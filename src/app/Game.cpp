@@ -14,6 +14,7 @@
 #include "engine/Settings.h"
 #include "engine/Time.h"
 #include "engine/audio/AudioDevice.h"
+#include "engine/physics/IOverlapQuery.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/UiInput.h"
@@ -42,24 +43,37 @@ Game::Game(const GameOptions& options) : _options(options) {
     b.logicalWidth = Engine::Settings::Int("display.logicalWidth");
     b.logicalHeight = Engine::Settings::Int("display.logicalHeight");
     b.title = Engine::Settings::String("display.title");
+    if (!options.headless) {
+        std::string warning;
+        b.window = DisplaySettings::Load(Engine::Paths::DataDir() / "display.json", warning);
+        if (!warning.empty())
+            Engine::Log::Warning(warning);
+        if (options.fullscreen)
+            b.window.fullscreen = *options.fullscreen;
+    }
     _preferences = std::make_unique<Engine::PreferencesStore>();
     _tweens = std::make_unique<Tween::Manager>();
     _backend = std::make_unique<Backend>(b);
     _renderer = std::make_unique<Engine::Renderer>(_backend->Renderer());
     _ui = std::make_unique<Engine::UiRenderer>(*_renderer);
-    _audio = std::make_unique<Engine::AudioDevice>(); // silent, with one log line, without a sound card
+    // Headless runs hear nothing, and opening and closing even the dummy device costs
+    // more than the rest of a short run; sources keep their state by the clock alone.
+    if (!options.headless)
+        _audio = std::make_unique<Engine::AudioDevice>(); // silent, with one log line, without a sound card
     RegisterInstallers(_installers);
     _scenes = std::make_unique<SceneManager>(_installers, Engine::Paths::ContentDir() / "scenes.json");
     Di::ExtraBindings extra;
     _scenes->Start(options.scene, extra, [this](Di::DiContainer& c) {
         c.Bind<Engine::IPreferences>().FromInstance(static_cast<Engine::IPreferences*>(_preferences.get()));
         c.Bind<Tween::Manager>().FromInstance(_tweens.get());
+        c.Bind<Engine::IOverlapQuery>().To<Engine::PhysicsOverlapQuery>().AsSingle();
         c.Bind<Engine::LaunchOptions>().FromInstance(
             Engine::LaunchOptions{_options.headless, _options.level, _options.seed, _options.pads});
     });
 }
 
 Game::~Game() {
+    SaveDisplaySettings();
     _scenes.reset();
     _tweens.reset();
     _audio.reset();
@@ -85,10 +99,29 @@ void Game::FixedSteps(float scaledDt) {
         _fixedAccumulator = 0;
 }
 
+void Game::SaveDisplaySettings() {
+    if (_backend && _backend->TakeWindowChanged())
+        _displayDirty = true;
+    if (!_displayDirty || !_backend || _backend->Headless())
+        return;
+    _displayDirty = false;
+    auto path = Engine::Paths::DataDir() / "display.json";
+    if (std::string error = _backend->Window().Save(path); !error.empty())
+        Engine::Log::Warning("cannot keep the window settings in " + path.string() + ": " + error);
+}
+
 void Game::Render() {
+    ++_framesDrawn;
     auto scenes = _scenes->ActiveScenes();
     _renderer->Render(scenes);
     _ui->Draw(scenes);
+}
+
+bool Game::DrawsEveryFrame() const {
+    // Headless, nobody sees a frame but the screenshot's, and drawing is nearly all of
+    // a frame's cost. Without --frames the last frame is not known in advance, so a
+    // screenshot taken at the end needs every frame drawn.
+    return !_options.headless || _options.render || (!_options.screenshot.empty() && !_options.frames);
 }
 
 bool Game::Frame() {
@@ -97,6 +130,10 @@ bool Game::Frame() {
     FixedSteps(Engine::Time::DeltaTime());
     if (!_backend->PollEvents())
         _quit = true;
+    if (_backend->TakeWindowChanged())
+        _displayDirty = true;
+    if (_backend->FocusLost())
+        SaveDisplaySettings(); // the player may not come back
     for (auto& hook : _frameStartHooks)
         hook(_framesRun);
 
@@ -115,15 +152,17 @@ bool Game::Frame() {
         s->LateUpdate();
     _scenes->LateTick();
 
-    Render();
     bool shotDue =
         !_options.screenshot.empty() &&
         ((_options.screenshotFrame && static_cast<long long>(_framesRun) == *_options.screenshotFrame) ||
          (!_options.screenshotFrame && _options.frames &&
           static_cast<long long>(_framesRun) == *_options.frames));
-    if (shotDue)
-        _backend->SaveScreenshot(_options.screenshot);
-    _backend->Present();
+    if (DrawsEveryFrame() || shotDue) {
+        Render();
+        if (shotDue)
+            _backend->SaveScreenshot(_options.screenshot);
+        _backend->Present();
+    }
 
     for (Engine::Scene* s : scenes)
         s->EndFrame();

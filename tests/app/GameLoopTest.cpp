@@ -86,3 +86,26 @@ TEST(GameLoop, AnUnknownSceneIsABadFlagValue) {
     EXPECT_EQ(code, 2);
     EXPECT_NE(err.find("no scene named 'NoSuchScene' (scenes: Start, Menu"), std::string::npos) << err;
 }
+
+TEST(GameLoop, HeadlessDrawsOnlyTheScreenshotFrameUnlessAskedTo) {
+    auto shot = std::filesystem::temp_directory_path() / "roach-game-loop-draw.png";
+    std::filesystem::remove(shot);
+    App::GameOptions o = Headless(10);
+    o.screenshot = shot.string();
+    o.screenshotFrame = 4;
+    {
+        App::Game game(o);
+        for (int frame = 1; frame <= 5; ++frame) {
+            game.Frame();
+            EXPECT_EQ(game.FramesDrawn(), frame >= 4 ? 1u : 0u) << "frame " << frame;
+        }
+    }
+    EXPECT_TRUE(std::filesystem::exists(shot));
+
+    App::GameOptions drawn = Headless(10);
+    drawn.render = true;
+    App::Game benchmarked(drawn);
+    benchmarked.Frame();
+    benchmarked.Frame();
+    EXPECT_EQ(benchmarked.FramesDrawn(), 2u) << "--render draws every frame";
+}

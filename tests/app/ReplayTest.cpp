@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <algorithm>
 #include <fstream>
 
 namespace {
@@ -101,8 +102,8 @@ TEST(Replay, ARecordingPlaysBackTheSameEdges) {
     EXPECT_EQ(e[1].frame, 5);
     EXPECT_TRUE(e[1].isPointer && e[1].down);
     EXPECT_EQ(e[1].pointer.x, 640.0f) << "taps are kept in whole logical pixels";
-    EXPECT_EQ(e[2].frame, 5);
-    EXPECT_TRUE(e[2].isPointer && !e[2].down) << "a tap inside one frame keeps its order";
+    EXPECT_EQ(e[2].frame, 6) << "a tap inside one frame is held for that whole frame";
+    EXPECT_TRUE(e[2].isPointer && !e[2].down);
     EXPECT_EQ(e[4].frame, 8);
     EXPECT_EQ(e[4].pointer.x, 12.0f);
     EXPECT_EQ(e[5].frame, 9);
@@ -110,4 +111,28 @@ TEST(Replay, ARecordingPlaysBackTheSameEdges) {
     nlohmann::json doc = Engine::ReadJsonFile(recorded, {});
     EXPECT_EQ(doc["seed"], 7);
     EXPECT_EQ(doc["level"], 3);
+}
+
+// A press and its release in the same frame are one press: a jump, and in the pads mode a
+// pad held for a moment.
+TEST(Replay, APressAndReleaseInOneFrameStillCount) {
+    auto path = Write("taps", R"({"version": 1, "events": [
+        {"frame": 30, "key": "Space"}, {"frame": 30, "key": "Space", "down": false}]})");
+    App::GameOptions o;
+    o.headless = true;
+    o.scene = "Sandbox";
+    o.dataDir = (std::filesystem::temp_directory_path() / "roach-replay-data").string();
+    App::Game game(o);
+    App::Replay::Load(path).AttachTo(game);
+    Engine::GameObject* hero = game.Scenes().CurrentScene()->Find("Hero");
+    ASSERT_NE(hero, nullptr);
+    for (int i = 0; i < 29; ++i)
+        game.Frame();
+    float ground = hero->transform().Position().y;
+    float top = ground;
+    for (int i = 0; i < 30; ++i) {
+        game.Frame();
+        top = std::max(top, hero->transform().Position().y);
+    }
+    EXPECT_GT(top - ground, 0.5f) << "the tapped Space jumps";
 }
