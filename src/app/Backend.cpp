@@ -86,8 +86,26 @@ Backend::Backend(const Options& options) : _options(options), _window(options.wi
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
         SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
     }
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0)
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+        if (!options.headless)
+            throw NoDisplayError(std::string("no display to open a window on (") + SDL_GetError() +
+                                 "); run with --headless to play without a window");
         throw std::runtime_error(std::string("cannot start the video system: ") + SDL_GetError());
+    }
+    if (!options.headless) {
+        // Without a display SDL may settle on a driver that draws nowhere: the game would run
+        // unseen. Asking for one by name (SDL_VIDEODRIVER) is the player's own choice.
+        const char* driver = SDL_GetCurrentVideoDriver();
+        const char* chosen = SDL_getenv("SDL_VIDEODRIVER");
+        std::string name = driver ? driver : "";
+        if ((name.empty() || name == "offscreen" || name == "dummy") && !(chosen && *chosen)) {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
+            throw NoDisplayError("no display to open a window on (SDL found only the '" +
+                                 (name.empty() ? std::string("none") : name) +
+                                 "' video driver; is DISPLAY or WAYLAND_DISPLAY set?); run with "
+                                 "--headless to play without a window");
+        }
+    }
     if (options.headless) {
         _surface = SDL_CreateRGBSurfaceWithFormat(0, options.logicalWidth, options.logicalHeight, 32,
                                                   SDL_PIXELFORMAT_RGBA32);

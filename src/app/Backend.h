@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <utility>
 
@@ -12,6 +13,12 @@ struct SDL_Window;
 struct SDL_Surface;
 
 namespace App {
+
+/// There is no display to open a window on (and --headless was not asked for).
+class NoDisplayError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
 
 /// The platform under the frame loop: a window with a GPU-or-software renderer, or,
 /// headless, SDL's dummy drivers with a software renderer drawing into a surface.
@@ -29,7 +36,8 @@ public:
         DisplaySettings window; ///< where and how big the window opens (ignored headless)
     };
 
-    /// Throws std::runtime_error with SDL's reason when the video system cannot start.
+    /// Throws std::runtime_error with SDL's reason when the video system cannot start, and
+    /// NoDisplayError when a window is asked for but there is no display to show it on.
     explicit Backend(const Options& options);
     ~Backend();
     Backend(const Backend&) = delete;

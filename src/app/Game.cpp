@@ -159,8 +159,8 @@ bool Game::Frame() {
           static_cast<long long>(_framesRun) == *_options.frames));
     if (DrawsEveryFrame() || shotDue) {
         Render();
-        if (shotDue)
-            _backend->SaveScreenshot(_options.screenshot);
+        if (shotDue && !_backend->SaveScreenshot(_options.screenshot))
+            _screenshotFailed = true; // logged; the run still ends with an error
         _backend->Present();
     }
 
@@ -180,11 +180,18 @@ bool Game::Frame() {
 int Game::Run() {
     while (Frame()) {
     }
-    return 0;
+    return _screenshotFailed ? 1 : 0;
 }
 
 int Game::Main(const GameOptions& options) {
     try {
+        if (!options.dataDir.empty())
+            Engine::Paths::SetDataDir(options.dataDir);
+        if (std::string cause = Engine::Paths::PrepareDataDir(); !cause.empty()) {
+            std::cerr << "roach-relay: " << (options.dataDir.empty() ? "data dir" : "--data-dir") << ": "
+                      << cause << "\n";
+            return 2; // nothing could be saved: refuse to play rather than lose the progress
+        }
         Game game(options);
         if (!options.replay.empty())
             Replay::Load(options.replay).AttachTo(game);
@@ -197,9 +204,13 @@ int Game::Main(const GameOptions& options) {
             std::cerr << "roach-relay: recorded " << recording.Events().size() << " events in "
                       << options.record << "\n";
         }
-        if (!options.screenshot.empty() && !options.frames)
-            game.Platform().SaveScreenshot(options.screenshot); // closed by hand: shoot the last frame
+        if (!options.screenshot.empty() && !options.frames &&
+            !game.Platform().SaveScreenshot(options.screenshot)) // closed by hand: shoot the last frame
+            code = 1;
         return code;
+    } catch (const NoDisplayError& e) {
+        std::cerr << "roach-relay: " << e.what() << "\n";
+        return 1;
     } catch (const UnknownSceneError& e) {
         std::cerr << "roach-relay: --scene: " << e.what() << "\n";
         return 2; // a bad flag value, like the ones the command line itself refuses

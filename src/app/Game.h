@@ -39,7 +39,8 @@ public:
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
 
-    /// Runs until the window closes or --frames is reached. Returns the exit code.
+    /// Runs until the window closes or --frames is reached. Returns the exit code (1 when
+    /// the screenshot could not be written).
     int Run();
     /// One frame. Returns false once the game should stop.
     bool Frame();
@@ -86,6 +87,7 @@ private:
     std::uint64_t _framesRun = 0;
     std::uint64_t _framesDrawn = 0;
     bool _quit = false;
+    bool _screenshotFailed = false;
     bool _displayDirty = false;
     std::vector<std::function<void(std::uint64_t)>> _frameEndHooks;
     std::vector<std::function<void(std::uint64_t)>> _frameStartHooks;

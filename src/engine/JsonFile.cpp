@@ -5,6 +5,27 @@
 #include <system_error>
 
 namespace Engine {
+namespace {
+
+/// The parser quotes the bytes it last read; from a file of garbage those are raw
+/// control or non-ASCII bytes that a terminal would act on. Shown as \xNN instead.
+std::string Printable(std::string_view text) {
+    static constexpr char Hex[] = "0123456789abcdef";
+    std::string out;
+    for (char ch : text) {
+        auto c = static_cast<unsigned char>(ch);
+        if (c >= 0x20 && c < 0x7f) {
+            out += ch;
+        } else {
+            out += "\\x";
+            out += Hex[c >> 4];
+            out += Hex[c & 15];
+        }
+    }
+    return out;
+}
+
+} // namespace
 
 nlohmann::json ParseJson(std::string_view text, std::string_view source, JsonLimits limits) {
     if (text.size() > limits.maxBytes)
@@ -22,7 +43,7 @@ nlohmann::json ParseJson(std::string_view text, std::string_view source, JsonLim
         result = nlohmann::json::parse(text.begin(), text.end(), callback, /*allow_exceptions=*/true,
                                        /*ignore_comments=*/false);
     } catch (const nlohmann::json::exception& e) {
-        throw ContentError(std::string(source) + ": not valid JSON: " + e.what());
+        throw ContentError(std::string(source) + ": not valid JSON: " + Printable(e.what()));
     }
     if (tooDeep)
         throw ContentError(std::string(source) + ": nested deeper than " + std::to_string(limits.maxDepth) +

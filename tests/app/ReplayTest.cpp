@@ -49,6 +49,19 @@ TEST(Replay, BadFilesAreRefusedNamingTheEventAndField) {
     }
 }
 
+TEST(Replay, AFileOfGarbageIsRefusedWithoutEchoingItsBytes) {
+    auto path = Write("garbage", std::string("\xff\xfe\x1b[2J\x07", 7));
+    try {
+        App::Replay::Load(path);
+        ADD_FAILURE() << "accepted garbage";
+    } catch (const Engine::ContentError& e) {
+        std::string message = e.what();
+        EXPECT_NE(message.find("not valid JSON"), std::string::npos) << message;
+        EXPECT_TRUE(std::all_of(message.begin(), message.end(), [](char c) { return c >= 0x20 && c < 0x7f; }))
+            << message;
+    }
+}
+
 TEST(Replay, DrivesTheSandboxHeroFromTheFile) {
     auto path = Write("run", R"({"version": 1, "events": [
         {"frame": 40, "key": "Right"}, {"frame": 100, "key": "Right", "down": false}]})");
