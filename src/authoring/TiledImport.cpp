@@ -322,6 +322,9 @@ struct Importer {
         std::map<std::string, std::map<std::string, std::map<int, ojson>>> indexed; // key -> field -> [i]
         for (auto& [prop, value] : Properties(o, where)) {
             std::string pw = where + ", property '" + prop + "'";
+            if (value.is_null())
+                continue; // an object property set to no object, a colour left unset: the prefab's own
+
             if (prop == "pathComponent") {
                 if (!value.is_string() || value.get<std::string>().empty())
                     Fail(pw, "expected a component type");
