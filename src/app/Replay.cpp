@@ -1,11 +1,8 @@
 #include "app/Replay.h"
 
 #include "app/Game.h"
-<<<<<<< HEAD
 #include "engine/AtomicFile.h"
-=======
 #include "engine/ContentRanges.h"
->>>>>>> main
 #include "engine/JsonFile.h"
 
 #include <algorithm>
