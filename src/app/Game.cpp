@@ -4,6 +4,7 @@
 #include "app/Installers.h"
 #include "app/Replay.h"
 #include "app/SceneManager.h"
+#include "engine/Input.h"
 #include "engine/JsonFile.h"
 #include "engine/LaunchOptions.h"
 #include "engine/Log.h"
@@ -39,6 +40,7 @@ Game::Game(const GameOptions& options) : _options(options) {
     Engine::Time::Reset();
     Backend::Options b;
     b.headless = options.headless;
+    b.gamepads = !options.headless;
     // The headless canvas and the logical size are allocated from these: 0 or 2e9 must not reach SDL.
     b.logicalWidth = Engine::Settings::Int("display.logicalWidth", 16, 8192);
     b.logicalHeight = Engine::Settings::Int("display.logicalHeight", 16, 8192);
@@ -130,6 +132,8 @@ bool Game::Frame() {
     FixedSteps(Engine::Time::DeltaTime());
     if (!_backend->PollEvents())
         _quit = true;
+    if (Engine::Input::GetKeyDown(Engine::Key::F11)) // a key of the input layer, so replays can press it
+        _backend->SetFullscreen(!_backend->Window().fullscreen);
     if (_backend->TakeWindowChanged())
         _displayDirty = true;
     if (_backend->FocusLost())
