@@ -3,6 +3,7 @@
 #include "app/Backend.h"
 #include "app/Installers.h"
 #include "app/Replay.h"
+#include "app/RunReport.h"
 #include "app/SceneManager.h"
 #include "engine/Input.h"
 #include "engine/JsonFile.h"
@@ -12,6 +13,8 @@
 #include "engine/PreferencesStore.h"
 #include "di/DiContainer.h"
 #include "engine/Scene.h"
+#include "level/LevelNumber.h"
+#include "scenes/GameInstaller.h"
 #include "engine/Settings.h"
 #include "engine/Time.h"
 #include "engine/audio/AudioDevice.h"
@@ -64,8 +67,18 @@ Game::Game(const GameOptions& options) : _options(options) {
         _audio = std::make_unique<Engine::AudioDevice>(); // silent, with one log line, without a sound card
     RegisterInstallers(_installers);
     _scenes = std::make_unique<SceneManager>(_installers, Engine::Paths::ContentDir() / "scenes.json");
+    // --level opens the game scene at once, with the number bound as the scene loader
+    // would bind it, and without a transition.
+    std::string firstScene = options.scene;
     Di::ExtraBindings extra;
-    _scenes->Start(options.scene, extra, [this](Di::DiContainer& c) {
+    if (options.level) {
+        if (firstScene.empty())
+            firstScene = "Game";
+        extra = [level = static_cast<std::int32_t>(*options.level)](Di::DiContainer& c) {
+            c.Bind<std::int32_t>().WithId(Gameplay::Game::LevelNumberId::Value).FromInstance(level);
+        };
+    }
+    _scenes->Start(firstScene, extra, [this](Di::DiContainer& c) {
         c.Bind<Engine::IPreferences>().FromInstance(static_cast<Engine::IPreferences*>(_preferences.get()));
         c.Bind<Tween::Manager>().FromInstance(_tweens.get());
         c.Bind<Engine::IOverlapQuery>().To<Engine::PhysicsOverlapQuery>().AsSingle();
@@ -199,11 +212,19 @@ int Game::Main(const GameOptions& options) {
         Game game(options);
         if (!options.replay.empty())
             Replay::Load(options.replay).AttachTo(game);
+        std::unique_ptr<RunReport> report;
+        if (!options.report.empty())
+            report = std::make_unique<RunReport>(game);
         int code = game.Run();
         if (!options.screenshot.empty() && !options.frames &&
             !game.Platform().SaveScreenshot(options.screenshot)) // closed by hand: shoot the last frame
             code = 1;
+        if (report && !report->Write(options.report) && code == 0)
+            code = 1;
         return code;
+    } catch (const Gameplay::Game::Installers::LevelOutOfRangeError& e) {
+        std::cerr << "roach-relay: --level: " << e.what() << "\n";
+        return 2;
     } catch (const NoDisplayError& e) {
         std::cerr << "roach-relay: " << e.what() << "\n";
         return 1;

@@ -44,6 +44,8 @@ public:
     int Run();
     /// One frame. Returns false once the game should stop.
     bool Frame();
+    /// Ends the run after the current frame.
+    void Quit() { _quit = true; }
 
     SceneManager& Scenes() { return *_scenes; }
     Backend& Platform() { return *_backend; }
