@@ -44,8 +44,9 @@ Game::Game(const GameOptions& options) : _options(options) {
     Backend::Options b;
     b.headless = options.headless;
     b.gamepads = !options.headless;
-    b.logicalWidth = Engine::Settings::Int("display.logicalWidth");
-    b.logicalHeight = Engine::Settings::Int("display.logicalHeight");
+    // The headless canvas and the logical size are allocated from these: 0 or 2e9 must not reach SDL.
+    b.logicalWidth = Engine::Settings::Int("display.logicalWidth", 16, 8192);
+    b.logicalHeight = Engine::Settings::Int("display.logicalHeight", 16, 8192);
     b.title = Engine::Settings::String("display.title");
     if (!options.headless) {
         std::string warning;
