@@ -11,16 +11,6 @@
 
 namespace Gameplay::Game::View {
 
-namespace {
-
-Engine::Vector2 Rotated(Engine::Vector2 v, float degrees) {
-    float r = degrees * Engine::Mathf::Deg2Rad;
-    float c = std::cos(r), s = std::sin(r);
-    return {v.x * c - v.y * s, v.x * s + v.y * c};
-}
-
-} // namespace
-
 void Saw::Start() {
     DrawArm();
 }
@@ -32,7 +22,14 @@ void Saw::Update() {
     float turn = -_speed * Engine::Time::DeltaTime();
     Engine::Transform& saw = _saw->transform();
     Engine::Vector2 pivot = _point->transform().Position();
-    saw.SetPosition(pivot + Rotated(saw.Position() - pivot, turn));
+    if (turn != _lastTurn) { // frames of one length turn by the same angle
+        _lastTurn = turn;
+        float r = turn * Engine::Mathf::Deg2Rad;
+        _cos = std::cos(r);
+        _sin = std::sin(r);
+    }
+    Engine::Vector2 arm = saw.Position() - pivot;
+    saw.SetPosition(pivot + Engine::Vector2{arm.x * _cos - arm.y * _sin, arm.x * _sin + arm.y * _cos});
     saw.SetRotation(saw.Rotation() + turn);
     DrawArm();
 }
