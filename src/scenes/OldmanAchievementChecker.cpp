@@ -1,7 +1,7 @@
 #include "scenes/OldmanAchievementChecker.h"
 
 #include "engine/ComponentRegistry.h"
-#include "level/Damagable.h"
+#include "level/PlayerContact.h"
 #include "simulation/IInputService.h"
 #include "social/GameSocialService.h"
 
@@ -14,7 +14,7 @@ void OldmanAchievementChecker::Construct(Di::SignalBus& signalBus, Social::GameS
 }
 
 void OldmanAchievementChecker::OnTriggerExit2D(Engine::Collider2D& other) {
-    if (IsPlayer(other))
+    if (PlayerViewOf(other))
         _startTracking = true;
 }
 

@@ -1,12 +1,12 @@
 #include "scenes/SisyphusZone.h"
 
 #include "engine/ComponentRegistry.h"
-#include "level/Damagable.h"
+#include "level/PlayerContact.h"
 
 namespace Gameplay::Game::View {
 
 void SisyphusZone::OnTriggerEnter2D(Engine::Collider2D& other) {
-    if (IsPlayer(other))
+    if (PlayerViewOf(other))
         PlayerEnter.Invoke();
 }
 
