@@ -3,6 +3,7 @@
 #include "engine/ComponentRegistry.h"
 #include "engine/Math.h"
 #include "engine/GameObject.h"
+#include "level/LevelContent.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/render/LineRenderer.h"
@@ -57,11 +58,13 @@ void Saw::DrawArm() {
 }
 
 ROACH_REGISTER_COMPONENT(Saw, [](Saw& s, Engine::FieldReader& r) {
-    s._speed = r.Float("speed", s._speed, -3600, 3600);
-    r.ObjectRef("point", s._point);
-    r.ObjectRef("saw", s._saw);
-    r.ObjectRef("arm", s._arm);
-    r.ComponentRef("line", s._line);
+    LevelContent::ReadOrSwitchOff(s, [&] {
+        s._speed = r.Float("speed", s._speed);
+        r.ObjectRef("point", s._point);
+        r.ObjectRef("saw", s._saw);
+        r.ObjectRef("arm", s._arm);
+        r.ComponentRef("line", s._line);
+    });
 });
 
 } // namespace Gameplay::Game::View
