@@ -91,7 +91,8 @@ void Game::FixedSteps(float scaledDt) {
         _fixedAccumulator -= step;
         ++steps;
         _scenes->FixedTick();
-        for (Engine::Scene* scene : _scenes->ActiveScenes())
+        _scenes->ActiveScenes(_active);
+        for (Engine::Scene* scene : _active)
             Engine::PhysicsWorld::StepScene(*scene, step);
     }
     if (steps == MaxStepsPerFrame)
@@ -111,7 +112,8 @@ void Game::SaveDisplaySettings() {
 
 void Game::Render() {
     ++_framesDrawn;
-    auto scenes = _scenes->ActiveScenes();
+    _scenes->ActiveScenes(_active);
+    const auto& scenes = _active;
     _renderer->Render(scenes);
     _ui->Draw(scenes);
 }
@@ -136,7 +138,8 @@ bool Game::Frame() {
     for (auto& hook : _frameStartHooks)
         hook(_framesRun);
 
-    auto scenes = _scenes->ActiveScenes();
+    _scenes->ActiveScenes(_active);
+    const auto& scenes = _active;
     // Buttons hear the pointer before Update, so world taps can ask whether it was over UI.
     Engine::UiInput::Process(scenes);
     for (Engine::Scene* s : scenes)

@@ -79,6 +79,12 @@ int Renderer::ScreenHeight() const {
 
 std::vector<Camera*> Renderer::ActiveCameras(const std::vector<Scene*>& scenes) {
     std::vector<Camera*> cameras;
+    ActiveCameras(scenes, cameras);
+    return cameras;
+}
+
+void Renderer::ActiveCameras(const std::vector<Scene*>& scenes, std::vector<Camera*>& cameras) {
+    cameras.clear();
     for (Scene* scene : scenes) {
         if (!scene)
             continue;
@@ -91,7 +97,6 @@ std::vector<Camera*> Renderer::ActiveCameras(const std::vector<Scene*>& scenes) 
             return a->Depth() < b->Depth();
         return CreatedBefore(*a, *b);
     });
-    return cameras;
 }
 
 SDL_Texture* Renderer::DeviceTexture(const Texture& texture, float density) {
@@ -119,7 +124,16 @@ SDL_Texture* Renderer::DeviceTextureSized(const Texture& texture, int width, int
     if (width <= 0 || height <= 0 || width * 8 < texture.Width() || height * 8 < texture.Height() ||
         width > texture.Width() * 4 || height > texture.Height() * 4)
         return nullptr;
-    DeviceEntry* entry = Entry(texture, width, height, (flipX ? 1 : 0) | (flipY ? 2 : 0));
+    int flip = (flipX ? 1 : 0) | (flipY ? 2 : 0);
+    if (_deviceTextures.find(DeviceKey{&texture, width, height, flip}) == _deviceTextures.end()) {
+        // Art shown at many sizes (spawned at random scales, say) is scaled from one
+        // raster past a few sizes rather than rasterised for each.
+        int& sized = _sizedRasters[&texture];
+        if (sized >= MaxSizedRasters)
+            return nullptr;
+        ++sized;
+    }
+    DeviceEntry* entry = Entry(texture, width, height, flip);
     return entry && entry->width == width && entry->height == height ? entry->texture : nullptr;
 }
 
@@ -133,6 +147,7 @@ Renderer::DeviceEntry* Renderer::Entry(const Texture& texture, int width, int he
         if (it->second.texture)
             SDL_DestroyTexture(it->second.texture);
         _deviceTextures.erase(it);
+        _sizedRasters.erase(&texture);
     }
     std::shared_ptr<const Texture> pixels;
     if (width != texture.Width() || height != texture.Height() || flip != 0) {
@@ -160,6 +175,7 @@ Renderer::DeviceEntry* Renderer::Entry(const Texture& texture, int width, int he
 void Renderer::DropExpiredTextures() {
     for (auto it = _deviceTextures.begin(); it != _deviceTextures.end();) {
         if (it->second.owner.expired()) {
+            _sizedRasters.erase(it->first.texture);
             if (it->second.texture)
                 SDL_DestroyTexture(it->second.texture);
             it = _deviceTextures.erase(it);
@@ -174,7 +190,8 @@ void Renderer::Render(const std::vector<Scene*>& scenes) {
     DropExpiredTextures();
     int screenW = std::max(1, ScreenWidth()), screenH = std::max(1, ScreenHeight());
 
-    std::vector<Camera*> cameras = ActiveCameras(scenes);
+    ActiveCameras(scenes, _cameras);
+    const std::vector<Camera*>& cameras = _cameras;
     _drawables.clear();
     for (Scene* scene : scenes) {
         if (!scene)

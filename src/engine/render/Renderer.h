@@ -41,6 +41,8 @@ public:
 
     /// Active and enabled cameras of these scenes in drawing order (depth, then creation).
     static std::vector<Camera*> ActiveCameras(const std::vector<Scene*>& scenes);
+    /// The same into `cameras` (cleared first), without allocating once it has grown.
+    static void ActiveCameras(const std::vector<Scene*>& scenes, std::vector<Camera*>& cameras);
 
     /// The device copy of a texture, uploaded on first use and dropped when the texture
     /// is freed. With a density other than 1 the art is first rasterised at that many
@@ -107,6 +109,9 @@ private:
     std::vector<SDL_Vertex> _vertices;
     std::vector<int> _indices;
     std::vector<RenderComponent*> _drawables;
+    std::vector<Camera*> _cameras;
+    static constexpr int MaxSizedRasters = 8;
+    std::unordered_map<const Texture*, int> _sizedRasters; ///< sized rasters made per texture
 };
 
 } // namespace Engine

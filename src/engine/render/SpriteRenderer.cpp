@@ -113,6 +113,15 @@ bool SpriteRenderer::CopyOneToOne(const DrawContext& ctx, const SDL_FRect& dst, 
     int w = x1 - x0, h = y1 - y0;
     if (w <= 0 || h <= 0)
         return true; // thinner than half a pixel: nothing shows
+    // A size that changes from frame to frame (a pulsing or growing sprite) would need
+    // a new raster every frame: such sprites are scaled until their size settles. The
+    // first draw is taken as settled, so a single drawn frame (a screenshot) is sharp.
+    float pieceW = dst.w / std::max(whole.x, 1e-6f), pieceH = dst.h / std::max(whole.y, 1e-6f);
+    bool settled = _drawnSize.x < 0 ||
+                   (std::fabs(pieceW - _drawnSize.x) < 0.01f && std::fabs(pieceH - _drawnSize.y) < 0.01f);
+    _drawnSize = {pieceW, pieceH};
+    if (!settled)
+        return false;
     // The whole picture's size in pixels; a cut tile copies a part of it.
     int fullW = whole.x >= 1 ? w : std::max(w, static_cast<int>(std::lround(dst.w / whole.x)));
     int fullH = whole.y >= 1 ? h : std::max(h, static_cast<int>(std::lround(dst.h / whole.y)));

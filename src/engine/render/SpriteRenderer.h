@@ -53,6 +53,7 @@ private:
     SpriteDrawMode _drawMode = SpriteDrawMode::Simple;
     Vector2 _tiledSize{1, 1};
     bool _warnedTiles = false;
+    mutable Vector2 _drawnSize{-1, -1}; ///< pixel size of the whole picture at the last draw
 };
 
 } // namespace Engine
