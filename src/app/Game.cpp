@@ -10,6 +10,7 @@
 #include "engine/Paths.h"
 #include "engine/PreferencesStore.h"
 #include "di/DiContainer.h"
+#include "ecs/DebugSystems.h"
 #include "engine/Scene.h"
 #include "engine/Settings.h"
 #include "engine/Time.h"
@@ -194,10 +195,13 @@ int Game::Main(const GameOptions& options) {
                       << cause << "\n";
             return 2; // nothing could be saved: refuse to play rather than lose the progress
         }
+        Ecs::DebugSystems::SetProfiling(options.profile);
         Game game(options);
         if (!options.replay.empty())
             Replay::Load(options.replay).AttachTo(game);
         int code = game.Run();
+        if (options.profile)
+            Ecs::DebugSystems::ReportSlowest(std::cerr, 10);
         if (!options.screenshot.empty() && !options.frames &&
             !game.Platform().SaveScreenshot(options.screenshot)) // closed by hand: shoot the last frame
             code = 1;
