@@ -3,7 +3,9 @@
 #include "app/Backend.h"
 #include "app/Installers.h"
 #include "app/Replay.h"
+#include "app/RunReport.h"
 #include "app/SceneManager.h"
+#include "engine/Input.h"
 #include "engine/JsonFile.h"
 #include "engine/LaunchOptions.h"
 #include "engine/Log.h"
@@ -12,6 +14,8 @@
 #include "di/DiContainer.h"
 #include "ecs/DebugSystems.h"
 #include "engine/Scene.h"
+#include "level/LevelNumber.h"
+#include "scenes/GameInstaller.h"
 #include "engine/Settings.h"
 #include "engine/Time.h"
 #include "engine/audio/AudioDevice.h"
@@ -40,8 +44,11 @@ Game::Game(const GameOptions& options) : _options(options) {
     Engine::Time::Reset();
     Backend::Options b;
     b.headless = options.headless;
-    b.logicalWidth = Engine::Settings::Int("display.logicalWidth");
-    b.logicalHeight = Engine::Settings::Int("display.logicalHeight");
+    b.fixedStep = !options.record.empty();
+    b.gamepads = !options.headless;
+    // The headless canvas and the logical size are allocated from these: 0 or 2e9 must not reach SDL.
+    b.logicalWidth = Engine::Settings::Int("display.logicalWidth", 16, 8192);
+    b.logicalHeight = Engine::Settings::Int("display.logicalHeight", 16, 8192);
     b.title = Engine::Settings::String("display.title");
     if (!options.headless) {
         std::string warning;
@@ -62,8 +69,18 @@ Game::Game(const GameOptions& options) : _options(options) {
         _audio = std::make_unique<Engine::AudioDevice>(); // silent, with one log line, without a sound card
     RegisterInstallers(_installers);
     _scenes = std::make_unique<SceneManager>(_installers, Engine::Paths::ContentDir() / "scenes.json");
+    // --level opens the game scene at once, with the number bound as the scene loader
+    // would bind it, and without a transition.
+    std::string firstScene = options.scene;
     Di::ExtraBindings extra;
-    _scenes->Start(options.scene, extra, [this](Di::DiContainer& c) {
+    if (options.level) {
+        if (firstScene.empty())
+            firstScene = "Game";
+        extra = [level = static_cast<std::int32_t>(*options.level)](Di::DiContainer& c) {
+            c.Bind<std::int32_t>().WithId(Gameplay::Game::LevelNumberId::Value).FromInstance(level);
+        };
+    }
+    _scenes->Start(firstScene, extra, [this](Di::DiContainer& c) {
         c.Bind<Engine::IPreferences>().FromInstance(static_cast<Engine::IPreferences*>(_preferences.get()));
         c.Bind<Tween::Manager>().FromInstance(_tweens.get());
         c.Bind<Engine::IOverlapQuery>().To<Engine::PhysicsOverlapQuery>().AsSingle();
@@ -132,6 +149,8 @@ bool Game::Frame() {
     FixedSteps(Engine::Time::DeltaTime());
     if (!_backend->PollEvents())
         _quit = true;
+    if (Engine::Input::GetKeyDown(Engine::Key::F11)) // a key of the input layer, so replays can press it
+        _backend->SetFullscreen(!_backend->Window().fullscreen);
     if (_backend->TakeWindowChanged())
         _displayDirty = true;
     if (_backend->FocusLost())
@@ -199,13 +218,29 @@ int Game::Main(const GameOptions& options) {
         Game game(options);
         if (!options.replay.empty())
             Replay::Load(options.replay).AttachTo(game);
+        Replay recording;
+        if (!options.record.empty())
+            recording.RecordFrom(game); // after the replay, so it also sees what the replay fed in
+        std::unique_ptr<RunReport> report;
+        if (!options.report.empty())
+            report = std::make_unique<RunReport>(game);
         int code = game.Run();
         if (options.profile)
             Ecs::DebugSystems::ReportSlowest(std::cerr, 10);
+        if (!options.record.empty()) {
+            recording.Save(options.record, options.seed, options.level);
+            std::cerr << "roach-relay: recorded " << recording.Events().size() << " events in "
+                      << options.record << "\n";
+        }
         if (!options.screenshot.empty() && !options.frames &&
             !game.Platform().SaveScreenshot(options.screenshot)) // closed by hand: shoot the last frame
             code = 1;
+        if (report && !report->Write(options.report) && code == 0)
+            code = 1;
         return code;
+    } catch (const Gameplay::Game::Installers::LevelOutOfRangeError& e) {
+        std::cerr << "roach-relay: --level: " << e.what() << "\n";
+        return 2;
     } catch (const NoDisplayError& e) {
         std::cerr << "roach-relay: " << e.what() << "\n";
         return 1;

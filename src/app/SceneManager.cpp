@@ -120,6 +120,8 @@ void SceneManager::Open(int index, std::shared_ptr<const Engine::SceneFile> file
     _current = std::move(loaded);
     _currentIndex = index;
     _current->context->Start();
+    for (auto& hook : _openedHooks)
+        hook(*_current->scene, _current->context->Container());
 }
 
 std::shared_ptr<Di::SceneLoadOperation> SceneManager::LoadSceneAsync(int index, Di::ExtraBindings extra) {

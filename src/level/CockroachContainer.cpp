@@ -7,7 +7,7 @@
 #include "engine/Scene.h"
 #include "engine/Transform.h"
 #include "engine/physics/Collider2D.h"
-#include "engine/physics/Physics2D.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/UiInput.h"
@@ -104,9 +104,29 @@ void CockroachContainer::Update() {
     Tap(_camera->ScreenToWorldPoint(Engine::Input::PointerPosition()));
 }
 
+void CockroachContainer::Choose(CockroachItem* member) {
+    if (_roundEnded || !member || member == _currentCock || !member->gameObject().ActiveInHierarchy())
+        return;
+    if (_currentCock) {
+        _currentCock->Deselect();
+        ChangeCock.Invoke();
+    }
+    _currentCock = member;
+    _currentCock->Select();
+}
+
+void CockroachContainer::Release() {
+    if (_currentCock)
+        _currentCock->Deselect();
+    _currentCock = nullptr;
+}
+
 void CockroachContainer::Tap(Engine::Vector2 world) {
-    const int found = Engine::Physics2D::OverlapCircleNonAlloc(world, TapRadius, results.data(),
-                                                               static_cast<int>(results.size()), _whatIsCock);
+    // The crew's own scene's world: a persistent scene stepped after it must not answer.
+    auto* physics = gameObject().scene().FindFeature<Engine::PhysicsWorld>();
+    const int found = physics ? physics->OverlapCircleNonAlloc(world, TapRadius, results.data(),
+                                                               static_cast<int>(results.size()), _whatIsCock)
+                              : 0;
     if (found > 0) {
         Engine::Collider2D* nearest = results[0];
         float best = Engine::Vector2::Distance(world, nearest->transform().Position());
@@ -122,12 +142,7 @@ void CockroachContainer::Tap(Engine::Vector2 world) {
         if (!candidate)
             return;
         if (candidate != _currentCock) {
-            if (_currentCock) {
-                _currentCock->Deselect();
-                ChangeCock.Invoke();
-            }
-            _currentCock = candidate;
-            _currentCock->Select();
+            Choose(candidate);
             return;
         }
     }

@@ -1,9 +1,11 @@
 #include "level/LevelsConfig.h"
 
 #include "engine/JsonFile.h"
+#include "services/SaveService.h"
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <set>
 
 namespace Gameplay::Game {
@@ -18,7 +20,7 @@ std::string EntryName(std::size_t index) {
     return "levels[" + std::to_string(index) + "]";
 }
 
-// A template names a file under content/prefabs: no directories, no way out of it.
+// A template names a file under content/levels: no directories, no way out of it.
 bool PlainName(const std::string& s) {
     return !s.empty() && s.find_first_of("/\\") == std::string::npos && s != "." && s != ".." &&
            s.find('\0') == std::string::npos;
@@ -53,6 +55,11 @@ LevelsConfig LevelsConfig::FromJson(const nlohmann::json& doc, const std::string
         if (name == e.end() || !name->is_string() || name->get<std::string>().empty())
             Fail(source, where + ".name", "expected a non-empty string");
         level.name = name->get<std::string>();
+        if (std::find(Services::SaveService::FixedKeys.begin(), Services::SaveService::FixedKeys.end(),
+                      level.name) != Services::SaveService::FixedKeys.end())
+            Fail(source, where + ".name",
+                 "'" + level.name +
+                     "' is a key of the saved progress: the level's best time would overwrite it");
         if (!names.insert(level.name).second)
             Fail(source, where + ".name",
                  "'" + level.name + "' is used by an earlier level (best times are kept by name)");
@@ -60,7 +67,7 @@ LevelsConfig LevelsConfig::FromJson(const nlohmann::json& doc, const std::string
 
         auto tmpl = e.find("template");
         if (tmpl == e.end() || !tmpl->is_string() || !PlainName(tmpl->get<std::string>()))
-            Fail(source, where + ".template", "expected the name of a file of content/prefabs (no path)");
+            Fail(source, where + ".template", "expected the name of a file of content/levels (no path)");
         level.levelTemplate = tmpl->get<std::string>();
 
         if (auto count = e.find("cockroachCount"); count != e.end()) {

@@ -8,7 +8,9 @@
 TEST(Installers, SceneFilesCanNameEveryGameInstaller) {
     Di::InstallerRegistry registry;
     App::RegisterInstallers(registry);
-    EXPECT_EQ(registry.Names(), (std::vector<std::string>{"LevelsInstaller", "SandboxInstaller"}));
+    for (const char* name : {"ContextInstaller", "LevelsConfigInstaller", "LevelsInstaller", "MenuInstaller",
+                             "SandboxInstaller", "StartInstaller", "HazardsInstaller", "KnifeInstaller"})
+        EXPECT_TRUE(registry.Contains(name)) << name;
 
     Di::DiContainer container;
     registry.Create("LevelsInstaller")->InstallBindings(container);
