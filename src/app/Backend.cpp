@@ -1,6 +1,7 @@
 #include "app/Backend.h"
 
 #include "engine/Input.h"
+#include "engine/audio/AudioDevice.h"
 #include "engine/Log.h"
 
 #include <SDL.h>
@@ -80,13 +81,31 @@ Engine::Key KeyFor(SDL_Scancode code, bool& known) {
 
 } // namespace
 
-Backend::Backend(const Options& options) : _options(options) {
+Backend::Backend(const Options& options) : _options(options), _window(options.window) {
     if (options.headless) {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
         SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
     }
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0)
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+        if (!options.headless)
+            throw NoDisplayError(std::string("no display to open a window on (") + SDL_GetError() +
+                                 "); run with --headless to play without a window");
         throw std::runtime_error(std::string("cannot start the video system: ") + SDL_GetError());
+    }
+    if (!options.headless) {
+        // Without a display SDL may settle on a driver that draws nowhere: the game would run
+        // unseen. Asking for one by name (SDL_VIDEODRIVER) is the player's own choice.
+        const char* driver = SDL_GetCurrentVideoDriver();
+        const char* chosen = SDL_getenv("SDL_VIDEODRIVER");
+        std::string name = driver ? driver : "";
+        if ((name.empty() || name == "offscreen" || name == "dummy") && !(chosen && *chosen)) {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
+            throw NoDisplayError("no display to open a window on (SDL found only the '" +
+                                 (name.empty() ? std::string("none") : name) +
+                                 "' video driver; is DISPLAY or WAYLAND_DISPLAY set?); run with "
+                                 "--headless to play without a window");
+        }
+    }
     if (options.headless) {
         _surface = SDL_CreateRGBSurfaceWithFormat(0, options.logicalWidth, options.logicalHeight, 32,
                                                   SDL_PIXELFORMAT_RGBA32);
@@ -94,16 +113,18 @@ Backend::Backend(const Options& options) : _options(options) {
             throw std::runtime_error(std::string("cannot create the screen surface: ") + SDL_GetError());
         _renderer = SDL_CreateSoftwareRenderer(_surface);
     } else {
-        _window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   options.logicalWidth, options.logicalHeight,
-                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-        if (!_window)
+        int x = _window.positioned ? _window.x : SDL_WINDOWPOS_CENTERED;
+        int y = _window.positioned ? _window.y : SDL_WINDOWPOS_CENTERED;
+        _sdlWindow = SDL_CreateWindow(options.title.c_str(), x, y, _window.width, _window.height,
+                                      SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                                          (_window.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
+        if (!_sdlWindow)
             throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
-        _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        _renderer = SDL_CreateRenderer(_sdlWindow, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
         if (!_renderer) {
             Engine::Log::Warning(std::string("no accelerated renderer, drawing in software: ") +
                                  SDL_GetError());
-            _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
+            _renderer = SDL_CreateRenderer(_sdlWindow, -1, SDL_RENDERER_SOFTWARE);
         }
     }
     if (!_renderer)
@@ -118,8 +139,8 @@ Backend::~Backend() {
         SDL_DestroyRenderer(_renderer);
     if (_surface)
         SDL_FreeSurface(_surface);
-    if (_window)
-        SDL_DestroyWindow(_window);
+    if (_sdlWindow)
+        SDL_DestroyWindow(_sdlWindow);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
 }
 
@@ -139,6 +160,14 @@ bool Backend::PollEvents() {
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
+            const auto code = e.key.keysym.scancode;
+            const bool altEnter = code == SDL_SCANCODE_RETURN && (e.key.keysym.mod & KMOD_ALT) != 0;
+            if (code == SDL_SCANCODE_F11 || altEnter) {
+                // The window's own shortcut: the game never sees this Return.
+                if (e.type == SDL_KEYDOWN && !e.key.repeat)
+                    SetFullscreen(!_window.fullscreen);
+                break;
+            }
             bool known = false;
             Engine::Key k = KeyFor(e.key.keysym.scancode, known);
             if (known && !e.key.repeat)
@@ -154,16 +183,61 @@ bool Backend::PollEvents() {
             Engine::Input::MovePointer(pointer(e.motion.x, e.motion.y));
             break;
         case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-                _focusLost = true;
-                Engine::Input::Reset(); // keys held while focus leaves never see their release
-            }
+            OnWindowEvent(e.window.event, e.window.data1, e.window.data2);
             break;
         default:
             break;
         }
     }
     return running;
+}
+
+void Backend::OnWindowEvent(int event, int data1, int data2) {
+    const bool fullscreen = _sdlWindow && (SDL_GetWindowFlags(_sdlWindow) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
+                                              SDL_WINDOW_FULLSCREEN_DESKTOP;
+    switch (event) {
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+    case SDL_WINDOWEVENT_MINIMIZED:
+        _focusLost = true;
+        Engine::Input::Reset(); // keys held while focus leaves never see their release
+        // Silence without touching the player's saved music and sound switches.
+        Engine::AudioDevice::SetMuted(true);
+        break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+    case SDL_WINDOWEVENT_RESTORED:
+        Engine::AudioDevice::SetMuted(false);
+        break;
+    case SDL_WINDOWEVENT_MOVED:
+        if (!fullscreen && (!_window.positioned || _window.x != data1 || _window.y != data2)) {
+            _window.positioned = true;
+            _window.x = data1;
+            _window.y = data2;
+            _windowChanged = true;
+        }
+        break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+        if (!fullscreen && data1 >= MinWindowWidth && data2 >= MinWindowHeight &&
+            (_window.width != data1 || _window.height != data2)) {
+            _window.width = data1;
+            _window.height = data2;
+            _windowChanged = true;
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void Backend::SetFullscreen(bool on) {
+    if (!_sdlWindow || on == _window.fullscreen)
+        return;
+    if (SDL_SetWindowFullscreen(_sdlWindow, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        Engine::Log::Warning(std::string("cannot change to ") + (on ? "full screen" : "a window") + ": " +
+                             SDL_GetError());
+        return;
+    }
+    _window.fullscreen = on;
+    _windowChanged = true;
 }
 
 float Backend::NextFrameSeconds() {

@@ -1,14 +1,24 @@
 #pragma once
 
+#include "app/DisplaySettings.h"
+
 #include <filesystem>
 #include <memory>
+#include <stdexcept>
 #include <string>
+#include <utility>
 
 struct SDL_Renderer;
 struct SDL_Window;
 struct SDL_Surface;
 
 namespace App {
+
+/// There is no display to open a window on (and --headless was not asked for).
+class NoDisplayError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
 
 /// The platform under the frame loop: a window with a GPU-or-software renderer, or,
 /// headless, SDL's dummy drivers with a software renderer drawing into a surface.
@@ -20,9 +30,11 @@ public:
         int logicalWidth = 1280;
         int logicalHeight = 720;
         std::string title = "Roach Relay";
+        DisplaySettings window; ///< where and how big the window opens (ignored headless)
     };
 
-    /// Throws std::runtime_error with SDL's reason when the video system cannot start.
+    /// Throws std::runtime_error with SDL's reason when the video system cannot start, and
+    /// NoDisplayError when a window is asked for but there is no display to show it on.
     explicit Backend(const Options& options);
     ~Backend();
     Backend(const Backend&) = delete;
@@ -38,6 +50,14 @@ public:
     bool PollEvents();
     bool FocusLost() const { return _focusLost; }
 
+    /// The window as the player left it: the windowed size and place stay remembered
+    /// while in full screen, so leaving full screen restores them.
+    const DisplaySettings& Window() const { return _window; }
+    /// True once since the last call when the player moved, resized or toggled the window.
+    bool TakeWindowChanged() { return std::exchange(_windowChanged, false); }
+    /// Desktop full screen (no mode change); F11 and Alt+Enter toggle it.
+    void SetFullscreen(bool on);
+
     /// Seconds the frame took: 1/60 headless (reproducible), measured and clamped
     /// to 0.1 s in a window (a stall must not make physics leap).
     float NextFrameSeconds();
@@ -48,10 +68,14 @@ public:
 
 private:
     Options _options;
-    SDL_Window* _window = nullptr;
+    void OnWindowEvent(int event, int data1, int data2);
+
+    SDL_Window* _sdlWindow = nullptr;
     SDL_Surface* _surface = nullptr; ///< headless target
     SDL_Renderer* _renderer = nullptr;
     bool _focusLost = false;
+    DisplaySettings _window;
+    bool _windowChanged = false;
     unsigned long long _lastCounter = 0;
 };
 

@@ -23,6 +23,16 @@ int RunCommandLine(int argc, char** argv, const std::function<int(const GameOpti
     app.add_option("--seed", o.seed, "Seed of every random source");
     app.add_option("--replay", o.replay, "Timed taps to play back (JSON)")->check(CLI::ExistingFile);
     app.add_flag("--pads", o.pads, "Sandbox: drive the hero by the pads (mouse) instead of the keyboard");
+    app.add_flag("--render", o.render,
+                 "Headless: draw every frame, not only the one a screenshot is taken of");
+    bool fullscreen = false, windowed = false;
+    auto* fullFlag =
+        app.add_flag("--fullscreen", fullscreen,
+                     "Open in desktop full screen this run (F11 toggles; the last state is remembered)");
+    app.add_flag("--windowed", windowed, "Open in a window this run")->excludes(fullFlag);
+    app.add_option(
+        "--report", o.report,
+        "Write a JSON summary of the run at exit (headless: end 60 frames after the first win or death)");
     app.add_flag("-v,--verbose", o.verbose, "Print info messages of the log");
 
     Gameplay::Game::Services::ProgressToolOptions progress;
@@ -44,6 +54,8 @@ int RunCommandLine(int argc, char** argv, const std::function<int(const GameOpti
             progress.dataDir = progressDir;
         return Gameplay::Game::Services::RunProgressTool(progress, std::cin, std::cout, std::cerr);
     }
+    if (fullscreen || windowed)
+        o.fullscreen = fullscreen;
     if (o.screenshotFrame && o.screenshot.empty()) {
         std::cerr << "--screenshot-frame needs --screenshot PATH\n";
         return 2;

@@ -3,6 +3,7 @@
 #include "app/Backend.h"
 #include "app/Installers.h"
 #include "app/Replay.h"
+#include "app/RunReport.h"
 #include "app/SceneManager.h"
 #include "engine/JsonFile.h"
 #include "engine/LaunchOptions.h"
@@ -11,9 +12,12 @@
 #include "engine/PreferencesStore.h"
 #include "di/DiContainer.h"
 #include "engine/Scene.h"
+#include "level/LevelNumber.h"
+#include "scenes/GameInstaller.h"
 #include "engine/Settings.h"
 #include "engine/Time.h"
 #include "engine/audio/AudioDevice.h"
+#include "engine/physics/IOverlapQuery.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/UiInput.h"
@@ -41,24 +45,47 @@ Game::Game(const GameOptions& options) : _options(options) {
     b.logicalWidth = Engine::Settings::Int("display.logicalWidth");
     b.logicalHeight = Engine::Settings::Int("display.logicalHeight");
     b.title = Engine::Settings::String("display.title");
+    if (!options.headless) {
+        std::string warning;
+        b.window = DisplaySettings::Load(Engine::Paths::DataDir() / "display.json", warning);
+        if (!warning.empty())
+            Engine::Log::Warning(warning);
+        if (options.fullscreen)
+            b.window.fullscreen = *options.fullscreen;
+    }
     _preferences = std::make_unique<Engine::PreferencesStore>();
     _tweens = std::make_unique<Tween::Manager>();
     _backend = std::make_unique<Backend>(b);
     _renderer = std::make_unique<Engine::Renderer>(_backend->Renderer());
     _ui = std::make_unique<Engine::UiRenderer>(*_renderer);
-    _audio = std::make_unique<Engine::AudioDevice>(); // silent, with one log line, without a sound card
+    // Headless runs hear nothing, and opening and closing even the dummy device costs
+    // more than the rest of a short run; sources keep their state by the clock alone.
+    if (!options.headless)
+        _audio = std::make_unique<Engine::AudioDevice>(); // silent, with one log line, without a sound card
     RegisterInstallers(_installers);
     _scenes = std::make_unique<SceneManager>(_installers, Engine::Paths::ContentDir() / "scenes.json");
+    // --level opens the game scene at once, with the number bound as the scene loader
+    // would bind it, and without a transition.
+    std::string firstScene = options.scene;
     Di::ExtraBindings extra;
-    _scenes->Start(options.scene, extra, [this](Di::DiContainer& c) {
+    if (options.level) {
+        if (firstScene.empty())
+            firstScene = "Game";
+        extra = [level = static_cast<std::int32_t>(*options.level)](Di::DiContainer& c) {
+            c.Bind<std::int32_t>().WithId(Gameplay::Game::LevelNumberId::Value).FromInstance(level);
+        };
+    }
+    _scenes->Start(firstScene, extra, [this](Di::DiContainer& c) {
         c.Bind<Engine::IPreferences>().FromInstance(static_cast<Engine::IPreferences*>(_preferences.get()));
         c.Bind<Tween::Manager>().FromInstance(_tweens.get());
+        c.Bind<Engine::IOverlapQuery>().To<Engine::PhysicsOverlapQuery>().AsSingle();
         c.Bind<Engine::LaunchOptions>().FromInstance(
             Engine::LaunchOptions{_options.headless, _options.level, _options.seed, _options.pads});
     });
 }
 
 Game::~Game() {
+    SaveDisplaySettings();
     _scenes.reset();
     _tweens.reset();
     _audio.reset();
@@ -84,10 +111,29 @@ void Game::FixedSteps(float scaledDt) {
         _fixedAccumulator = 0;
 }
 
+void Game::SaveDisplaySettings() {
+    if (_backend && _backend->TakeWindowChanged())
+        _displayDirty = true;
+    if (!_displayDirty || !_backend || _backend->Headless())
+        return;
+    _displayDirty = false;
+    auto path = Engine::Paths::DataDir() / "display.json";
+    if (std::string error = _backend->Window().Save(path); !error.empty())
+        Engine::Log::Warning("cannot keep the window settings in " + path.string() + ": " + error);
+}
+
 void Game::Render() {
+    ++_framesDrawn;
     auto scenes = _scenes->ActiveScenes();
     _renderer->Render(scenes);
     _ui->Draw(scenes);
+}
+
+bool Game::DrawsEveryFrame() const {
+    // Headless, nobody sees a frame but the screenshot's, and drawing is nearly all of
+    // a frame's cost. Without --frames the last frame is not known in advance, so a
+    // screenshot taken at the end needs every frame drawn.
+    return !_options.headless || _options.render || (!_options.screenshot.empty() && !_options.frames);
 }
 
 bool Game::Frame() {
@@ -96,6 +142,10 @@ bool Game::Frame() {
     FixedSteps(Engine::Time::DeltaTime());
     if (!_backend->PollEvents())
         _quit = true;
+    if (_backend->TakeWindowChanged())
+        _displayDirty = true;
+    if (_backend->FocusLost())
+        SaveDisplaySettings(); // the player may not come back
     for (auto& hook : _frameStartHooks)
         hook(_framesRun);
 
@@ -114,15 +164,17 @@ bool Game::Frame() {
         s->LateUpdate();
     _scenes->LateTick();
 
-    Render();
     bool shotDue =
         !_options.screenshot.empty() &&
         ((_options.screenshotFrame && static_cast<long long>(_framesRun) == *_options.screenshotFrame) ||
          (!_options.screenshotFrame && _options.frames &&
           static_cast<long long>(_framesRun) == *_options.frames));
-    if (shotDue)
-        _backend->SaveScreenshot(_options.screenshot);
-    _backend->Present();
+    if (DrawsEveryFrame() || shotDue) {
+        Render();
+        if (shotDue && !_backend->SaveScreenshot(_options.screenshot))
+            _screenshotFailed = true; // logged; the run still ends with an error
+        _backend->Present();
+    }
 
     for (Engine::Scene* s : scenes)
         s->EndFrame();
@@ -140,18 +192,37 @@ bool Game::Frame() {
 int Game::Run() {
     while (Frame()) {
     }
-    return 0;
+    return _screenshotFailed ? 1 : 0;
 }
 
 int Game::Main(const GameOptions& options) {
     try {
+        if (!options.dataDir.empty())
+            Engine::Paths::SetDataDir(options.dataDir);
+        if (std::string cause = Engine::Paths::PrepareDataDir(); !cause.empty()) {
+            std::cerr << "roach-relay: " << (options.dataDir.empty() ? "data dir" : "--data-dir") << ": "
+                      << cause << "\n";
+            return 2; // nothing could be saved: refuse to play rather than lose the progress
+        }
         Game game(options);
         if (!options.replay.empty())
             Replay::Load(options.replay).AttachTo(game);
+        std::unique_ptr<RunReport> report;
+        if (!options.report.empty())
+            report = std::make_unique<RunReport>(game);
         int code = game.Run();
-        if (!options.screenshot.empty() && !options.frames)
-            game.Platform().SaveScreenshot(options.screenshot); // closed by hand: shoot the last frame
+        if (!options.screenshot.empty() && !options.frames &&
+            !game.Platform().SaveScreenshot(options.screenshot)) // closed by hand: shoot the last frame
+            code = 1;
+        if (report && !report->Write(options.report) && code == 0)
+            code = 1;
         return code;
+    } catch (const Gameplay::Game::Installers::LevelOutOfRangeError& e) {
+        std::cerr << "roach-relay: --level: " << e.what() << "\n";
+        return 2;
+    } catch (const NoDisplayError& e) {
+        std::cerr << "roach-relay: " << e.what() << "\n";
+        return 1;
     } catch (const UnknownSceneError& e) {
         std::cerr << "roach-relay: --scene: " << e.what() << "\n";
         return 2; // a bad flag value, like the ones the command line itself refuses

@@ -29,7 +29,8 @@ class SceneManager;
 ///   fixed physics steps that are due (physics-step tickables, then the physics world
 ///   and its contact callbacks) -> input poll -> Update of components, then the
 ///   containers' tickables -> routines -> tweens -> LateUpdate and late tickables ->
-///   render -> end of frame (deferred destruction, preferences flush, scene switches).
+///   render (headless: only the screenshot's frame, or with --render) -> end of frame (deferred destruction,
+///   preferences flush, scene switches).
 /// Headless runs use 1/60 s frames and one physics step per frame.
 class Game {
 public:
@@ -38,10 +39,13 @@ public:
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
 
-    /// Runs until the window closes or --frames is reached. Returns the exit code.
+    /// Runs until the window closes or --frames is reached. Returns the exit code (1 when
+    /// the screenshot could not be written).
     int Run();
     /// One frame. Returns false once the game should stop.
     bool Frame();
+    /// Ends the run after the current frame.
+    void Quit() { _quit = true; }
 
     SceneManager& Scenes() { return *_scenes; }
     Backend& Platform() { return *_backend; }
@@ -49,6 +53,8 @@ public:
     Tween::Manager& Tweens() { return *_tweens; }
     Engine::Renderer& Drawing() { return *_renderer; }
     std::uint64_t FramesRun() const { return _framesRun; }
+    /// Frames drawn so far: all of them in a window, few headless.
+    std::uint64_t FramesDrawn() const { return _framesDrawn; }
     const GameOptions& Options() const { return _options; }
 
     /// Called at the end of every frame with the frame number (1-based); tests and the
@@ -66,6 +72,9 @@ public:
 private:
     void FixedSteps(float scaledDt);
     void Render();
+    bool DrawsEveryFrame() const;
+    /// Keeps the window's size, place and full-screen state for the next run.
+    void SaveDisplaySettings();
 
     GameOptions _options;
     Di::InstallerRegistry _installers;
@@ -78,7 +87,10 @@ private:
     std::unique_ptr<SceneManager> _scenes;
     double _fixedAccumulator = 0;
     std::uint64_t _framesRun = 0;
+    std::uint64_t _framesDrawn = 0;
     bool _quit = false;
+    bool _screenshotFailed = false;
+    bool _displayDirty = false;
     std::vector<std::function<void(std::uint64_t)>> _frameEndHooks;
     std::vector<std::function<void(std::uint64_t)>> _frameStartHooks;
 };

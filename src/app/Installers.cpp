@@ -2,13 +2,20 @@
 
 #include "di/InstallerRegistry.h"
 #include "level/LevelsConfigInstaller.h"
+#include "scenes/ContextInstaller.h"
 #include "scenes/SandboxInstaller.h"
+#include "ui/MenuInstaller.h"
+#include "ui/StartInstaller.h"
 
 namespace App {
 
 void RegisterInstallers(Di::InstallerRegistry& registry) {
     registry.Register<Gameplay::Game::LevelsConfigInstaller>("LevelsInstaller");
+    registry.Register<Gameplay::Game::LevelsConfigInstaller>("LevelsConfigInstaller");
     registry.Register<Gameplay::Sandbox::SandboxInstaller>("SandboxInstaller");
+    registry.Register<Gameplay::Common::ContextInstaller>("ContextInstaller");
+    registry.Register<Gameplay::Start::StartInstaller>("StartInstaller");
+    registry.Register<Gameplay::Menu::MenuInstaller>("MenuInstaller");
 }
 
 } // namespace App

@@ -1,6 +1,7 @@
 #include "app/Replay.h"
 
 #include "app/Game.h"
+#include "engine/ContentRanges.h"
 #include "engine/JsonFile.h"
 
 #include <algorithm>
@@ -48,7 +49,7 @@ constexpr std::array<std::pair<const char*, Engine::Key>, 28> KeyNames{{
 Replay Replay::Load(const std::filesystem::path& file) {
     const std::string src = file.string();
     nlohmann::json doc = Engine::ReadJsonFile(file, {.maxBytes = 4u << 20, .maxDepth = 8});
-    if (!doc.is_object() || doc.value("version", 0) != 1)
+    if (!Engine::HasVersion(doc, 1))
         throw Engine::ContentError(src + ": expected an object with \"version\": 1");
     auto events = doc.find("events");
     if (events == doc.end() || !events->is_array())
@@ -77,11 +78,17 @@ Replay Replay::Load(const std::filesystem::path& file) {
                 throw Engine::ContentError(where + ": unknown key " + key->dump());
             ev.key = it->second;
         } else if (auto p = e.find("pointer"); p != e.end()) {
-            if (!p->is_array() || p->size() != 2 || !(*p)[0].is_number() || !(*p)[1].is_number() ||
-                !std::isfinite((*p)[0].get<double>()) || !std::isfinite((*p)[1].get<double>()))
-                throw Engine::ContentError(where + ": \"pointer\" must be [x, y]");
+            const Engine::FieldRange& range = Engine::FindContentRange("replay", "pointer");
+            auto inRange = [&](const nlohmann::json& v) {
+                return v.is_number() && v.get<double>() >= range.min && v.get<double>() <= range.max;
+            };
+            if (!p->is_array() || p->size() != 2 || !inRange((*p)[0]) || !inRange((*p)[1]))
+                throw Engine::ContentError(
+                    where + ": \"pointer\" must be [x, y] in logical pixels, each within " +
+                    nlohmann::json(range.min).dump() + ".." + nlohmann::json(range.max).dump());
             ev.isPointer = true;
-            ev.pointer = {(*p)[0].get<float>(), (*p)[1].get<float>()};
+            ev.pointer = {static_cast<float>((*p)[0].get<double>()),
+                          static_cast<float>((*p)[1].get<double>())};
         } else {
             throw Engine::ContentError(where + ": needs a \"key\" or a \"pointer\"");
         }

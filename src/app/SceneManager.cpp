@@ -42,7 +42,7 @@ SceneManager::SceneManager(const Di::InstallerRegistry& installers, const std::f
     : _installers(installers) {
     auto doc = Engine::ReadJsonFile(listFile);
     std::string src = listFile.string();
-    if (!doc.is_object() || doc.value("version", 0) != 1)
+    if (!Engine::HasVersion(doc, 1))
         throw Engine::ContentError(src + ": expected an object with \"version\": 1");
     auto scenes = doc.find("scenes");
     if (scenes == doc.end() || !scenes->is_array() || scenes->empty())
@@ -51,12 +51,22 @@ SceneManager::SceneManager(const Di::InstallerRegistry& installers, const std::f
         if (!s.is_string() || s.get<std::string>().empty() ||
             s.get<std::string>().find_first_of("/\\.") != std::string::npos)
             throw Engine::ContentError(src + ": \"scenes\" must hold plain scene names");
+        if (IndexOf(s.get<std::string>()) >= 0)
+            throw Engine::ContentError(src + ": scene '" + s.get<std::string>() +
+                                       "' is listed twice in \"scenes\"");
         _names.push_back(s.get<std::string>());
     }
-    nlohmann::json project = doc.value("project", nlohmann::json::object());
-    nlohmann::json projectScene = {{"version", 1},
-                                   {"installers", project.value("installers", nlohmann::json::array())},
-                                   {"objects", project.value("objects", nlohmann::json::array())}};
+    nlohmann::json project = nlohmann::json::object();
+    if (auto it = doc.find("project"); it != doc.end()) {
+        if (!it->is_object())
+            throw Engine::ContentError(src + ": \"project\" must be an object");
+        project = *it;
+    }
+    // Their types are checked by the scene reader, which names this file.
+    nlohmann::json projectScene = {
+        {"version", 1},
+        {"installers", project.contains("installers") ? project["installers"] : nlohmann::json::array()},
+        {"objects", project.contains("objects") ? project["objects"] : nlohmann::json::array()}};
     _projectFile = Engine::SceneFile::Parse(projectScene.dump(), src + " (project)");
 }
 
@@ -110,6 +120,8 @@ void SceneManager::Open(int index, std::shared_ptr<const Engine::SceneFile> file
     _current = std::move(loaded);
     _currentIndex = index;
     _current->context->Start();
+    for (auto& hook : _openedHooks)
+        hook(*_current->scene, _current->context->Container());
 }
 
 std::shared_ptr<Di::SceneLoadOperation> SceneManager::LoadSceneAsync(int index, Di::ExtraBindings extra) {

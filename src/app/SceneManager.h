@@ -66,6 +66,10 @@ public:
     Di::DiContainer* CurrentContainer() const;
     Di::DiContainer& ProjectContainer() const;
 
+    /// Called after each scene (the first one included) has started.
+    using SceneOpened = std::function<void(Engine::Scene&, Di::DiContainer&)>;
+    void OnSceneOpened(SceneOpened hook) { _openedHooks.push_back(std::move(hook)); }
+
     // Frame phases (the frame loop calls them).
     void FixedTick();
     void Tick();
@@ -94,6 +98,7 @@ private:
         int framesWaited = 0;
     };
     std::unique_ptr<Pending> _pending;
+    std::vector<SceneOpened> _openedHooks;
 };
 
 } // namespace App

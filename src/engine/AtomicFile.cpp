@@ -15,6 +15,20 @@ std::string Describe(const std::string& what, const std::filesystem::path& path,
     return what + " " + path.string() + ": " + std::strerror(err);
 }
 
+const char* SpecialFileKind(mode_t mode) {
+    if (S_ISDIR(mode))
+        return "a directory";
+    if (S_ISFIFO(mode))
+        return "a FIFO";
+    if (S_ISCHR(mode))
+        return "a character device";
+    if (S_ISBLK(mode))
+        return "a block device";
+    if (S_ISSOCK(mode))
+        return "a socket";
+    return "not a plain file";
+}
+
 /// Writes all bytes, retrying on interrupts and short writes.
 bool WriteAll(int fd, std::string_view bytes, int& err) {
     const char* p = bytes.data();
@@ -122,7 +136,9 @@ AtomicWriteResult WriteFileAtomically(const std::filesystem::path& path, std::st
 ReadStatus ReadFileLimited(const std::filesystem::path& path, std::size_t maxBytes, std::string& out,
                            std::string& error) {
     out.clear();
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking: opening a FIFO for reading would otherwise wait for a writer forever.
+    // Regular files ignore the flag; anything else is refused below before a read.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
         if (errno == ENOENT)
             return ReadStatus::Missing;
@@ -130,8 +146,13 @@ ReadStatus ReadFileLimited(const std::filesystem::path& path, std::size_t maxByt
         return ReadStatus::Failed;
     }
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        error = path.string() + ": not a regular file";
+    if (::fstat(fd, &st) != 0) {
+        error = Describe("cannot inspect", path, errno);
+        ::close(fd);
+        return ReadStatus::Failed;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        error = path.string() + ": not a regular file (" + SpecialFileKind(st.st_mode) + ")";
         ::close(fd);
         return ReadStatus::Failed;
     }

@@ -14,28 +14,62 @@ float Input::GetAxisRaw(std::string_view axis) {
     return v;
 }
 
+namespace {
+
+/// One button's edges. A release that arrives in the frame of its own press is held
+/// back (`release`) so the press is seen for a whole frame; a new press before that
+/// frame starts cancels it (the button never looked up).
+void Feed(bool& held, bool& down, bool& up, bool& release, bool nowHeld) {
+    if (nowHeld) {
+        if (!held)
+            down = true;
+        held = true;
+        release = false;
+    } else if (held && !release) {
+        if (down)
+            release = true;
+        else {
+            up = true;
+            held = false;
+        }
+    }
+}
+
+void ApplyRelease(bool& held, bool& up, bool& release) {
+    if (release) {
+        release = false;
+        held = false;
+        up = true;
+    }
+}
+
+} // namespace
+
 void Input::BeginFrame() {
     _s.down.fill(false);
     _s.up.fill(false);
     _s.pointerDown = _s.pointerUp = false;
+    for (std::size_t i = 0; i < _s.held.size(); ++i)
+        ApplyRelease(_s.held[i], _s.up[i], _s.release[i]);
+    if (_s.pointerRelease)
+        _s.pointerPosition = _s.releasePosition;
+    ApplyRelease(_s.pointerHeld, _s.pointerUp, _s.pointerRelease);
 }
 
 void Input::SetKey(Key k, bool held) {
     int i = Index(k);
-    if (held && !_s.held[i])
-        _s.down[i] = true;
-    if (!held && _s.held[i])
-        _s.up[i] = true;
-    _s.held[i] = held;
+    Feed(_s.held[i], _s.down[i], _s.up[i], _s.release[i], held);
 }
 
 void Input::SetPointer(bool held, Vector2 position) {
-    _s.pointerPosition = position;
-    if (held && !_s.pointerHeld)
-        _s.pointerDown = true;
-    if (!held && _s.pointerHeld)
-        _s.pointerUp = true;
-    _s.pointerHeld = held;
+    Feed(_s.pointerHeld, _s.pointerDown, _s.pointerUp, _s.pointerRelease, held);
+    MovePointer(position);
+}
+
+void Input::MovePointer(Vector2 position) {
+    // Behind a held-back release the pointer stays where it went down for this frame: a
+    // tap lands where it was made.
+    (_s.pointerRelease ? _s.releasePosition : _s.pointerPosition) = position;
 }
 
 void Input::Reset() {

@@ -41,15 +41,22 @@ enum class Key : int {
 
 namespace detail {
 struct InputState {
-    std::array<bool, static_cast<int>(Key::Count)> held{}, down{}, up{};
-    bool pointerHeld = false, pointerDown = false, pointerUp = false;
-    Vector2 pointerPosition{};
+    /// `release*`: went down and came up again between two frames; the release is
+    /// applied at the next BeginFrame.
+    std::array<bool, static_cast<int>(Key::Count)> held{}, down{}, up{}, release{};
+    bool pointerHeld = false, pointerDown = false, pointerUp = false, pointerRelease = false;
+    Vector2 pointerPosition{}, releasePosition{};
 };
 } // namespace detail
 
 /// Pointer and keyboard state of the current frame. The backend feeds it between
 /// frames; everything else reads it. Pointer positions are in logical screen pixels,
 /// origin at the bottom-left, y up (the cameras' screen space).
+///
+/// A press lasts at least one frame: a key or pointer that goes down and up again
+/// between two frames (a quick click, a touchpad tap, a replay event pair in one frame)
+/// reads as down and held in the next frame, and as up in the frame after, so code
+/// asking "went down this frame" and code asking "is it held" both see it.
 class Input {
 public:
     static bool GetKey(Key k) { return _s.held[Index(k)]; }
@@ -65,11 +72,12 @@ public:
     static Vector2 PointerPosition() { return _s.pointerPosition; }
 
     // Backend side ------------------------------------------------------------
-    /// Clears the this-frame edges; call before feeding a frame's events.
+    /// Clears the this-frame edges and applies the releases held back from the last
+    /// frame (their up edges belong to this frame); call before feeding a frame's events.
     static void BeginFrame();
     static void SetKey(Key k, bool held);
     static void SetPointer(bool held, Vector2 position);
-    static void MovePointer(Vector2 position) { _s.pointerPosition = position; }
+    static void MovePointer(Vector2 position);
     /// Releases everything (focus lost, tests).
     static void Reset();
 

@@ -29,6 +29,10 @@ struct JsonLimits {
 /// never gets built). Throws ContentError naming `source`.
 nlohmann::json ParseJson(std::string_view text, std::string_view source, JsonLimits limits = {});
 
+/// Whether `doc` is an object whose "version" is the whole number `version` (a
+/// version of another type is no version, never a type error).
+bool HasVersion(const nlohmann::json& doc, long long version);
+
 /// Reads and parses a file; the size is checked before reading. Throws ContentError.
 nlohmann::json ReadJsonFile(const std::filesystem::path& path, JsonLimits limits = {});
 

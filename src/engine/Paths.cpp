@@ -2,7 +2,12 @@
 
 #include <SDL.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace Engine {
 namespace {
@@ -45,6 +50,27 @@ std::filesystem::path Paths::DataDir() {
 
 void Paths::SetDataDir(std::filesystem::path dir) {
     DataOverride() = std::move(dir);
+}
+
+std::string Paths::PrepareDataDir() {
+    std::filesystem::path dir = DataDir();
+    std::error_code ec;
+    auto status = std::filesystem::status(dir, ec);
+    if (std::filesystem::exists(status) && !std::filesystem::is_directory(status))
+        return dir.string() + " is not a directory";
+    if (!std::filesystem::exists(status)) {
+        std::filesystem::create_directories(dir, ec);
+        if (ec)
+            return "cannot create " + dir.string() + ": " + ec.message();
+    }
+    // Permissions alone do not tell (read-only mounts, ACLs, root): try a file.
+    std::filesystem::path probe = dir / (".write-test-" + std::to_string(::getpid()));
+    int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return "cannot write in " + dir.string() + ": " + std::strerror(errno);
+    ::close(fd);
+    ::unlink(probe.c_str());
+    return {};
 }
 
 } // namespace Engine

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 
 namespace Engine {
 
@@ -15,6 +16,9 @@ public:
     /// ("Varnel/RoachRelay"). Created on first use.
     static std::filesystem::path DataDir();
     static void SetDataDir(std::filesystem::path dir);
+    /// Makes the data dir and tries a file in it. Empty when saves can go there, else the
+    /// cause ("... is not a directory", "cannot create ...: Permission denied").
+    static std::string PrepareDataDir();
 };
 
 } // namespace Engine

@@ -127,6 +127,9 @@ struct Builder {
         std::string path = parentPath.empty() ? name : parentPath + "/" + name;
         Where where{source, path, {}};
         JsonFieldReader r(obj, where, ctx);
+        if (auto n = obj.find("name"); n != obj.end() && !n->is_string())
+            Log::Error(where.Describe("name") + ": expected a string, got " + Internal::TypeName(*n) +
+                       "; the object is called '" + name + "'");
         GameObject* go = nullptr;
         if (auto p = obj.find("prefab"); p != obj.end()) {
             if (nesting >= MaxPrefabNesting)

@@ -84,10 +84,15 @@ public:
     void EndFrame();
 
     template <class T> T& GetFeature() {
-        auto& slot = _features[std::type_index(typeid(T))];
-        if (!slot)
-            slot = std::make_unique<T>(*this);
-        return static_cast<T&>(*slot);
+        const std::type_index key(typeid(T));
+        if (auto it = _features.find(key); it != _features.end())
+            return static_cast<T&>(*it->second);
+        // Made before it gets a slot: a constructor that throws (bad settings) leaves
+        // no empty slot for teardown to call into.
+        auto made = std::make_unique<T>(*this);
+        T& feature = *made;
+        _features.emplace(key, std::move(made));
+        return feature;
     }
     template <class T> T* FindFeature() const {
         auto it = _features.find(std::type_index(typeid(T)));

@@ -13,7 +13,7 @@ struct LevelData {
     /// Display name, the key of the level's best time and the analytics "level" value:
     /// renaming a shipped level loses its players' best times.
     std::string name;
-    /// Name of the object template (content/prefabs/<levelTemplate>.json) that holds the
+    /// Name of the level template (content/levels/<levelTemplate>.json) that holds the
     /// whole level: geometry, hazards, platforms, switches, win zone, crew.
     std::string levelTemplate;
     /// Crew members active in the level.

@@ -18,7 +18,7 @@ std::string EntryName(std::size_t index) {
     return "levels[" + std::to_string(index) + "]";
 }
 
-// A template names a file under content/prefabs: no directories, no way out of it.
+// A template names a file under content/levels: no directories, no way out of it.
 bool PlainName(const std::string& s) {
     return !s.empty() && s.find_first_of("/\\") == std::string::npos && s != "." && s != ".." &&
            s.find('\0') == std::string::npos;
@@ -60,7 +60,7 @@ LevelsConfig LevelsConfig::FromJson(const nlohmann::json& doc, const std::string
 
         auto tmpl = e.find("template");
         if (tmpl == e.end() || !tmpl->is_string() || !PlainName(tmpl->get<std::string>()))
-            Fail(source, where + ".template", "expected the name of a file of content/prefabs (no path)");
+            Fail(source, where + ".template", "expected the name of a file of content/levels (no path)");
         level.levelTemplate = tmpl->get<std::string>();
 
         if (auto count = e.find("cockroachCount"); count != e.end()) {

@@ -7,7 +7,6 @@
 #include "level/DeathSignal.h"
 #include "level/LevelData.h"
 #include "level/WinSignal.h"
-#include "scenes/PointerPadPresser.h"
 #include "services/SoundService.h"
 #include "simulation/CockroachInput.h"
 #include "simulation/GameViewService.h"
@@ -27,8 +26,8 @@ void SandboxInstaller::InstallBindings(Di::DiContainer& container) {
         if (auto* sound = scene->FindObjectOfType<Common::SoundService>(true))
             container.Bind<Common::SoundService>().FromInstance(sound);
 
-    // The sandbox plays as a level with every pad in place.
-    container.Bind<Game::LevelData>().FromInstance(Game::LevelData{"Sandbox", "", 2, {}});
+    // The sandbox plays as a level with every pad in place and three of the crew.
+    container.Bind<Game::LevelData>().FromInstance(Game::LevelData{"Sandbox", "", 3, {}});
 
     const auto* options = container.TryResolve<Engine::LaunchOptions>();
     bool pads = options && options->pads;
@@ -42,10 +41,6 @@ void SandboxInstaller::InstallBindings(Di::DiContainer& container) {
             static_cast<Game::Input::IInputService*>(padInput));
     else
         container.Bind<Game::Input::IInputService>().To<Game::Input::KeyboardInputService>().AsSingle();
-    // The pointer stands in for the crew only when the pads drive the hero.
-    if (scene)
-        for (auto* presser : scene->FindObjectsOfType<PointerPadPresser>(true))
-            presser->SetEnabled(padInput != nullptr);
 
     InstallHeroSystems(container);
     Di::DeclareSignal<Game::DeathSignal>(container);

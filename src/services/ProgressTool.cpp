@@ -186,10 +186,20 @@ int Reset(const ProgressToolOptions& options, Engine::PreferencesStore& store, s
     // A copy first: a reset by mistake can then be undone by hand.
     std::filesystem::path source =
         store.Origin() == Engine::PreferencesOrigin::Previous ? store.PreviousFile() : store.File();
-    std::filesystem::path copy = store.File();
-    copy += ".before-reset-" + UtcStamp("%Y%m%dT%H%M%SZ", std::time(nullptr));
+    const std::string stamp = ".before-reset-" + UtcStamp("%Y%m%dT%H%M%SZ", std::time(nullptr));
+    std::filesystem::path copy;
     std::error_code ec;
-    if (!std::filesystem::copy_file(source, copy, std::filesystem::copy_options::none, ec)) {
+    // Two resets within a second get the same stamp: the later copy takes a number, and an
+    // earlier copy is never overwritten.
+    for (int n = 1; n <= 1000; ++n) {
+        copy = store.File();
+        copy += n == 1 ? stamp : stamp + "-" + std::to_string(n);
+        ec.clear();
+        if (std::filesystem::copy_file(source, copy, std::filesystem::copy_options::none, ec) ||
+            ec != std::errc::file_exists)
+            break;
+    }
+    if (ec) {
         err << "roach-relay progress: cannot keep a copy of " << source.string() << " as " << copy.string()
             << ": " << ec.message() << "; nothing was changed\n";
         return 2;

@@ -4,9 +4,9 @@
 
 namespace Gameplay::Game::ECS {
 
-CheckPlayerOnGroundSystem::CheckPlayerOnGroundSystem(IGameContext& context, IOverlapQuery* query)
+CheckPlayerOnGroundSystem::CheckPlayerOnGroundSystem(IGameContext& context, Engine::IOverlapQuery* query)
     : _group(context.GetGroup(GameMatcher::AllOf({GameMatcher::Physic(), GameMatcher::GroundDetector()}))),
-      _query(query != nullptr ? *query : PhysicsOverlapQuery::Shared()) {}
+      _query(query != nullptr ? *query : _physics) {}
 
 void CheckPlayerOnGroundSystem::Execute() {
     // Ground is no member of the group's matcher, but a watcher of Ground may change the
@@ -14,8 +14,9 @@ void CheckPlayerOnGroundSystem::Execute() {
     _group.GetEntities(_buffer);
     for (GameEntity* e : _buffer) {
         const GroundDetectorComponent& detector = e->groundDetector();
-        Engine::GameObject* found = _query.OverlapCircle(e->physic().Controller->GroundPosition(),
-                                                         detector.Radius, detector.WhatIsGround);
+        const Vector2 probe = e->physic().Controller->GroundPosition();
+        Engine::GameObject* found = _query.OverlapCircle({probe.x, probe.y}, detector.Radius,
+                                                         Engine::LayerMask(detector.WhatIsGround));
         if (found != nullptr)
             e->ReplaceGround(found);
         else if (e->hasGround())

@@ -4,19 +4,19 @@
 
 namespace Gameplay::Game::ECS {
 
-DetectWallOnHeadSystem::DetectWallOnHeadSystem(IGameContext& context, IOverlapQuery* query)
+DetectWallOnHeadSystem::DetectWallOnHeadSystem(IGameContext& context, Engine::IOverlapQuery* query)
     : _group(context.GetGroup(GameMatcher::AllOf({GameMatcher::Physic(), GameMatcher::WallDetector()}))),
-      _query(query != nullptr ? *query : PhysicsOverlapQuery::Shared()) {}
+      _query(query != nullptr ? *query : _physics) {}
 
 void DetectWallOnHeadSystem::Execute() {
     _group.GetEntities(_buffer);
     for (GameEntity* e : _buffer) {
         const WallDetector& detector = e->wallDetector();
         IPhysicController* body = e->physic().Controller;
-        Engine::GameObject* up =
-            _query.OverlapCircle(body->WallDetectorUp(), detector.Radius, detector.WhatIsGround);
-        Engine::GameObject* down =
-            _query.OverlapCircle(body->WallDetectorDown(), detector.Radius, detector.WhatIsGround);
+        const Engine::LayerMask mask(detector.WhatIsGround);
+        const Vector2 upper = body->WallDetectorUp(), lower = body->WallDetectorDown();
+        Engine::GameObject* up = _query.OverlapCircle({upper.x, upper.y}, detector.Radius, mask);
+        Engine::GameObject* down = _query.OverlapCircle({lower.x, lower.y}, detector.Radius, mask);
         if (up != nullptr)
             e->ReplaceWall(up);
         else if (down != nullptr)

@@ -2,7 +2,7 @@
 
 #include "di/Deps.h"
 #include "ecs/ISystem.h"
-#include "simulation/IOverlapQuery.h"
+#include "engine/physics/IOverlapQuery.h"
 #include "world/IGameContext.h"
 
 namespace Gameplay::Game::ECS {
@@ -12,15 +12,16 @@ namespace Gameplay::Game::ECS {
 /// probes are queried every frame, the upper first.
 class DetectWallOnHeadSystem final : public Ecs::IExecuteSystem {
 public:
-    using Deps = Di::Deps<IGameContext, Di::Optional<IOverlapQuery>>;
-    /// Without a query the physics world's is used.
-    explicit DetectWallOnHeadSystem(IGameContext& context, IOverlapQuery* query = nullptr);
+    using Deps = Di::Deps<IGameContext, Di::Optional<Engine::IOverlapQuery>>;
+    /// Without a query the current scene's physics world is asked.
+    explicit DetectWallOnHeadSystem(IGameContext& context, Engine::IOverlapQuery* query = nullptr);
 
     void Execute() override;
 
 private:
     Ecs::Group<GameEntity>& _group;
-    IOverlapQuery& _query;
+    Engine::PhysicsOverlapQuery _physics;
+    Engine::IOverlapQuery& _query;
     std::vector<GameEntity*> _buffer;
 };
 

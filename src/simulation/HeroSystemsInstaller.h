@@ -19,7 +19,8 @@ namespace Gameplay::Game::Installers {
 ///     };
 ///
 /// The systems need bound: IGameContext and Contexts (BindSharedContexts), IInputService and
-/// IViewService; optionally ECS::IOverlapQuery (the probes use the physics world's without one).
+/// IViewService; optionally Engine::IOverlapQuery (the probes ask the current scene's physics world
+/// without one).
 class HeroSystemsInstaller : public Varnel::Core::Installers::EcsInstaller {
 protected:
     /// Binds the shared holder's game context (as GameContext, IGameContext and its framework

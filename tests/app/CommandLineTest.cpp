@@ -59,10 +59,17 @@ TEST(CommandLine, BadFlagValuesExitWithTwoAndDoNotPlay) {
         {"--screenshot-frame", "5"},
         {"--screenshot", "a.png", "--frames", "10", "--screenshot-frame", "11"},
         {"--replay", "/no/such/file.json"},
+        {"--fullscreen", "--windowed"},
     };
     for (const auto& args : cases) {
         Parsed p = Parse(args);
         EXPECT_EQ(p.code, 2) << args.front();
         EXPECT_FALSE(p.played) << args.front();
     }
+}
+
+TEST(CommandLine, WindowFlagsOverrideOnlyWhenGiven) {
+    EXPECT_FALSE(Parse({}).options.fullscreen.has_value());
+    EXPECT_EQ(Parse({"--fullscreen"}).options.fullscreen, true);
+    EXPECT_EQ(Parse({"--windowed"}).options.fullscreen, false);
 }

@@ -8,7 +8,9 @@
 TEST(Installers, SceneFilesCanNameEveryGameInstaller) {
     Di::InstallerRegistry registry;
     App::RegisterInstallers(registry);
-    EXPECT_EQ(registry.Names(), (std::vector<std::string>{"LevelsInstaller", "SandboxInstaller"}));
+    EXPECT_EQ(registry.Names(),
+              (std::vector<std::string>{"ContextInstaller", "LevelsConfigInstaller", "LevelsInstaller",
+                                        "MenuInstaller", "SandboxInstaller", "StartInstaller"}));
 
     Di::DiContainer container;
     registry.Create("LevelsInstaller")->InstallBindings(container);

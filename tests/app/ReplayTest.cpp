@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <algorithm>
 #include <fstream>
 
 namespace {
@@ -48,6 +49,19 @@ TEST(Replay, BadFilesAreRefusedNamingTheEventAndField) {
     }
 }
 
+TEST(Replay, AFileOfGarbageIsRefusedWithoutEchoingItsBytes) {
+    auto path = Write("garbage", std::string("\xff\xfe\x1b[2J\x07", 7));
+    try {
+        App::Replay::Load(path);
+        ADD_FAILURE() << "accepted garbage";
+    } catch (const Engine::ContentError& e) {
+        std::string message = e.what();
+        EXPECT_NE(message.find("not valid JSON"), std::string::npos) << message;
+        EXPECT_TRUE(std::all_of(message.begin(), message.end(), [](char c) { return c >= 0x20 && c < 0x7f; }))
+            << message;
+    }
+}
+
 TEST(Replay, DrivesTheSandboxHeroFromTheFile) {
     auto path = Write("run", R"({"version": 1, "events": [
         {"frame": 40, "key": "Right"}, {"frame": 100, "key": "Right", "down": false}]})");
@@ -70,4 +84,28 @@ TEST(Replay, DrivesTheSandboxHeroFromTheFile) {
     for (int i = 0; i < 30; ++i)
         game.Frame();
     EXPECT_LT(hero->transform().Position().x - before - moved, 1.5f) << "releasing Right stops it";
+}
+
+// A press and its release in the same frame are one press: a jump, and in the pads mode a
+// pad held for a moment.
+TEST(Replay, APressAndReleaseInOneFrameStillCount) {
+    auto path = Write("taps", R"({"version": 1, "events": [
+        {"frame": 30, "key": "Space"}, {"frame": 30, "key": "Space", "down": false}]})");
+    App::GameOptions o;
+    o.headless = true;
+    o.scene = "Sandbox";
+    o.dataDir = (std::filesystem::temp_directory_path() / "roach-replay-data").string();
+    App::Game game(o);
+    App::Replay::Load(path).AttachTo(game);
+    Engine::GameObject* hero = game.Scenes().CurrentScene()->Find("Hero");
+    ASSERT_NE(hero, nullptr);
+    for (int i = 0; i < 29; ++i)
+        game.Frame();
+    float ground = hero->transform().Position().y;
+    float top = ground;
+    for (int i = 0; i < 30; ++i) {
+        game.Frame();
+        top = std::max(top, hero->transform().Position().y);
+    }
+    EXPECT_GT(top - ground, 0.5f) << "the tapped Space jumps";
 }

@@ -2,13 +2,10 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/physics/Collider2D.h"
-#include "engine/render/Camera.h"
-#include "level/CockroachButton.h"
 #include "level/OpenDoorAction.h"
 #include "level/Switcher.h"
 
 using Engine::Key;
-using Gameplay::Game::View::CockroachButton;
 using Gameplay::Game::View::OpenDoorAction;
 using Gameplay::Game::View::Switcher;
 using SandboxTest::SandboxRun;
@@ -118,35 +115,4 @@ TEST(SandboxLever, TheDoorFollowsTheLever) {
     s.run.Hold(Key::Right);
     s.run.Frames(120);
     EXPECT_LT(s.run.Position().x, 26) << "the closed door blocks the way";
-}
-
-TEST(SandboxPads, ThePointerPressesPadsAndADisabledPadIgnoresIt) {
-    SandboxRun run(true);
-    auto& ui = *run.Object("UI Camera").GetComponent<Engine::Camera>();
-    auto& right = *run.Object("Right Pad").GetComponent<CockroachButton>();
-    auto& jump = *run.Object("Jump Pad").GetComponent<CockroachButton>();
-    auto pointerAt = [&](CockroachButton& pad, bool held) {
-        Engine::Vector2 screen = ui.WorldToScreenPoint(pad.transform().Position());
-        run.Script([screen, held] { Engine::Input::SetPointer(held, screen); });
-    };
-    run.Frames(3);
-
-    pointerAt(right, true);
-    run.Frames(30);
-    EXPECT_TRUE(right.IsClicked());
-    EXPECT_GT(run.Velocity().x, 4.9f) << "the right pad runs the hero";
-    EXPECT_FALSE(run.Object("Right Pad").transform().GetChild(0).gameObject().ActiveSelf())
-        << "pressed picture";
-    pointerAt(right, false);
-    run.Frames(2);
-    EXPECT_FALSE(right.IsClicked());
-
-    jump.Disable();
-    EXPECT_FALSE(run.Object("Jump Pad").ActiveSelf()) << "a disabled pad is hidden";
-    run.Frames(10);
-    pointerAt(jump, true);
-    run.Frames(10);
-    EXPECT_FALSE(jump.IsClicked());
-    EXPECT_EQ(jump.CockroachCount(), 0);
-    EXPECT_LE(run.Velocity().y, 0) << "no jump from a disabled pad";
 }

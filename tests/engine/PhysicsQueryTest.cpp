@@ -4,6 +4,7 @@
 #include "engine/Log.h"
 #include "engine/Prefab.h"
 #include "engine/physics/CapsuleCollider2D.h"
+#include "engine/physics/IOverlapQuery.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/PolygonCollider2D.h"
@@ -209,4 +210,18 @@ TEST(PhysicsContent, PrefabsBuildBodiesAndCollidersAndNameBadFields) {
     EXPECT_EQ(world.OverlapCircle({3.4f, 0.4f}, 0.01f, LayerMask::GetMask({"Ground"})), box);
     EXPECT_TRUE(capture.Contains(LogLevel::Error, "radius")) << "a zero radius is named";
     EXPECT_TRUE(capture.Contains(LogLevel::Error, "lift.json"));
+}
+
+// The query scenes hand to their probes: the object of a collider on a masked layer.
+TEST(PhysicsOverlapQuery, FindsTheColliderObjectOnTheMaskedLayersOnly) {
+    Scene scene("Probe");
+    GameObject& floor = Box(scene, "floor", {0, 0}, {4, 1}); // top edge at y = 0.5
+    floor.SetLayer(3);
+    PhysicsWorld::StepScene(scene, 1.0f / 60.0f);
+    scene.GetFeature<PhysicsWorld>().MakeActive();
+
+    PhysicsOverlapQuery query;
+    EXPECT_EQ(query.OverlapCircle({0, 0.52f}, 0.03f, LayerMask::Of(3)), &floor);
+    EXPECT_EQ(query.OverlapCircle({0, 0.6f}, 0.03f, LayerMask::Of(3)), nullptr);
+    EXPECT_EQ(query.OverlapCircle({0, 0.52f}, 0.03f, LayerMask::Of(4)), nullptr);
 }

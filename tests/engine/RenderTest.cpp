@@ -287,3 +287,21 @@ TEST(Render, ArtIsRasterisedAtTheCameraDensity) {
     EXPECT_EQ(h, 20);
     EXPECT_EQ(canvas.renderer->DeviceTextureCount(), 1u) << "the draw made that same 2x texture";
 }
+
+// A sprite magnified thousands of times is cut to its part on screen before the copy
+// (the software renderer would otherwise scale it through a temporary of gigabytes);
+// what shows is still the right part of the picture, flipped or not: here its left
+// edge, in the middle of the view.
+TEST(Render, HugelyMagnifiedSpritesShowTheirVisiblePart) {
+    for (bool flip : {false, true}) {
+        Canvas canvas;
+        Scene scene("Test");
+        AddCamera(scene);
+        SpriteRenderer& s = AddSprite(scene, Halves(), {flip ? 10000.0f : 0.0f, -2500});
+        s.transform().SetLocalScale({5000, 5000}); // 2x1 units: 100000 x 50000 pixels, a texel 5000
+        s.SetFlipX(flip);
+        canvas.renderer->Render({&scene});
+        EXPECT_EQ(canvas.AtWorld(-1, 0), Black) << "flip " << flip;
+        EXPECT_EQ(canvas.AtWorld(0.5f, 0), flip ? Blue : Red) << "flip " << flip;
+    }
+}

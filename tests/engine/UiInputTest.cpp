@@ -25,11 +25,14 @@ TEST(UiInputRouting, DownThenUpOnTheSameButtonPressesReleasesAndClicks) {
     EXPECT_EQ(log, (Events{"ok.press", "ok.release", "ok.click"}));
     EXPECT_EQ(ok.State(), ButtonState::Normal);
 
-    // Down and up within one frame still make a click.
+    // Down and up within one poll still make a click: pressed for one frame, then released.
     log.clear();
     Input::BeginFrame();
     Input::SetPointer(true, {100, 100});
     Input::SetPointer(false, {100, 100});
+    ui.Process();
+    EXPECT_EQ(log, (Events{"ok.press"}));
+    Input::BeginFrame();
     ui.Process();
     EXPECT_EQ(log, (Events{"ok.press", "ok.release", "ok.click"}));
 }

@@ -124,6 +124,19 @@ TEST_F(ProgressToolTest, ResetWithYesDoesNotAsk) {
     ASSERT_EQ(Run(ResetOptions(true), "no\n"), 0) << _err.str();
     EXPECT_EQ(_out.str().find("Type yes"), std::string::npos);
     EXPECT_EQ(PreferencesStore(File(), {.readOnly = true}).Keys().size(), 1u);
+
+    // Played again and reset again within the same second: both copies are kept.
+    SavePlayedGame();
+    const std::string second = ScratchDir::Read(File());
+    ASSERT_EQ(Run(ResetOptions(true)), 0) << _err.str();
+    SavePlayedGame();
+    ASSERT_EQ(Run(ResetOptions(true)), 0) << _err.str();
+    auto copies = _dir.FilesStartingWith("preferences.dat.before-reset-");
+    EXPECT_EQ(copies.size(), 3u);
+    int matching = 0;
+    for (const auto& copy : copies)
+        matching += ScratchDir::Read(_dir / copy) == second;
+    EXPECT_GE(matching, 1);
 }
 
 TEST_F(ProgressToolTest, AMissingDataDirIsAnErrorNamingIt) {

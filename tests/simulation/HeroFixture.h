@@ -6,9 +6,9 @@
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
+#include "engine/physics/IOverlapQuery.h"
 #include "simulation/HeroSystemsInstaller.h"
 #include "simulation/IInputService.h"
-#include "simulation/IOverlapQuery.h"
 #include "simulation/IViewService.h"
 #include "world/Contexts.h"
 
@@ -94,7 +94,7 @@ struct FakeViewService : Services::IViewService {
 
 /// Solid circles: a query finds the first whose layer is in the mask and which the query
 /// circle touches.
-struct FakeQuery : IOverlapQuery {
+struct FakeQuery : Engine::IOverlapQuery {
     struct Solid {
         Vector2 centre;
         float radius;
@@ -103,11 +103,11 @@ struct FakeQuery : IOverlapQuery {
     };
     std::vector<Solid> solids;
     int queries = 0;
-    Engine::GameObject* OverlapCircle(Vector2 c, float r, LayerMask mask) override {
+    Engine::GameObject* OverlapCircle(Engine::Vector2 c, float r, Engine::LayerMask mask) override {
         ++queries;
         for (const Solid& s : solids) {
             const float dx = s.centre.x - c.x, dy = s.centre.y - c.y;
-            if ((mask & (1u << s.layer)) != 0 && std::sqrt(dx * dx + dy * dy) <= s.radius + r)
+            if (mask.Contains(s.layer) && std::sqrt(dx * dx + dy * dy) <= s.radius + r)
                 return s.object;
         }
         return nullptr;
@@ -133,7 +133,7 @@ protected:
         Contexts::sharedInstance(std::make_shared<Contexts>());
         container.Bind<Input::IInputService>().FromInstance(&input);
         container.Bind<Services::IViewService>().FromInstance(&views);
-        container.Bind<IOverlapQuery>().FromInstance(&query);
+        container.Bind<Engine::IOverlapQuery>().FromInstance(&query);
         installer = &scene.CreateGameObject("Installer").AddComponent<TestInstaller>();
         installer->InstallBindings(container);
         container.BuildRoots();

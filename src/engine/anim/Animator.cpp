@@ -196,8 +196,10 @@ void Animator::LateUpdate() {
 ROACH_REGISTER_COMPONENT(Animator, [](Animator& a, FieldReader& r) {
     if (r.Has("controller")) {
         std::string name = r.String("controller", "");
+        if (name.empty())
+            r.Fail("controller", "expected the name of an animator controller, got an empty string");
         try {
-            a.SetController(name.empty() ? nullptr : AnimatorController::Load(name));
+            a.SetController(AnimatorController::Load(name));
         } catch (const ContentError& e) {
             r.Fail("controller", e.what());
         }

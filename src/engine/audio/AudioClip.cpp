@@ -123,16 +123,13 @@ std::shared_ptr<const AudioClip> AudioClip::Load(const std::string& name) {
         rel += ".wav";
     auto file = AudioDir() / rel;
 
-    std::error_code ec;
-    auto size = std::filesystem::file_size(file, ec);
-    if (ec)
-        throw ContentError(file.string() + ": audio clip '" + name + "' not found (are the sounds built?)");
-    if (size > MaxWavBytes)
-        throw ContentError(file.string() + ": too large for a sound (" + std::to_string(size) + " bytes)");
-    std::ifstream in(file, std::ios::binary);
-    std::vector<std::uint8_t> bytes(size);
-    if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size)))
-        throw ContentError(file.string() + ": cannot read");
+    std::string text;
+    try {
+        text = ReadTextFile(file, MaxWavBytes);
+    } catch (const ContentError& e) {
+        throw ContentError(std::string(e.what()) + " (audio clip '" + name + "'; are the sounds built?)");
+    }
+    std::vector<std::uint8_t> bytes(text.begin(), text.end());
     std::shared_ptr<const AudioClip> clip;
     try {
         clip = FromWav(bytes, name);

@@ -229,4 +229,9 @@ bool AudioDevice::IsOpen() {
     return State().open;
 }
 
+void AudioDevice::SetMuted(bool muted) {
+    if (State().open)
+        Mix_MasterVolume(muted ? 0 : MIX_MAX_VOLUME);
+}
+
 } // namespace Engine

@@ -28,6 +28,9 @@ public:
     bool Opened() const { return _opened; }
     /// Some device is open now.
     static bool IsOpen();
+    /// Silences (or restores) all output at the device, leaving every source's own
+    /// volume and the player's sound switches alone: used while the window is away.
+    static void SetMuted(bool muted);
 
 private:
     bool _opened = false;

@@ -4,9 +4,12 @@
 // behind prefabs and scene files. Only Prefab.cpp includes this.
 
 #include "engine/ComponentRegistry.h"
+#include "engine/ContentRanges.h"
 #include "engine/JsonFile.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <limits>
 #include <map>
@@ -34,6 +37,16 @@ inline const char* TypeName(const json& v) {
     }
 }
 
+/// A number as a message shows it: "3.4e+38", "-2147483648", "0.5".
+inline std::string NumberText(double d) {
+    char buf[32];
+    if (d == std::floor(d) && std::fabs(d) < 1e15)
+        std::snprintf(buf, sizeof buf, "%.0f", d);
+    else
+        std::snprintf(buf, sizeof buf, "%.9g", d);
+    return buf;
+}
+
 /// Where in the file we are, for error messages.
 struct Where {
     const std::string& source;
@@ -46,6 +59,11 @@ struct Where {
         if (!field.empty())
             s += ", field '" + std::string(field) + "'";
         return s;
+    }
+    /// The component's type name ("" for object fields), also inside a list of items.
+    std::string_view Type() const {
+        std::string_view c = component;
+        return c.substr(0, c.find(' '));
     }
 };
 
@@ -67,15 +85,7 @@ public:
         const json* v = Find(field);
         if (!v)
             return fallback;
-        if (!v->is_number())
-            Fail(field, std::string("expected a number, got ") + TypeName(*v));
-        double d = v->get<double>();
-        if (!std::isfinite(d))
-            Fail(field, "expected a finite number");
-        if (d < min || d > max)
-            Fail(field, "value " + std::to_string(d) + " is outside " + std::to_string(min) + ".." +
-                            std::to_string(max));
-        return static_cast<float>(d);
+        return Number(*v, field, min, max);
     }
 
     int Int(std::string_view field, int fallback, int min, int max) override {
@@ -84,10 +94,20 @@ public:
             return fallback;
         if (!v->is_number_integer())
             Fail(field, std::string("expected a whole number, got ") + TypeName(*v));
-        long long n = v->get<long long>();
-        if (n < min || n > max)
-            Fail(field, "value " + std::to_string(n) + " is outside " + std::to_string(min) + ".." +
-                            std::to_string(max));
+        // Ints take only their own row: the default row is for measured quantities.
+        const FieldRange& row = FindContentRange(_where.Type(), field);
+        long long lo = min, hi = max;
+        if (row.component != "*") {
+            lo = std::max(lo, static_cast<long long>(std::ceil(row.min)));
+            hi = std::min(hi, static_cast<long long>(std::floor(row.max)));
+        }
+        // Values above 2^63 are unsigned in the parser; reading them as signed wraps.
+        bool above =
+            v->is_number_unsigned() && v->get<unsigned long long>() > static_cast<unsigned long long>(hi);
+        long long n = above ? hi : v->get<long long>();
+        if (above || n < lo || n > hi)
+            Fail(field,
+                 "value " + v->dump() + " is outside " + std::to_string(lo) + ".." + std::to_string(hi));
         return static_cast<int>(n);
     }
 
@@ -130,7 +150,7 @@ public:
             Fail(field, "expected a colour");
         float c[4] = {1, 1, 1, 1};
         for (std::size_t i = 0; i < v->size(); ++i)
-            c[i] = Number((*v)[i], field, 0, 1);
+            c[i] = Number((*v)[i], field, 0, 1, /*useTable=*/false);
         return {c[0], c[1], c[2], c[3]};
     }
 
@@ -196,7 +216,7 @@ public:
 
     void ObjectRef(std::string_view field, GameObject*& out) override {
         const json* v = Find(field);
-        if (!v || v->is_null())
+        if (!v)
             return;
         std::string id = RefId(*v, field);
         GameObject** target = &out;
@@ -231,7 +251,7 @@ public:
 protected:
     void ComponentRefImpl(std::string_view field, Assign assign, FindOnObject find, IsType isType) override {
         const json* v = Find(field);
-        if (!v || v->is_null())
+        if (!v)
             return;
         QueueComponentRef(RefId(*v, field), Describe(field), std::move(assign), std::move(find),
                           std::move(isType));
@@ -278,17 +298,30 @@ private:
         return v;
     }
     std::string RefId(const json& v, std::string_view field) const {
-        if (!v.is_string() || v.get<std::string>().empty())
-            Fail(field, "expected the id of an object or component");
+        // null is refused too: a reference left out is the way to say "none".
+        if (!v.is_string())
+            Fail(field, std::string("expected the id of an object or component, got ") + TypeName(v) +
+                            (v.is_null() ? " (leave the field out for none)" : ""));
+        if (v.get<std::string>().empty())
+            Fail(field, "expected the id of an object or component, got an empty string");
         return v.get<std::string>();
     }
+    // A number inside the caller's range and the range table's row for this field.
     float Number(const json& v, std::string_view field, float min = -std::numeric_limits<float>::max(),
-                 float max = std::numeric_limits<float>::max()) const {
+                 float max = std::numeric_limits<float>::max(), bool useTable = true) const {
         if (!v.is_number())
             Fail(field, std::string("expected a number, got ") + TypeName(v));
         double d = v.get<double>();
-        if (!std::isfinite(d) || d < min || d > max)
-            Fail(field, "number out of range");
+        if (!std::isfinite(d))
+            Fail(field, "expected a finite number");
+        double lo = min, hi = max;
+        if (useTable) {
+            const FieldRange& row = FindContentRange(_where.Type(), field);
+            lo = std::max(lo, row.min);
+            hi = std::min(hi, row.max);
+        }
+        if (d < lo || d > hi)
+            Fail(field, "value " + NumberText(d) + " is outside " + NumberText(lo) + ".." + NumberText(hi));
         return static_cast<float>(d);
     }
     Vector2 ToVec2(const json& v, std::string_view field) const {

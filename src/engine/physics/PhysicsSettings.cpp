@@ -1,5 +1,6 @@
 #include "engine/physics/PhysicsSettings.h"
 
+#include "engine/ContentRanges.h"
 #include "engine/JsonFile.h"
 #include "engine/Settings.h"
 
@@ -22,6 +23,11 @@ float Finite(const json& v, const std::string& source, const std::string& field)
     double d = v.get<double>();
     if (!std::isfinite(d))
         Fail(source, field, "expected a finite number");
+    const FieldRange& range = FindContentRange("physics", field);
+    if (d < range.min || d > range.max)
+        Fail(source, field,
+             "value " + json(d).dump() + " is outside " + json(range.min).dump() + ".." +
+                 json(range.max).dump());
     return static_cast<float>(d);
 }
 

@@ -172,7 +172,10 @@ void PhysicsWorld::RebuildCollider(Collider2D& c) {
     if (c._fixtures.empty() && !c._warnedDegenerate) {
         c._warnedDegenerate = true;
         Log::Warning("Collider on '" + c.gameObject().Name() + "' has no usable shape" +
-                     (builder.SelfCrossing() ? " (its outline crosses itself)" : " (zero size or scale)") +
+                     (builder.TooLarge()
+                          ? " (larger than the physics can take: check its size, scale and offset)"
+                      : builder.SelfCrossing() ? " (its outline crosses itself)"
+                                               : " (zero size or scale)") +
                      "; it touches nothing");
     } else if (!c._fixtures.empty()) {
         c._warnedDegenerate = false;

@@ -22,6 +22,8 @@ struct DrawContext {
     /// World point -> SDL pixel (origin top-left, y down).
     Vector2 origin{}; ///< pixel position of world (0, 0)
     float pixelsPerUnit = 1;
+    /// The camera's part of the screen in SDL pixels (origin top-left, y down).
+    SDL_FRect screen{};
     /// Device texture for a texture drawn at `density` screen pixels per texture pixel:
     /// the art is rasterised afresh at that density (once) so it needs no resampling.
     /// Null if the device refused it. Also gives the device texture's pixel size.

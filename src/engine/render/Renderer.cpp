@@ -216,6 +216,8 @@ void Renderer::DrawCamera(Camera& camera, const std::vector<RenderComponent*>& d
     _context.camera = &camera;
     _context.worldView = camera.WorldView();
     _context.pixelsPerUnit = ppu;
+    _context.screen = {static_cast<float>(clip.x), static_cast<float>(clip.y), static_cast<float>(clip.w),
+                       static_cast<float>(clip.h)};
     _context.origin = {px.x + px.width / 2 - cam.x * ppu, screenH - (px.y + px.height / 2) + cam.y * ppu};
 
     for (RenderComponent* r : drawables) {

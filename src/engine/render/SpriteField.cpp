@@ -10,7 +10,8 @@ Sprite ReadSprite(FieldReader& reader, std::string_view field, Sprite fallback) 
         return fallback;
     std::string name = reader.String(field, "");
     if (name.empty())
-        return {};
+        reader.Fail(field,
+                    "expected the name of an art file, got an empty string (leave the field out for none)");
     try {
         return Sprite::Load(name);
     } catch (const std::exception& e) {

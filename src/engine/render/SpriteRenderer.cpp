@@ -6,6 +6,7 @@
 #include "engine/Transform.h"
 #include "engine/render/SpriteField.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -21,6 +22,11 @@ bool SpriteRenderer::WorldBounds(Rect& bounds) const {
     if (_sprite.Empty())
         return false;
     Rect local = LocalBounds();
+    // Flipping mirrors the picture about the pivot: so do its bounds.
+    if (_flipX)
+        local.x = -local.x - local.width;
+    if (_flipY)
+        local.y = -local.y - local.height;
     const Transform& t = transform();
     Vector2 corners[4] = {t.TransformPoint({local.x, local.y}),
                           t.TransformPoint({local.x + local.width, local.y}),
@@ -57,6 +63,46 @@ void SpriteRenderer::AddQuad(const DrawContext& ctx, Rect local, SDL_FRect uv, S
         ctx.indices->push_back(base + i);
 }
 
+namespace {
+
+// The software renderer scales a flipped or stretched copy through a temporary as
+// large as the destination: a sprite magnified a thousand times would need gigabytes.
+// Copies larger than this draw only their part on screen.
+constexpr float MaxCopySide = 2048;
+
+// Cuts `src` to the whole texels covering the on-screen part of `dst`, and `dst` to
+// match. False when nothing shows.
+bool CropToScreen(const SDL_FRect& screen, SDL_RendererFlip flip, SDL_Rect& src, SDL_FRect& dst) {
+    SDL_FRect visible;
+    if (!SDL_IntersectFRect(&dst, &screen, &visible))
+        return false;
+    bool flipX = (flip & SDL_FLIP_HORIZONTAL) != 0, flipY = (flip & SDL_FLIP_VERTICAL) != 0;
+    // Texels per destination pixel, and where the visible part starts along the source.
+    double kx = src.w / static_cast<double>(dst.w), ky = src.h / static_cast<double>(dst.h);
+    double ox = flipX ? (dst.x + dst.w) - (visible.x + visible.w) : visible.x - dst.x;
+    double oy = flipY ? (dst.y + dst.h) - (visible.y + visible.h) : visible.y - dst.y;
+    int x0 = std::clamp(static_cast<int>(std::floor(ox * kx)), 0, src.w);
+    int x1 = std::clamp(static_cast<int>(std::ceil((ox + visible.w) * kx)), x0, src.w);
+    int y0 = std::clamp(static_cast<int>(std::floor(oy * ky)), 0, src.h);
+    int y1 = std::clamp(static_cast<int>(std::ceil((oy + visible.h) * ky)), y0, src.h);
+    if (x1 <= x0 || y1 <= y0)
+        return false;
+    // The destination of those whole texels: a little beyond the screen, never far.
+    double dx0 = x0 / kx, dx1 = x1 / kx, dy0 = y0 / ky, dy1 = y1 / ky;
+    SDL_FRect cut{static_cast<float>(flipX ? dst.x + dst.w - dx1 : dst.x + dx0),
+                  static_cast<float>(flipY ? dst.y + dst.h - dy1 : dst.y + dy0),
+                  static_cast<float>(dx1 - dx0), static_cast<float>(dy1 - dy0)};
+    src = {src.x + x0, src.y + y0, x1 - x0, y1 - y0};
+    // A texel wider than this on its own: squeeze it onto the visible part (a slight
+    // misplacement of its edges beats a temporary of gigabytes).
+    if (cut.w > MaxCopySide || cut.h > MaxCopySide)
+        cut = visible;
+    dst = cut;
+    return true;
+}
+
+} // namespace
+
 // Unrotated sprites (nearly all of a level) are copied as rectangles, which the
 // software renderer blits far faster than it fills textured triangles.
 bool SpriteRenderer::DrawAxisAligned(const DrawContext& ctx, SDL_Texture* texture, int texW, int texH,
@@ -85,6 +131,8 @@ bool SpriteRenderer::DrawAxisAligned(const DrawContext& ctx, SDL_Texture* textur
             float x0 = std::round(dst.x), y0 = std::round(dst.y);
             dst = {x0, y0, std::round(dst.x + dst.w) - x0, std::round(dst.y + dst.h) - y0};
         }
+        if ((dst.w > MaxCopySide || dst.h > MaxCopySide) && !CropToScreen(ctx.screen, flip, src, dst))
+            return;
         SDL_RenderCopyExF(ctx.renderer, texture, &src, &dst, 0, nullptr, flip);
     };
     if (_drawMode == SpriteDrawMode::Simple) {
@@ -138,7 +186,16 @@ void SpriteRenderer::Draw(const DrawContext& ctx) {
     if (DrawAxisAligned(ctx, texture, texW, texH, local))
         return;
 
-    // Rotated: textured triangles, tinted through the vertex colour.
+    // Rotated: textured triangles, tinted through the vertex colour. The renderer takes
+    // vertex positions as ints deep inside: a sprite millions of pixels across is not drawn.
+    if (Rect bounds;
+        WorldBounds(bounds) && std::max(bounds.width, bounds.height) * ctx.pixelsPerUnit > 1e6f) {
+        if (!_warnedTiles)
+            Log::Warning("sprite " + _sprite.Name() + " on " + gameObject().Name() +
+                         ": more than a million pixels across on screen (check its scale); not drawn");
+        _warnedTiles = true;
+        return;
+    }
     SDL_SetTextureColorMod(texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(texture, 255);
     ctx.vertices->clear();

@@ -6,10 +6,11 @@
 #include <cairo.h>
 #include <librsvg/rsvg.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <fstream>
 #include <sstream>
 
 namespace Engine {
@@ -21,19 +22,21 @@ constexpr std::uintmax_t MaxSvgBytes = 1u << 20;
 constexpr int MaxRasterSide = 4096;
 
 std::string ReadSvgFile(const std::filesystem::path& file) {
-    std::error_code ec;
-    auto size = std::filesystem::file_size(file, ec);
-    if (ec)
-        throw ContentError(file.string() + ": cannot read art file (" + ec.message() + ")");
-    if (size > MaxSvgBytes)
-        throw ContentError(file.string() + ": art file is " + std::to_string(size) +
-                           " bytes, more than the " + std::to_string(MaxSvgBytes) + " allowed");
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        throw ContentError(file.string() + ": cannot open art file");
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    try {
+        return ReadTextFile(file, MaxSvgBytes);
+    } catch (const ContentError& e) {
+        throw ContentError(std::string("art file ") + e.what());
+    }
+}
+
+// Entity declarations are refused before the XML library sees them: entities that
+// expand each other grow without bound, and the library leaks what it refuses.
+// Art never needs them.
+bool DeclaresEntities(std::string_view svg) {
+    constexpr std::string_view Marker = "<!ENTITY";
+    auto it = std::search(svg.begin(), svg.end(), Marker.begin(), Marker.end(),
+                          [](char a, char b) { return std::toupper(static_cast<unsigned char>(a)) == b; });
+    return it != svg.end();
 }
 
 // cairo hands out premultiplied ARGB; SDL blends straight alpha, so divide it out
@@ -116,6 +119,9 @@ std::shared_ptr<const Texture> Texture::FromSvgText(std::string_view svg, std::s
     if (!(scale > 0) || !std::isfinite(scale))
         throw ContentError(name + ": raster scale must be a positive number, got " + std::to_string(scale));
 
+    if (DeclaresEntities(svg))
+        throw ContentError(name + ": SVG declares entities (<!ENTITY ...>); art may not use them");
+
     GError* error = nullptr;
     // From memory, not from a path: the art may not pull in other files.
     RsvgHandle* handle =
@@ -143,8 +149,13 @@ std::shared_ptr<const Texture> Texture::FromSvgText(std::string_view svg, std::s
             h = viewBox.height;
         }
     }
-    int pw = static_cast<int>(std::lround(w * scale));
-    int ph = static_cast<int>(std::lround(h * scale));
+    double dw = w * scale, dh = h * scale;
+    if (!(dw <= MaxRasterSide && dh <= MaxRasterSide))
+        throw ContentError(name + ": SVG would rasterise to " + std::to_string(dw) + "x" +
+                           std::to_string(dh) + " pixels, more than " + std::to_string(MaxRasterSide) +
+                           " a side");
+    int pw = static_cast<int>(std::lround(dw));
+    int ph = static_cast<int>(std::lround(dh));
     if (pw <= 0 || ph <= 0)
         throw ContentError(name + ": SVG has no size (give the svg element width and height, or a viewBox)");
     if (pw > MaxRasterSide || ph > MaxRasterSide)

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <vector>
 
 namespace Engine::PhysicsDetail {
@@ -25,17 +26,27 @@ public:
 
     void Circle(Vector2 centre, float radius) override {
         b2CircleShape shape;
-        shape.m_p = B2(Map(centre));
+        Vector2 c = Map(centre);
+        shape.m_p = B2(c);
         shape.m_radius = radius * _radiusScale;
         if (!(shape.m_radius >= 0.001f))
             return;
+        if (!Sane(c) || !(shape.m_radius <= MaxExtent)) {
+            _tooLarge = true;
+            return;
+        }
         Add(shape);
     }
     void Polygon(const Vector2* points, int count) override {
         std::vector<Vector2> mapped;
         mapped.reserve(static_cast<std::size_t>(count));
-        for (int i = 0; i < count; ++i)
+        for (int i = 0; i < count; ++i) {
             mapped.push_back(Map(points[i]));
+            if (!Sane(mapped.back())) {
+                _tooLarge = true;
+                return;
+            }
+        }
         std::vector<Vector2> outline = PhysicsDetail::CleanOutline(mapped, b2_linearSlop);
         if (outline.size() < 3 || PhysicsDetail::DoubleSignedArea(outline) < 1e-5f)
             return;
@@ -54,6 +65,10 @@ public:
     }
     void Segment(Vector2 a, Vector2 b) override {
         Vector2 ma = Map(a), mb = Map(b);
+        if (!Sane(ma) || !Sane(mb)) {
+            _tooLarge = true;
+            return;
+        }
         if (Vector2::Distance(ma, mb) <= b2_linearSlop)
             return;
         b2EdgeShape shape;
@@ -61,8 +76,16 @@ public:
         Add(shape);
     }
     bool SelfCrossing() const { return _selfCrossing; }
+    /// Some shape lay too far from its body (a huge size, scale or offset, or a scale
+    /// of a scale of ...): the physics library asserts on such shapes, so it was left out.
+    bool TooLarge() const { return _tooLarge; }
+
+    /// How far a shape's points may lie from its body, in world units.
+    static constexpr float MaxExtent = 1e6f;
 
 private:
+    static bool Sane(Vector2 p) { return std::fabs(p.x) <= MaxExtent && std::fabs(p.y) <= MaxExtent; }
+
     Vector2 Map(Vector2 local) const {
         Vector2 world = _t.TransformPoint(local + _offset);
         return Rotate(world - _bodyPos, -_bodyAngle);
@@ -92,6 +115,7 @@ private:
     Vector2 _offset;
     float _radiusScale = 1;
     bool _selfCrossing = false;
+    bool _tooLarge = false;
 };
 
 } // namespace Engine::PhysicsDetail

@@ -1,0 +1,68 @@
+// Whole headless frames of the game as the test suites and the replays run them: the
+// Sandbox and the Playground with and without drawing, and the cold start to the
+// first frame.
+#include "app/Game.h"
+#include "engine/Log.h"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <string>
+
+namespace {
+
+App::GameOptions Headless(const std::string& scene, bool render) {
+    App::GameOptions o;
+    o.headless = true;
+    o.scene = scene;
+    o.render = render;
+    o.dataDir = (std::filesystem::temp_directory_path() / "roach-game-bench").string();
+    return o;
+}
+
+// Frames after a warm-up of 60, so the scene is built and its first art drawn.
+void RunFrames(benchmark::State& state, const App::GameOptions& options) {
+    Engine::Log::SetQuiet(true);
+    App::Game game(options);
+    for (int i = 0; i < 60; ++i)
+        game.Frame();
+    for (auto _ : state)
+        game.Frame();
+    state.SetItemsProcessed(state.iterations());
+    state.counters["frames/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+void BM_SandboxFrame(benchmark::State& state) {
+    RunFrames(state, Headless("Sandbox", false));
+}
+BENCHMARK(BM_SandboxFrame);
+
+void BM_SandboxFrameDrawn(benchmark::State& state) {
+    RunFrames(state, Headless("Sandbox", true));
+}
+BENCHMARK(BM_SandboxFrameDrawn)->Unit(benchmark::kMicrosecond);
+
+void BM_PlaygroundFrame(benchmark::State& state) {
+    RunFrames(state, Headless("Playground", false));
+}
+BENCHMARK(BM_PlaygroundFrame);
+
+void BM_PlaygroundFrameDrawn(benchmark::State& state) {
+    RunFrames(state, Headless("Playground", true));
+}
+BENCHMARK(BM_PlaygroundFrameDrawn)->Unit(benchmark::kMicrosecond);
+
+// From nothing to the end of the first frame of the Sandbox (scene build included).
+void BM_SandboxColdStart(benchmark::State& state) {
+    Engine::Log::SetQuiet(true);
+    App::GameOptions o = Headless("Sandbox", false);
+    o.frames = 1;
+    for (auto _ : state) {
+        App::Game game(o);
+        game.Frame();
+    }
+}
+BENCHMARK(BM_SandboxColdStart)->Unit(benchmark::kMillisecond);
+
+} // namespace
