@@ -4,7 +4,6 @@
 #include "level/LevelsConfigInstaller.h"
 #include "scenes/ContextInstaller.h"
 #include "scenes/SandboxInstaller.h"
-#include "ui/MenuInstaller.h"
 #include "ui/StartInstaller.h"
 
 namespace App {
@@ -15,7 +14,6 @@ void RegisterInstallers(Di::InstallerRegistry& registry) {
     registry.Register<Gameplay::Sandbox::SandboxInstaller>("SandboxInstaller");
     registry.Register<Gameplay::Common::ContextInstaller>("ContextInstaller");
     registry.Register<Gameplay::Start::StartInstaller>("StartInstaller");
-    registry.Register<Gameplay::Menu::MenuInstaller>("MenuInstaller");
 }
 
 } // namespace App

@@ -20,6 +20,8 @@ class Tarak : public Engine::Component {
 public:
     /// Seconds a spawned cockroach runs before it goes back to the pool.
     static constexpr float LifeSeconds = 2;
+    /// Cockroaches the pool makes up front: one burst's worth.
+    static constexpr int PoolSize = 30;
 
     /// Spawned with a rotation (degrees about z) and a world position; speed and size
     /// are drawn at random at every spawn.
