@@ -4,16 +4,13 @@
 #include "engine/Component.h"
 #include "engine/Object.h"
 #include "engine/render/Sprite.h"
+#include "tween/Manager.h"
 #include "tween/Sequence.h"
 
 namespace Engine {
 class Button;
 class Image;
 } // namespace Engine
-
-namespace Tween {
-class Manager;
-}
 
 namespace Gameplay::Start {
 

@@ -172,10 +172,10 @@ void GameServicesPanel::Show(const GameServicesScreen& screen) {
     if (title) {
         if (achievements) {
             auto done = std::count_if(list.begin(), list.end(), [](const Row& r) { return r.done; });
-            title->SetText("Achievements  <color=#7a4a26ff>" + std::to_string(done) + " of " +
+            title->SetText("Achievements  <color=#ffd27aff>" + std::to_string(done) + " of " +
                            std::to_string(list.size()) + " unlocked</color>");
         } else {
-            title->SetText("Leaderboards  <color=#7a4a26ff>" + screen.PlayerName + "</color>");
+            title->SetText("Leaderboards  <color=#ffd27aff>" + screen.PlayerName + "</color>");
         }
     }
     int columns = achievements ? 2 : 1;

@@ -6,6 +6,7 @@
 #include "engine/Math.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/UiEvent.h"
+#include "tween/Manager.h"
 #include "tween/Sequence.h"
 #include "ui/MenuItem.h"
 
@@ -15,10 +16,6 @@ class GameObject;
 class Image;
 class Label;
 } // namespace Engine
-
-namespace Tween {
-class Manager;
-}
 
 namespace Gameplay::Menu {
 

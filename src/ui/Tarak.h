@@ -3,14 +3,11 @@
 #include "di/DiContainer.h"
 #include "di/MonoMemoryPool.h"
 #include "engine/Component.h"
+#include "engine/LaunchOptions.h"
 #include "engine/Math.h"
 #include "services/Timer.h"
 
 #include <random>
-
-namespace Engine {
-struct LaunchOptions;
-}
 
 namespace Gameplay::Start {
 

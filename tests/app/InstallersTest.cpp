@@ -10,7 +10,7 @@ TEST(Installers, SceneFilesCanNameEveryGameInstaller) {
     App::RegisterInstallers(registry);
     EXPECT_EQ(registry.Names(),
               (std::vector<std::string>{"ContextInstaller", "LevelsConfigInstaller", "LevelsInstaller",
-                                        "MenuInstaller", "SandboxInstaller", "StartInstaller"}));
+                                        "SandboxInstaller", "StartInstaller"}));
 
     Di::DiContainer container;
     registry.Create("LevelsInstaller")->InstallBindings(container);

@@ -168,6 +168,7 @@ TEST(Menu, TheRightArrowNeverPassesTheLastPage) {
     }
     EXPECT_EQ(panel.CurrentPage(), 2);
     EXPECT_EQ(menu.Numbers(), (std::vector<int>{19, 20}));
+    menu.screen.Frame();
     menu.screen.Shoot("menu-last-short-page");
 }
 

@@ -1,6 +1,7 @@
 #include "ScreenFixture.h"
 
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "ui/AnimatedButton.h"
 #include "ui/StartButton.h"
 #include "ui/Tarak.h"
