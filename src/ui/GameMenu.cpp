@@ -14,11 +14,12 @@ namespace Gameplay::Game::View {
 
 void GameMenu::Inject(Di::DiContainer& c) {
     _signalBus = c.TryResolve<Di::SignalBus>();
-    c.Invoke<Di::Deps<Common::SceneLoader, Services::ISaveService, Di::Id<int, LevelNumberId>>>(*this,
-                                                                                             &GameMenu::Construct);
+    c.Invoke<Di::Deps<Common::SceneLoader, Services::ISaveService, Di::Id<int, LevelNumberId>>>(
+        *this, &GameMenu::Construct);
 }
 
-void GameMenu::Construct(Common::SceneLoader& loader, Services::ISaveService& saveService, std::int32_t level) {
+void GameMenu::Construct(Common::SceneLoader& loader, Services::ISaveService& saveService,
+                         std::int32_t level) {
     _loader = &loader;
     _saveService = &saveService;
     _level = level;

@@ -20,8 +20,9 @@ void MenuPanel::Inject(Di::DiContainer& c) {
     c.Invoke(*this, &MenuPanel::Construct);
 }
 
-void MenuPanel::Construct(MenuButton::Pool& pool, Common::SceneLoader& loader, const Game::LevelsConfig& config,
-                          Game::Services::ISaveService& saveService, Social::GameSocialService& socialService) {
+void MenuPanel::Construct(MenuButton::Pool& pool, Common::SceneLoader& loader,
+                          const Game::LevelsConfig& config, Game::Services::ISaveService& saveService,
+                          Social::GameSocialService& socialService) {
     _pool = &pool;
     _sceneLoader = &loader;
     _config = &config;
@@ -66,7 +67,8 @@ void MenuPanel::SetupMenu(std::int32_t page) {
                                 : _lastLevel < index ? MenuButtonState::Closed
                                                      : MenuButtonState::Opened;
         MenuButton& button = _pool->Spawn(MenuItem{time, index, state});
-        _itemListeners.push_back(button.Click.AddListener([this](std::int32_t level) { OnLevelSelect(level); }));
+        _itemListeners.push_back(
+            button.Click.AddListener([this](std::int32_t level) { OnLevelSelect(level); }));
         button.transform().SetAsLastSibling();
         _activeItems.push_back(&button);
     }
@@ -147,7 +149,9 @@ void MenuPanel::OnLevelSelect(std::int32_t level) {
 void MenuPanel::Start() {
     auto bind = [this](Engine::Button* button, void (MenuPanel::*handler)()) {
         if (button)
-            _clickListeners.emplace_back(Engine::Ref<Engine::Button>(button), button->OnClick.AddListener([this, handler] { (this->*handler)(); }));
+            _clickListeners.emplace_back(
+                Engine::Ref<Engine::Button>(button),
+                button->OnClick.AddListener([this, handler] { (this->*handler)(); }));
     };
     bind(_left, &MenuPanel::OnLeftClick);
     bind(_right, &MenuPanel::OnRightClick);

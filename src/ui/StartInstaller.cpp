@@ -10,7 +10,9 @@ namespace Gameplay::Start {
 
 void StartInstaller::InstallBindings(Di::DiContainer& container) {
     container.Resolve<Common::SoundService>().Play(Common::SoundEffect::BackgroundMenu, 0.05f, true);
-    Di::BindMemoryPool<Tarak::Pool>(container).WithInitialSize(Tarak::PoolSize).FromPrefab(Engine::Prefab::Named("Tarak"));
+    Di::BindMemoryPool<Tarak::Pool>(container)
+        .WithInitialSize(Tarak::PoolSize)
+        .FromPrefab(Engine::Prefab::Named("Tarak"));
 }
 
 } // namespace Gameplay::Start

@@ -27,6 +27,7 @@ void TitleInstaller::StartClick() {
         _sceneLoader->LoadScene(Common::Level::Menu, 0);
 }
 
-ROACH_REGISTER_COMPONENT(TitleInstaller, [](TitleInstaller& t, Engine::FieldReader& r) { r.ComponentRef("ok", t._ok); });
+ROACH_REGISTER_COMPONENT(TitleInstaller,
+                         [](TitleInstaller& t, Engine::FieldReader& r) { r.ComponentRef("ok", t._ok); });
 
 } // namespace Gameplay::Title

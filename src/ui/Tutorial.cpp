@@ -80,7 +80,8 @@ void Tutorial::OnClicked() {
     _sequence.Kill();
 }
 
-ROACH_REGISTER_COMPONENT(Tutorial,
-                         [](Tutorial& t, Engine::FieldReader& r) { r.ComponentRef("cockCircle", t._cockCircle); });
+ROACH_REGISTER_COMPONENT(Tutorial, [](Tutorial& t, Engine::FieldReader& r) {
+    r.ComponentRef("cockCircle", t._cockCircle);
+});
 
 } // namespace Gameplay::Game::View

@@ -73,7 +73,8 @@ void WinPlashka::OnShown() {
     if (_gameObjectToHide)
         _gameObjectToHide->SetActive(true);
     if (_timer)
-        Tween::Fade(*_tweens, *_timer, 0, TimePulseSeconds).SetLoops(Tween::Endless, Tween::LoopType::Restart);
+        Tween::Fade(*_tweens, *_timer, 0, TimePulseSeconds)
+            .SetLoops(Tween::Endless, Tween::LoopType::Restart);
     Blink();
 }
 

@@ -105,7 +105,8 @@ TEST(GameServicesPanel, ANewScoreBoardShowsNoScoreYet) {
     GameServicesPanel::Row expected{"Levels completed", "no score yet", false};
     Varnel::Social::GameServicesScreen screen;
     screen.Shows = Varnel::Social::GameServicesScreen::Kind::Leaderboards;
-    screen.Leaderboards.push_back({Social::SocialIdsConfig().GetId(Social::SocialIdType::LeaderboardLevelsCompleted), {}});
+    screen.Leaderboards.push_back(
+        {Social::SocialIdsConfig().GetId(Social::SocialIdType::LeaderboardLevelsCompleted), {}});
     auto rows = GameServicesPanel::Rows(screen);
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].title, expected.title);

@@ -32,8 +32,8 @@ ScreenFixture::ScreenFixture(int levelCount) {
         _levels.levels.push_back(Game::LevelData{"Level " + std::to_string(i), "Level1", 2, {}});
 
     Social::SocialIdsConfig ids;
-    _client = std::make_unique<Varnel::Social::LocalGameServices>(Social::LocalGameServicesSetup::ReadSettings(ids),
-                                                                  _dir / "game-services.json");
+    _client = std::make_unique<Varnel::Social::LocalGameServices>(
+        Social::LocalGameServicesSetup::ReadSettings(ids), _dir / "game-services.json");
     _prefsSafe = std::make_unique<Game::Services::PlayerPrefsSafe>(
         _preferences, "screens-test-device", Game::Services::PlayerPrefsSafeSecrets::FromSettings());
     _save = std::make_unique<Game::Services::SaveService>(*_prefsSafe);
@@ -78,7 +78,8 @@ ScreenFixture::~ScreenFixture() {
 }
 
 void ScreenFixture::OpenScene(const std::string& name, Di::ExtraBindings extra) {
-    auto file = Engine::SceneFile::Load(std::filesystem::path(ROACH_SOURCE_DIR) / "content/scenes" / (name + ".json"));
+    auto file = Engine::SceneFile::Load(std::filesystem::path(ROACH_SOURCE_DIR) / "content/scenes" /
+                                        (name + ".json"));
     _scene = std::make_unique<Engine::Scene>(name);
     _scene->HoldAwake();
     file->Populate(*_scene);

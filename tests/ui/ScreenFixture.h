@@ -51,8 +51,8 @@ public:
         if (extra)
             extra(scratch);
         const int* level = scratch.TryResolve<int>(Gameplay::Game::LevelNumberId::Value);
-        requests.push_back({static_cast<Gameplay::Common::Level>(index),
-                            level ? std::optional<int>(*level) : std::nullopt});
+        requests.push_back(
+            {static_cast<Gameplay::Common::Level>(index), level ? std::optional<int>(*level) : std::nullopt});
         auto op = std::make_shared<Di::SceneLoadOperation>();
         op->SetProgress(0.9f);
         return op;

@@ -75,7 +75,8 @@ TEST(StartScreen, OneTapBurstsThirtyCockroachesThenOpensTheMenu) {
     ASSERT_EQ(start.screen.Scenes().requests.size(), 1u);
     EXPECT_EQ(start.screen.Scenes().requests[0].scene, Common::Level::Menu);
     EXPECT_EQ(start.screen.Scenes().requests[0].level, 0);
-    EXPECT_NEAR(sinceTap - lastSpawn, 0.3f, 2 * ScreenFixture::FrameSeconds) << "the menu 0.3 s after the last";
+    EXPECT_NEAR(sinceTap - lastSpawn, 0.3f, 2 * ScreenFixture::FrameSeconds)
+        << "the menu 0.3 s after the last";
 
     for (Tarak* t : start.Running()) {
         angles.insert(static_cast<int>(std::lround(t->transform().LocalRotation())));
