@@ -71,8 +71,23 @@ Engine::Key KeyFor(SDL_Scancode code, bool& known) {
         return Key::Num5;
     case SDL_SCANCODE_6:
         return Key::Num6;
+    case SDL_SCANCODE_7:
+        return Key::Num7;
+    case SDL_SCANCODE_8:
+        return Key::Num8;
+    case SDL_SCANCODE_9:
+        return Key::Num9;
     case SDL_SCANCODE_F1:
         return Key::F1;
+    case SDL_SCANCODE_TAB:
+        return Key::Tab;
+    case SDL_SCANCODE_BACKSPACE:
+        return Key::Backspace;
+    case SDL_SCANCODE_F11:
+        return Key::F11;
+    case SDL_SCANCODE_LALT:
+    case SDL_SCANCODE_RALT:
+        return Key::LeftAlt;
     default:
         known = false;
         return Key::Count;
@@ -131,10 +146,20 @@ Backend::Backend(const Options& options) : _options(options), _window(options.wi
         throw std::runtime_error(std::string("cannot create a renderer: ") + SDL_GetError());
     SDL_RenderSetLogicalSize(_renderer, options.logicalWidth, options.logicalHeight);
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+    if (options.gamepads) {
+        if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0)
+            _gamepads = std::make_unique<Gamepads>();
+        else
+            Engine::Log::Warning(std::string("no game controllers: ") + SDL_GetError());
+    }
     _lastCounter = SDL_GetPerformanceCounter();
 }
 
 Backend::~Backend() {
+    if (_gamepads) {
+        _gamepads.reset();
+        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    }
     if (_renderer)
         SDL_DestroyRenderer(_renderer);
     if (_surface)
@@ -154,6 +179,8 @@ bool Backend::PollEvents() {
         return Engine::Vector2{static_cast<float>(x), static_cast<float>(_options.logicalHeight - y)};
     };
     while (SDL_PollEvent(&e)) {
+        if (_gamepads && _gamepads->OnEvent(e))
+            continue;
         switch (e.type) {
         case SDL_QUIT:
             running = false;
@@ -161,8 +188,7 @@ bool Backend::PollEvents() {
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             const auto code = e.key.keysym.scancode;
-            const bool altEnter = code == SDL_SCANCODE_RETURN && (e.key.keysym.mod & KMOD_ALT) != 0;
-            if (code == SDL_SCANCODE_F11 || altEnter) {
+            if (code == SDL_SCANCODE_RETURN && (e.key.keysym.mod & KMOD_ALT) != 0) {
                 // The window's own shortcut: the game never sees this Return.
                 if (e.type == SDL_KEYDOWN && !e.key.repeat)
                     SetFullscreen(!_window.fullscreen);
@@ -170,6 +196,10 @@ bool Backend::PollEvents() {
             }
             bool known = false;
             Engine::Key k = KeyFor(e.key.keysym.scancode, known);
+            if (k == Engine::Key::Tab && e.type == SDL_KEYUP && !e.key.repeat)
+                Engine::Input::SetKey(Engine::Key::BackTab, false); // Shift may be let go first
+            else if (k == Engine::Key::Tab && (e.key.keysym.mod & KMOD_SHIFT) != 0)
+                k = Engine::Key::BackTab;
             if (known && !e.key.repeat)
                 Engine::Input::SetKey(k, e.type == SDL_KEYDOWN);
             break;
@@ -188,6 +218,19 @@ bool Backend::PollEvents() {
         default:
             break;
         }
+    }
+    Engine::Vector2 cursor;
+    if (_gamepads &&
+        _gamepads->MoveCursor(
+            _lastFrameSeconds,
+            {static_cast<float>(_options.logicalWidth), static_cast<float>(_options.logicalHeight)},
+            cursor) &&
+        _sdlWindow) {
+        // Show where the stick points with the system cursor itself.
+        int wx = 0, wy = 0;
+        SDL_RenderLogicalToWindow(_renderer, cursor.x, static_cast<float>(_options.logicalHeight) - cursor.y,
+                                  &wx, &wy);
+        SDL_WarpMouseInWindow(_sdlWindow, wx, wy);
     }
     return running;
 }
@@ -241,6 +284,11 @@ void Backend::SetFullscreen(bool on) {
 }
 
 float Backend::NextFrameSeconds() {
+    _lastFrameSeconds = MeasureFrameSeconds();
+    return _lastFrameSeconds;
+}
+
+float Backend::MeasureFrameSeconds() {
     if (_options.headless)
         return 1.0f / 60.0f;
     unsigned long long now = SDL_GetPerformanceCounter();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/DisplaySettings.h"
+#include "app/Gamepads.h"
 
 #include <filesystem>
 #include <memory>
@@ -31,6 +32,9 @@ public:
         int logicalHeight = 720;
         std::string title = "Roach Relay";
         DisplaySettings window; ///< where and how big the window opens (ignored headless)
+        /// Game controllers. The game turns them off headless (scanning for devices costs
+        /// start-up time); tests turn them on to drive virtual ones.
+        bool gamepads = true;
     };
 
     /// Throws std::runtime_error with SDL's reason when the video system cannot start, and
@@ -54,6 +58,7 @@ public:
     /// while in full screen, so leaving full screen restores them.
     const DisplaySettings& Window() const { return _window; }
     /// True once since the last call when the player moved, resized or toggled the window.
+    Gamepads* Controllers() { return _gamepads.get(); }
     bool TakeWindowChanged() { return std::exchange(_windowChanged, false); }
     /// Desktop full screen (no mode change); F11 and Alt+Enter toggle it.
     void SetFullscreen(bool on);
@@ -69,8 +74,11 @@ public:
 private:
     Options _options;
     void OnWindowEvent(int event, int data1, int data2);
+    float MeasureFrameSeconds();
 
     SDL_Window* _sdlWindow = nullptr;
+    std::unique_ptr<Gamepads> _gamepads;
+    float _lastFrameSeconds = 1.0f / 60.0f;
     SDL_Surface* _surface = nullptr; ///< headless target
     SDL_Renderer* _renderer = nullptr;
     bool _focusLost = false;

@@ -5,6 +5,7 @@
 #include "app/Replay.h"
 #include "app/RunReport.h"
 #include "app/SceneManager.h"
+#include "engine/Input.h"
 #include "engine/JsonFile.h"
 #include "engine/LaunchOptions.h"
 #include "engine/Log.h"
@@ -42,6 +43,7 @@ Game::Game(const GameOptions& options) : _options(options) {
     Engine::Time::Reset();
     Backend::Options b;
     b.headless = options.headless;
+    b.gamepads = !options.headless;
     b.logicalWidth = Engine::Settings::Int("display.logicalWidth");
     b.logicalHeight = Engine::Settings::Int("display.logicalHeight");
     b.title = Engine::Settings::String("display.title");
@@ -142,6 +144,8 @@ bool Game::Frame() {
     FixedSteps(Engine::Time::DeltaTime());
     if (!_backend->PollEvents())
         _quit = true;
+    if (Engine::Input::GetKeyDown(Engine::Key::F11)) // a key of the input layer, so replays can press it
+        _backend->SetFullscreen(!_backend->Window().fullscreen);
     if (_backend->TakeWindowChanged())
         _displayDirty = true;
     if (_backend->FocusLost())

@@ -13,7 +13,7 @@
 namespace App {
 namespace {
 
-constexpr std::array<std::pair<const char*, Engine::Key>, 28> KeyNames{{
+constexpr std::array<std::pair<const char*, Engine::Key>, 36> KeyNames{{
     {"Left", Engine::Key::Left},
     {"Right", Engine::Key::Right},
     {"Up", Engine::Key::Up},
@@ -41,7 +41,15 @@ constexpr std::array<std::pair<const char*, Engine::Key>, 28> KeyNames{{
     {"4", Engine::Key::Num4},
     {"5", Engine::Key::Num5},
     {"6", Engine::Key::Num6},
+    {"7", Engine::Key::Num7},
+    {"8", Engine::Key::Num8},
+    {"9", Engine::Key::Num9},
     {"F1", Engine::Key::F1},
+    {"Tab", Engine::Key::Tab},
+    {"F11", Engine::Key::F11},
+    {"LeftAlt", Engine::Key::LeftAlt},
+    {"BackTab", Engine::Key::BackTab},
+    {"Backspace", Engine::Key::Backspace},
 }};
 
 } // namespace

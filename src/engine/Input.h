@@ -35,7 +35,15 @@ enum class Key : int {
     Num4,
     Num5,
     Num6,
+    Num7,
+    Num8,
+    Num9,
     F1,
+    Tab,
+    F11,
+    LeftAlt,
+    BackTab,   ///< Shift+Tab: the previous crew member
+    Backspace, ///< lets go of the selected crew member
     Count
 };
 

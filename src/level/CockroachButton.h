@@ -25,6 +25,10 @@ public:
     /// The sound service is optional: a scene without one presses silently.
     void Construct(Common::SoundService* soundService);
 
+    /// Shows the pad pressed while `lit` or while it is held, without holding it: the sandbox
+    /// lights the pads for the keys that stand in for them.
+    void ShowLit(bool lit) { ShowPressed(lit || _isClicked); }
+
     /// Removes the pad for the level: its object is deactivated and it ignores contacts.
     void Disable();
 

@@ -7,7 +7,7 @@
 #include "engine/Scene.h"
 #include "engine/Transform.h"
 #include "engine/physics/Collider2D.h"
-#include "engine/physics/Physics2D.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/UiInput.h"
@@ -105,8 +105,11 @@ void CockroachContainer::Update() {
 }
 
 void CockroachContainer::Tap(Engine::Vector2 world) {
-    const int found = Engine::Physics2D::OverlapCircleNonAlloc(world, TapRadius, results.data(),
-                                                               static_cast<int>(results.size()), _whatIsCock);
+    // The crew's own scene's world: a persistent scene stepped after it must not answer.
+    auto* physics = gameObject().scene().FindFeature<Engine::PhysicsWorld>();
+    const int found = physics ? physics->OverlapCircleNonAlloc(world, TapRadius, results.data(),
+                                                               static_cast<int>(results.size()), _whatIsCock)
+                              : 0;
     if (found > 0) {
         Engine::Collider2D* nearest = results[0];
         float best = Engine::Vector2::Distance(world, nearest->transform().Position());

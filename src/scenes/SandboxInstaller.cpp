@@ -4,8 +4,10 @@
 #include "engine/LaunchOptions.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
+#include "di/Roles.h"
 #include "level/DeathSignal.h"
 #include "level/LevelData.h"
+#include "level/TarakansOnStart.h"
 #include "level/WinSignal.h"
 #include "services/SoundService.h"
 #include "simulation/CockroachInput.h"
@@ -13,6 +15,23 @@
 #include "simulation/KeyboardInputService.h"
 
 namespace Gameplay::Sandbox {
+
+namespace {
+
+/// The sandbox opens the way a level does after a load: under the swarm running off.
+class SwarmOnOpen final : public Di::IInitializable {
+public:
+    explicit SwarmOnOpen(Game::View::TarakansOnStart* swarm) : _swarm(swarm) {}
+    void Initialize() override {
+        if (_swarm)
+            _swarm->Show(2);
+    }
+
+private:
+    Game::View::TarakansOnStart* _swarm;
+};
+
+} // namespace
 
 void SandboxInstaller::InstallBindings(Di::DiContainer& container) {
     Di::SignalBusInstaller::Install(container);
@@ -41,6 +60,9 @@ void SandboxInstaller::InstallBindings(Di::DiContainer& container) {
             static_cast<Game::Input::IInputService*>(padInput));
     else
         container.Bind<Game::Input::IInputService>().To<Game::Input::KeyboardInputService>().AsSingle();
+
+    auto* swarm = scene ? scene->FindObjectOfType<Game::View::TarakansOnStart>(true) : nullptr;
+    container.Bind<Di::IInitializable>().FromInstance(std::make_shared<SwarmOnOpen>(swarm));
 
     InstallHeroSystems(container);
     Di::DeclareSignal<Game::DeathSignal>(container);

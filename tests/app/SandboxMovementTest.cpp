@@ -293,3 +293,30 @@ TEST(SandboxMovement, AJumpAgainstAWallSlidesDownItAtTheFreeFallRate) {
         EXPECT_NEAR(run.Position().y, start.y, 1e-3f) << "lands where it took off";
     }
 }
+
+TEST(SandboxMovement, UpJumpsDownCrouchesAndThePadsLightForTheKeys) {
+    SandboxRun run;
+    auto pressedShown = [&](const char* pad) {
+        Engine::Transform& t = run.Object(pad).transform();
+        return !t.GetChild(0).gameObject().ActiveSelf() && t.GetChild(1).gameObject().ActiveSelf();
+    };
+    run.Frames(10);
+    EXPECT_FALSE(pressedShown("Jump Pad"));
+    run.Hold(Key::Up);
+    run.Frame();
+    EXPECT_EQ(run.Velocity().y, 8) << "Up jumps";
+    EXPECT_TRUE(pressedShown("Jump Pad"));
+    EXPECT_FALSE(pressedShown("Crouch Pad"));
+    run.Hold(Key::Up, false);
+    run.Frames(60);
+    EXPECT_FALSE(pressedShown("Jump Pad"));
+    run.Hold(Key::Down);
+    run.Frame();
+    EXPECT_TRUE(run.Player().isCrouch()) << "Down crouches";
+    EXPECT_TRUE(pressedShown("Crouch Pad"));
+    run.Hold(Key::Down, false);
+    run.Hold(Key::A);
+    run.Frame();
+    EXPECT_FALSE(pressedShown("Crouch Pad"));
+    EXPECT_TRUE(pressedShown("Left Pad"));
+}

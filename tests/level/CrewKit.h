@@ -40,6 +40,9 @@ struct CrewScene {
         Di::DeclareSignal<Gameplay::Game::DeathSignal>(container);
         container.Bind<Gameplay::Game::LevelData>().FromInstance(
             Gameplay::Game::LevelData{std::move(level), "", cockroachCount, {}});
+        auto& gameplay = scene.CreateGameObject("Gameplay Camera");
+        gameplay.SetTag("GamePlayCamera");
+        gameplay.AddComponent<Engine::Camera>().SetCullingMask(0x1f);
         auto& camera = scene.CreateGameObject("UI Camera");
         camera.transform().SetPosition({0, -50});
         ui = &camera.AddComponent<Engine::Camera>();

@@ -6,6 +6,7 @@
 #include "app/Replay.h"
 #include "di/DiContainer.h"
 #include "di/SignalBus.h"
+#include "engine/Log.h"
 #include "engine/Time.h"
 #include "engine/anim/Animator.h"
 #include "engine/render/Camera.h"
@@ -15,6 +16,7 @@
 #include "engine/ui/RectTransform.h"
 #include "level/CockroachButton.h"
 #include "level/CockroachContainer.h"
+#include "level/CockroachHead.h"
 #include "level/CockroachItem.h"
 #include "level/DeathSignal.h"
 #include "level/WinSignal.h"
@@ -35,7 +37,12 @@ struct CrewRun {
     Engine::Camera& ui = *run.Object("UI Camera").GetComponent<Engine::Camera>();
     CockroachContainer& crew = *run.Scene().FindObjectOfType<CockroachContainer>(true);
 
-    CrewRun() { run.Frames(3); }
+    /// `before` runs before the first frame, while nothing has started yet.
+    explicit CrewRun(const std::function<void(Engine::Scene&)>& before = {}) {
+        if (before)
+            before(run.Scene());
+        run.Frames(3);
+    }
 
     CockroachItem& Member(int i) { return *crew.Cockroaches().at(static_cast<std::size_t>(i)); }
     CockroachButton& Pad(const std::string& name) {
@@ -291,4 +298,36 @@ TEST(CrewScenario, AReplayOfTapsDrivesTheHeroThroughTheCrew) {
     EXPECT_TRUE(jumped);
     EXPECT_GT(run.Position().x, startX + 3) << "the hero ran right";
     EXPECT_EQ(crew.Selected(), crew.Cockroaches()[2]) << "the last tap selected the third member";
+}
+
+// The head of a member crawling over the place on the screen where the gameplay camera
+// shows the win zone notices it (once); a scene with a third camera turns the heads off.
+TEST(CrewScenario, AHeadOverTheWinZonesPlaceOnScreenNoticesIt) {
+    for (bool thirdCamera : {false, true}) {
+        SCOPED_TRACE(thirdCamera ? "three cameras" : "two cameras");
+        Engine::Log::SetQuiet(true);
+        Engine::Log::Capture log;
+        // The heads count the cameras when they start.
+        CrewRun s([&](Engine::Scene& scene) {
+            if (thirdCamera)
+                scene.CreateGameObject("Stray Camera").AddComponent<Engine::Camera>().SetCullingMask(0);
+        });
+        CockroachItem& m = s.Member(0);
+        auto* head = m.gameObject().GetComponentInChildren<Gameplay::Game::View::CockroachHead>();
+        ASSERT_NE(head, nullptr);
+        auto& gameplay = *s.run.Object("Main Camera").GetComponent<Engine::Camera>();
+        const Vector2 zone = s.run.Object("Win Zone").transform().Position() + Vector2{0, 0.8f};
+        s.Send(m, s.ui.ScreenToWorldPoint(gameplay.WorldToScreenPoint(zone)));
+        s.run.Frames(2);
+        Engine::Log::SetQuiet(false);
+        EXPECT_EQ(head->Eaten(), true) << "noticed, or switched off";
+        EXPECT_EQ(log.Count(Engine::LogLevel::Error, "Scene should contains only two cameras"),
+                  thirdCamera ? 3 : 0)
+            << "one line per head of the three members taking part";
+        if (!thirdCamera) {
+            auto* other =
+                s.Member(1).gameObject().GetComponentInChildren<Gameplay::Game::View::CockroachHead>();
+            EXPECT_FALSE(other->Eaten()) << "a head that stayed away saw nothing";
+        }
+    }
 }

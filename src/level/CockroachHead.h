@@ -1,0 +1,53 @@
+#pragma once
+
+#include "di/DiContainer.h"
+#include "engine/Component.h"
+#include "engine/Math.h"
+#include "engine/physics/LayerMask.h"
+
+namespace Engine {
+class Camera;
+}
+
+namespace Gameplay::Social {
+class GameSocialService;
+}
+
+namespace Gameplay::Game::View {
+
+/// A probe at a crew member's head. The crew lives in the UI camera's world; the head
+/// maps its place through the screen into the gameplay camera's world, and the first
+/// time it finds the level's win zone there it reports the achievement. Reports once.
+///
+/// Its scene must hold exactly two active cameras, the gameplay one tagged
+/// "GamePlayCamera"; with more the head logs "Scene should contains only two cameras"
+/// and never reports. Cameras of other scenes (the project's own) are not counted.
+class CockroachHead : public Engine::Component {
+public:
+    void Inject(Di::DiContainer& c) override;
+    /// Without a social service the head still notices the zone, and reports nowhere.
+    void Construct(Social::GameSocialService* socialService) { _socialService = socialService; }
+
+    void Start() override;
+    void Update() override;
+
+    /// The head's world position as the gameplay camera sees the same screen point.
+    Engine::Vector2 UiPositionToGameplayWithTwoCameras() const;
+    void ReportEat();
+    /// Has reported, or was disabled at start.
+    bool Eaten() const { return _eat; }
+
+    // Content.
+    /// The win zone's layers.
+    Engine::LayerMask _whatCanEat = Engine::LayerMask::Of(0);
+    /// Probe radius, gameplay world units.
+    float _radius = 0.1f;
+
+private:
+    Engine::Camera* _uiCamera = nullptr;
+    Engine::Camera* _gameplayCamera = nullptr;
+    bool _eat = false;
+    Social::GameSocialService* _socialService = nullptr;
+};
+
+} // namespace Gameplay::Game::View

@@ -1,0 +1,118 @@
+#include "social/FakeSocialPlatform.h"
+
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "engine/Time.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Camera.h"
+#include "level/CockroachHead.h"
+#include "level/WinTrigger.h"
+#include "social/GameSocialService.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+using Engine::Vector2;
+using Gameplay::Game::View::CockroachHead;
+
+namespace {
+
+// A gameplay camera over a win zone and a UI camera over the crew, as the game scene
+// lays them out; the head lives in the UI camera's world.
+struct HeadScene {
+    Engine::Scene scene{"head"};
+    FakeSocialPlatform platform;
+    Gameplay::Social::GameSocialService social{platform, 10};
+    Engine::Camera* gameplay = nullptr;
+    Engine::Camera* ui = nullptr;
+    CockroachHead* head = nullptr;
+    const Vector2 zone{3, 1};
+
+    explicit HeadScene(int extraCameras = 0, bool uiFirst = false) {
+        platform.signedIn = true;
+        auto camera = [&](const char* name, Vector2 at, float size, bool tagged) {
+            auto& go = scene.CreateGameObject(name);
+            go.transform().SetPosition(at);
+            if (tagged)
+                go.SetTag("GamePlayCamera");
+            auto& c = go.AddComponent<Engine::Camera>();
+            c.SetOrthographicSize(size);
+            return &c;
+        };
+        // The head must not depend on which camera was made first.
+        if (uiFirst) {
+            ui = camera("UI", {0, -50}, 4, false);
+            gameplay = camera("Gameplay", {0, 0}, 5.333f, true);
+        } else {
+            gameplay = camera("Gameplay", {0, 0}, 5.333f, true);
+            ui = camera("UI", {0, -50}, 4, false);
+        }
+        for (int i = 0; i < extraCameras; ++i)
+            camera("Extra", {100, 100}, 1, false);
+        auto& win = scene.CreateGameObject("Win Zone");
+        win.transform().SetPosition(zone);
+        win.AddComponent<Engine::BoxCollider2D>().SetIsTrigger(true);
+        win.AddComponent<Gameplay::Game::View::WinTrigger>();
+        auto& wall = scene.CreateGameObject("Wall");
+        wall.transform().SetPosition({-3, 1});
+        wall.AddComponent<Engine::BoxCollider2D>();
+        head = &scene.CreateGameObject("Head").AddComponent<CockroachHead>();
+        head->Construct(&social);
+        head->transform().SetPosition(UiPointOver({-6, 3}));
+    }
+    /// The UI-world point drawn where the gameplay camera draws `gameplayPoint`.
+    Vector2 UiPointOver(Vector2 gameplayPoint) const {
+        return ui->ScreenToWorldPoint(gameplay->WorldToScreenPoint(gameplayPoint));
+    }
+    void Frame() {
+        Engine::PhysicsWorld::StepScene(scene, 1.0f / 60);
+        scene.StartPending();
+        scene.Update();
+        scene.EndFrame();
+    }
+    int Reports() const {
+        return static_cast<int>(
+            std::count_if(platform.calls.begin(), platform.calls.end(), [](const std::string& c) {
+                return c.find("ach_fat_cockroach") != std::string::npos;
+            }));
+    }
+};
+
+} // namespace
+
+TEST(CrewHead, OverTheWinZonesPlaceOnScreenItReportsOnce) {
+    for (bool uiFirst : {false, true}) {
+        SCOPED_TRACE(uiFirst ? "UI camera made first" : "gameplay camera made first");
+        HeadScene s(0, uiFirst);
+        s.Frame();
+        s.head->transform().SetPosition(s.UiPointOver({-3, 1}));
+        s.Frame();
+        EXPECT_EQ(s.Reports(), 0) << "a wall is not the win zone";
+        EXPECT_NEAR(s.head->UiPositionToGameplayWithTwoCameras().x, -3, 1e-3f);
+        s.head->transform().SetPosition(s.UiPointOver(s.zone));
+        s.Frame();
+        EXPECT_EQ(s.Reports(), 1);
+        EXPECT_TRUE(s.head->Eaten());
+        s.head->transform().SetPosition(s.UiPointOver({-6, 3}));
+        s.Frame();
+        s.head->transform().SetPosition(s.UiPointOver(s.zone));
+        s.Frame();
+        EXPECT_EQ(s.Reports(), 1) << "once, however often it comes back";
+    }
+}
+
+TEST(CrewHead, WithAThirdCameraItLogsAndNeverReports) {
+    Engine::Log::SetQuiet(true);
+    Engine::Log::Capture log;
+    HeadScene s(1);
+    s.Frame();
+    Engine::Log::SetQuiet(false);
+    EXPECT_EQ(log.Count(Engine::LogLevel::Error, "Scene should contains only two cameras"), 1);
+    s.head->transform().SetPosition(s.UiPointOver(s.zone));
+    for (int i = 0; i < 3; ++i)
+        s.Frame();
+    EXPECT_EQ(s.Reports(), 0);
+}
