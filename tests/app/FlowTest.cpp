@@ -10,6 +10,7 @@ using Gameplay::Common::Level;
 
 TEST(Flow, StartMenuGameThroughTheSwarm) {
     FlowRun run;
+    run.Save().IsTheLevelHighest(2); // levels 1 to 3 are open
     ASSERT_EQ(run.SceneName(), "Start");
     run.Frames(2);
     run.Click(Level::Menu);
@@ -54,6 +55,7 @@ TEST(Flow, DeathReloadsTheLevelAndWinOpensTheNext) {
 
     run.Frames(3);
     run.Win(12.5f);
+    run.Next();
     ASSERT_GT(run.UntilReload(), 0);
     EXPECT_EQ(run.Level(), 2);
     EXPECT_FLOAT_EQ(run.Save().GetLevelTimeProgress("Level 1", -1), 12.5f);
@@ -64,6 +66,7 @@ TEST(Flow, WinningTheLastLevelLeadsToTheTitle) {
     FlowRun run("", 4);
     run.Frames(2);
     run.Win(3);
+    run.Next();
     EXPECT_GT(run.UntilScene("Title"), 0);
 }
 
