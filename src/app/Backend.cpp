@@ -291,6 +291,18 @@ float Backend::NextFrameSeconds() {
 float Backend::MeasureFrameSeconds() {
     if (_options.headless)
         return 1.0f / 60.0f;
+    if (_options.fixedStep) {
+        // Keep to real time without letting the frame length vary.
+        const auto frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+        const auto due = _lastCounter + static_cast<unsigned long long>(frequency / 60.0);
+        unsigned long long now = SDL_GetPerformanceCounter();
+        if (now < due)
+            SDL_Delay(static_cast<Uint32>(static_cast<double>(due - now) * 1000.0 / frequency));
+        now = SDL_GetPerformanceCounter();
+        // A frame late by more than one is not caught up: the game just runs slower.
+        _lastCounter = now > due + static_cast<unsigned long long>(frequency / 60.0) ? now : due;
+        return 1.0f / 60.0f;
+    }
     unsigned long long now = SDL_GetPerformanceCounter();
     double seconds =
         static_cast<double>(now - _lastCounter) / static_cast<double>(SDL_GetPerformanceFrequency());

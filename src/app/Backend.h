@@ -28,6 +28,9 @@ class Backend {
 public:
     struct Options {
         bool headless = false;
+        /// A window that still steps 1/60 s a frame (paced to real time), so that what
+        /// is recorded in it plays back headless frame for frame.
+        bool fixedStep = false;
         int logicalWidth = 1280;
         int logicalHeight = 720;
         std::string title = "Roach Relay";
@@ -63,8 +66,8 @@ public:
     /// Desktop full screen (no mode change); F11 and Alt+Enter toggle it.
     void SetFullscreen(bool on);
 
-    /// Seconds the frame took: 1/60 headless (reproducible), measured and clamped
-    /// to 0.1 s in a window (a stall must not make physics leap).
+    /// Seconds the frame took: 1/60 headless or with fixedStep (reproducible), measured
+    /// and clamped to 0.1 s in a window (a stall must not make physics leap).
     float NextFrameSeconds();
 
     void Present();

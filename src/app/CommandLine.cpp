@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 
+#include "authoring/TiledImport.h"
 #include "services/ProgressTool.h"
 
 #include <CLI/CLI.hpp>
@@ -22,6 +23,8 @@ int RunCommandLine(int argc, char** argv, const std::function<int(const GameOpti
     app.add_option("--data-dir", o.dataDir, "Folder for saves instead of the user data dir");
     app.add_option("--seed", o.seed, "Seed of every random source");
     app.add_option("--replay", o.replay, "Timed taps to play back (JSON)")->check(CLI::ExistingFile);
+    app.add_option("--record", o.record,
+                   "Write keys and taps to FILE as a replay; the window steps fixed 1/60 s frames");
     app.add_flag("--pads", o.pads, "Sandbox: drive the hero by the pads (mouse) instead of the keyboard");
     app.add_flag("--render", o.render,
                  "Headless: draw every frame, not only the one a screenshot is taken of");
@@ -41,6 +44,12 @@ int RunCommandLine(int argc, char** argv, const std::function<int(const GameOpti
     progressCmd->add_option("--data-dir", progressDir, "Folder of the saves (default: the user data dir)");
     progressCmd->add_flag("--reset", progress.reset, "Clear the progress (asks first)");
     progressCmd->add_flag("--yes", progress.yes, "With --reset: do not ask");
+    std::string tiledMap, tiledOut;
+    CLI::App* importCmd =
+        app.add_subcommand("import-tiled", "Convert a Tiled JSON map (.tmj) into a level file");
+    importCmd->add_option("map", tiledMap, "The Tiled map (.tmj)")->required()->check(CLI::ExistingFile);
+    importCmd->add_option("out", tiledOut, "The level file to write (content/levels/<template>.json)")
+        ->required();
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -54,6 +63,8 @@ int RunCommandLine(int argc, char** argv, const std::function<int(const GameOpti
             progress.dataDir = progressDir;
         return Gameplay::Game::Services::RunProgressTool(progress, std::cin, std::cout, std::cerr);
     }
+    if (importCmd->parsed())
+        return Authoring::RunImportTiled(tiledMap, tiledOut, std::cerr);
     if (fullscreen || windowed)
         o.fullscreen = fullscreen;
     if (o.screenshotFrame && o.screenshot.empty()) {

@@ -43,9 +43,11 @@ Game::Game(const GameOptions& options) : _options(options) {
     Engine::Time::Reset();
     Backend::Options b;
     b.headless = options.headless;
+    b.fixedStep = !options.record.empty();
     b.gamepads = !options.headless;
-    b.logicalWidth = Engine::Settings::Int("display.logicalWidth");
-    b.logicalHeight = Engine::Settings::Int("display.logicalHeight");
+    // The headless canvas and the logical size are allocated from these: 0 or 2e9 must not reach SDL.
+    b.logicalWidth = Engine::Settings::Int("display.logicalWidth", 16, 8192);
+    b.logicalHeight = Engine::Settings::Int("display.logicalHeight", 16, 8192);
     b.title = Engine::Settings::String("display.title");
     if (!options.headless) {
         std::string warning;
@@ -211,10 +213,18 @@ int Game::Main(const GameOptions& options) {
         Game game(options);
         if (!options.replay.empty())
             Replay::Load(options.replay).AttachTo(game);
+        Replay recording;
+        if (!options.record.empty())
+            recording.RecordFrom(game); // after the replay, so it also sees what the replay fed in
         std::unique_ptr<RunReport> report;
         if (!options.report.empty())
             report = std::make_unique<RunReport>(game);
         int code = game.Run();
+        if (!options.record.empty()) {
+            recording.Save(options.record, options.seed, options.level);
+            std::cerr << "roach-relay: recorded " << recording.Events().size() << " events in "
+                      << options.record << "\n";
+        }
         if (!options.screenshot.empty() && !options.frames &&
             !game.Platform().SaveScreenshot(options.screenshot)) // closed by hand: shoot the last frame
             code = 1;

@@ -17,8 +17,9 @@ struct GameOptions {
     std::string dataDir;
     std::uint32_t seed = 1;
     bool verbose = false;
-    std::string replay;             ///< timed-input file for headless runs
-    bool pads = false;              ///< sandbox: drive the hero by pads instead of the keyboard
+    std::string replay; ///< timed-input file for headless runs
+    std::string record; ///< write the player's keys and taps here (replay format); fixed 1/60 s frames
+    bool pads = false;  ///< sandbox: drive the hero by pads instead of the keyboard
     std::optional<bool> fullscreen; ///< --fullscreen / --windowed; unset keeps the remembered state
     std::string report;             ///< JSON summary of the run written at exit; empty for none
 

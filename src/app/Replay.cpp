@@ -1,12 +1,14 @@
 #include "app/Replay.h"
 
 #include "app/Game.h"
+#include "engine/AtomicFile.h"
 #include "engine/ContentRanges.h"
 #include "engine/JsonFile.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <stdexcept>
 #include <string>
 #include <utility>
 
@@ -105,6 +107,65 @@ Replay Replay::Load(const std::filesystem::path& file) {
     std::stable_sort(replay._events->begin(), replay._events->end(),
                      [](const Event& a, const Event& b) { return a.frame < b.frame; });
     return replay;
+}
+
+void Replay::RecordFrom(Game& game) {
+    auto events = _events;
+    game.OnFrameStart([events](std::uint64_t frame) {
+        auto frameNo = static_cast<long long>(frame);
+        // Both edges in one frame: the held state tells which came first.
+        auto edges = [&](bool down, bool up, bool held, Event e) {
+            bool order[2] = {true, false};
+            if (down && up && held)
+                std::swap(order[0], order[1]);
+            for (bool d : order)
+                if ((d && down) || (!d && up)) {
+                    e.down = d;
+                    events->push_back(e);
+                }
+        };
+        for (const auto& [name, key] : KeyNames) {
+            (void)name;
+            Event e;
+            e.frame = frameNo;
+            e.key = key;
+            edges(Engine::Input::GetKeyDown(key), Engine::Input::GetKeyUp(key), Engine::Input::GetKey(key),
+                  e);
+        }
+        Event p;
+        p.frame = frameNo;
+        p.isPointer = true;
+        p.pointer = Engine::Input::PointerPosition();
+        edges(Engine::Input::PointerDown(), Engine::Input::PointerUp(), Engine::Input::PointerHeld(), p);
+    });
+}
+
+void Replay::Save(const std::filesystem::path& file, std::uint32_t seed, std::optional<int> level) const {
+    std::vector<nlohmann::json> list;
+    for (const Event& e : *_events) {
+        nlohmann::json j = {{"frame", e.frame}};
+        if (e.isPointer) {
+            // Whole logical pixels: a tap lands on the same pixel the player hit.
+            j["pointer"] = {std::round(e.pointer.x), std::round(e.pointer.y)};
+        } else {
+            auto it = std::find_if(KeyNames.begin(), KeyNames.end(),
+                                   [&](const auto& k) { return k.second == e.key; });
+            j["key"] = it->first;
+        }
+        j["down"] = e.down;
+        list.push_back(std::move(j));
+    }
+    // One event a line keeps a recording readable and its diffs small.
+    std::string text = "{ \"version\": 1, \"seed\": " + std::to_string(seed);
+    if (level)
+        text += ", \"level\": " + std::to_string(*level);
+    text += ", \"events\": [";
+    for (std::size_t i = 0; i < list.size(); ++i)
+        text += std::string(i ? "," : "") + "\n  " + list[i].dump();
+    text += "\n] }\n";
+    auto result = Engine::WriteFileAtomically(file, text);
+    if (!result.error.empty())
+        throw std::runtime_error("cannot write the recording " + file.string() + ": " + result.error);
 }
 
 void Replay::AttachTo(Game& game) {

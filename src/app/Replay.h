@@ -1,7 +1,9 @@
 #pragma once
 
 #include <filesystem>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/Input.h"
@@ -36,6 +38,14 @@ public:
     /// Feeds each event into Engine::Input at the start of its frame.
     void AttachTo(Game& game);
     const std::vector<Event>& Events() const { return *_events; }
+
+    /// Notes, at the start of every frame, the key and pointer edges the player made,
+    /// so that playing the result back (same seed, fixed 1/60 s frames) repeats the run.
+    /// Call before the first frame; the events collect in this replay.
+    void RecordFrom(Game& game);
+    /// Writes the events in the format Load reads; `seed` and `level` go along as notes
+    /// for whoever plays it back. Throws std::runtime_error when the file cannot be written.
+    void Save(const std::filesystem::path& file, std::uint32_t seed, std::optional<int> level) const;
 
 private:
     std::shared_ptr<std::vector<Event>> _events = std::make_shared<std::vector<Event>>();

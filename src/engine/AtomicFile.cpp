@@ -11,6 +11,16 @@
 namespace Engine {
 namespace {
 
+FileFault& Fault() {
+    static FileFault fault;
+    return fault;
+}
+
+// The injected error for `call`, or 0 (always 0 outside tests).
+int Injected(std::string_view call) {
+    return Fault() ? Fault()(call) : 0;
+}
+
 std::string Describe(const std::string& what, const std::filesystem::path& path, int err) {
     return what + " " + path.string() + ": " + std::strerror(err);
 }
@@ -34,6 +44,10 @@ bool WriteAll(int fd, std::string_view bytes, int& err) {
     const char* p = bytes.data();
     std::size_t left = bytes.size();
     while (left > 0) {
+        if (int injected = Injected("write")) {
+            err = injected;
+            return false;
+        }
         ssize_t n = ::write(fd, p, left);
         if (n < 0) {
             if (errno == EINTR)
@@ -54,7 +68,9 @@ std::string WriteSynced(const std::filesystem::path& path, std::string_view byte
         return Describe("cannot create", path, errno);
     int err = 0;
     bool ok = WriteAll(fd, bytes, err);
-    if (ok && ::fsync(fd) != 0) {
+    if (ok && (err = Injected("fsync")) != 0)
+        ok = false;
+    else if (ok && ::fsync(fd) != 0) {
         ok = false;
         err = errno;
     }
@@ -123,8 +139,9 @@ AtomicWriteResult WriteFileAtomically(const std::filesystem::path& path, std::st
     if (!keepPrevious.empty())
         result.warning = KeepPrevious(path, keepPrevious);
 
-    if (::rename(temp.c_str(), path.c_str()) != 0) {
-        result.error = Describe("cannot replace", path, errno);
+    int injected = Injected("rename");
+    if (injected != 0 || ::rename(temp.c_str(), path.c_str()) != 0) {
+        result.error = Describe("cannot replace", path, injected ? injected : errno);
         ::unlink(temp.c_str());
         return result;
     }
@@ -179,6 +196,10 @@ ReadStatus ReadFileLimited(const std::filesystem::path& path, std::size_t maxByt
     }
     ::close(fd);
     return ReadStatus::Ok;
+}
+
+void SetFileFaultForTesting(FileFault fault) {
+    Fault() = std::move(fault);
 }
 
 std::filesystem::path MoveAside(const std::filesystem::path& path, std::string& error) {

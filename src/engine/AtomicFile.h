@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -34,5 +35,11 @@ ReadStatus ReadFileLimited(const std::filesystem::path& path, std::size_t maxByt
 /// directory, never replacing anything. Returns the new path, or an empty path
 /// with `error` set.
 std::filesystem::path MoveAside(const std::filesystem::path& path, std::string& error);
+
+/// Fault injection for tests: while set, called before each write, fsync and rename
+/// that WriteFileAtomically makes, with the call's name ("write", "fsync", "rename");
+/// a nonzero result fails that call with that errno (ENOSPC, EIO). Empty: no faults.
+using FileFault = std::function<int(std::string_view call)>;
+void SetFileFaultForTesting(FileFault fault);
 
 } // namespace Engine

@@ -53,6 +53,8 @@ public:
             [](Component* c) { return dynamic_cast<T*>(c) != nullptr; });
     }
     template <class T> void ComponentRefs(std::string_view field, std::vector<T*>& out) {
+        if (!HasRef(field))
+            return; // a list the file leaves out keeps what it holds (a prefab's, for an override)
         out.clear();
         ComponentRefsImpl(
             field, [&out](Component* c) { out.push_back(dynamic_cast<T*>(c)); },
@@ -64,6 +66,8 @@ public:
     [[noreturn]] virtual void Fail(std::string_view field, const std::string& message) const = 0;
 
 protected:
+    /// The field is given where references are read from (see the placement fields of Prefab).
+    virtual bool HasRef(std::string_view field) const { return Has(field); }
     using Assign = std::function<void(Component*)>;
     using FindOnObject = std::function<Component*(GameObject&)>;
     using IsType = std::function<bool(Component*)>;
@@ -88,6 +92,7 @@ public:
         std::string name;
         std::function<Component&(GameObject&)> add;
         std::function<void(Component&, FieldReader&)> read;
+        std::function<bool(const Component&)> is; ///< the component is of this type
     };
 
     template <class T>
@@ -95,6 +100,7 @@ public:
         Entry e;
         e.name = std::move(name);
         e.add = [](GameObject& go) -> Component& { return go.template AddComponent<T>(); };
+        e.is = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
         if (read)
             e.read = [read](Component& c, FieldReader& r) { read(static_cast<T&>(c), r); };
         Add(std::move(e));

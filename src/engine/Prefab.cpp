@@ -24,6 +24,10 @@ struct Prefab::Impl {
     json rootArray;              ///< holds the single root of a prefab file
 };
 
+struct PrefabInternals {
+    static const Prefab::Impl& Of(const Prefab& p) { return *p._impl; }
+};
+
 namespace {
 
 using Internal::InstanceContext;
@@ -73,6 +77,13 @@ void ValidateObject(const json& obj, const std::string& source, const std::strin
             if (obj.contains(forbidden))
                 throw ContentError(where + ": a prefab instance cannot list '" + std::string(forbidden) +
                                    "'");
+        if (auto f = obj.find("fields"); f != obj.end()) {
+            if (!f->is_object())
+                throw ContentError(where + ": 'fields' must map component types to their fields");
+            for (const auto& [key, value] : f->items())
+                if (!value.is_object())
+                    throw ContentError(where + ", fields '" + key + "': expected an object of fields");
+        }
         return;
     }
     if (auto c = obj.find("components"); c != obj.end()) {
@@ -139,6 +150,9 @@ struct Builder {
             go = &InstantiateNested(*prefab, parent);
             if (obj.contains("name"))
                 go->SetName(name);
+            if (auto f = obj.find("fields"); f != obj.end())
+                for (const auto& [key, fields] : f->items())
+                    OverrideFields(*go, PrefabInternals::Of(*prefab).roots->front(), key, fields, path);
         } else {
             go = &scene.CreateGameObject(name, parent);
         }
@@ -167,6 +181,78 @@ struct Builder {
     }
 
     GameObject& InstantiateNested(const Prefab& prefab, Transform* parent);
+
+    // Walks "A/B" down from `start`, one name at a time; nullptr when a name is missing.
+    template <class Node, class ChildNamed>
+    static Node* WalkPath(Node* start, const std::string& childPath, ChildNamed childNamed) {
+        std::size_t from = 0;
+        while (start && from <= childPath.size()) {
+            auto end = childPath.find('/', from);
+            start = childNamed(*start, childPath.substr(from, end == std::string::npos ? end : end - from));
+            from = end == std::string::npos ? childPath.size() + 1 : end + 1;
+        }
+        return start;
+    }
+
+    // "Child/Path/Type": the first component of Type on that object of a placed prefab. Fields
+    // the placement leaves out are read from the prefab's own description of the component.
+    void OverrideFields(GameObject& root, const json& prefabRoot, const std::string& key, const json& fields,
+                        const std::string& path) {
+        Where where{source, path, key};
+        try {
+            auto slash = key.rfind('/');
+            std::string type = slash == std::string::npos ? key : key.substr(slash + 1);
+            std::string childPath = slash == std::string::npos ? "" : key.substr(0, slash);
+            GameObject* target = &root;
+            const json* base = &prefabRoot;
+            if (!childPath.empty()) {
+                target =
+                    WalkPath(target, childPath, [](GameObject& go, const std::string& name) -> GameObject* {
+                        for (Transform* child : go.transform().Children())
+                            if (child->gameObject().Name() == name)
+                                return &child->gameObject();
+                        return nullptr;
+                    });
+                base = WalkPath(base, childPath, [](const json& obj, const std::string& name) -> const json* {
+                    if (auto ch = obj.find("children"); ch != obj.end())
+                        for (const json& child : *ch)
+                            if (ObjectName(child, "") == name)
+                                return &child;
+                    return nullptr;
+                });
+                if (!target)
+                    throw ContentError(where.Describe("fields") + ": the prefab has no object '" + childPath +
+                                       "'");
+            }
+            const ComponentRegistry::Entry* entry = ComponentRegistry::Find(type);
+            if (!entry)
+                throw ContentError(where.Describe("fields") + ": unknown component type '" + type + "'");
+            const json* baseComponent = nullptr;
+            if (base)
+                if (auto comps = base->find("components"); comps != base->end())
+                    for (const json& c : *comps)
+                        if (c["type"] == type) {
+                            baseComponent = &c;
+                            break;
+                        }
+            Component* found = nullptr;
+            for (const auto& c : target->Components())
+                if (entry->is && entry->is(*c)) {
+                    found = c.get();
+                    break;
+                }
+            if (!found)
+                throw ContentError(where.Describe("fields") + ": the prefab's object '" + target->Name() +
+                                   "' has no " + type);
+            if (entry->read) {
+                JsonFieldReader r(fields, where, ctx);
+                r.SetBase(baseComponent);
+                entry->read(*found, r);
+            }
+        } catch (const std::exception& e) {
+            Log::Error(e.what());
+        }
+    }
 
     void AddComponent(GameObject& go, const json& comp, const std::string& path) {
         std::string type = comp["type"].get<std::string>();

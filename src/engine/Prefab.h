@@ -22,6 +22,10 @@ class Transform;
 ///
 /// An object may instead stand for another prefab: { "prefab": "Knife", "position": [3, 1] }
 /// (name, id, tag, layer, active, position, rotation and scale override the template's).
+/// Its "fields" set component fields of that one placement, keyed by the component's
+/// type, or by a child path and the type: { "prefab": "Saw", "fields": { "Saw": { "speed": 45 },
+/// "Blade/SawObject": { "sawSpeed": 90 } } }. Ids in those fields name objects of the file
+/// that places the prefab.
 /// The file is checked when loaded (structure, version, component types, ids);
 /// component fields are read at each instantiation.
 class Prefab {
@@ -45,6 +49,7 @@ public:
 
 private:
     friend class SceneFile;
+    friend struct PrefabInternals;
     explicit Prefab(std::unique_ptr<Impl> impl);
     std::unique_ptr<Impl> _impl;
 };

@@ -80,6 +80,19 @@ int Settings::Int(std::string_view path) {
     return static_cast<int>(n);
 }
 
+int Settings::Int(std::string_view path, int min, int max) {
+    const auto& v = Get(path);
+    // Whole numbers from 0 up are unsigned in the parser; above 2^63 they would wrap as signed.
+    bool ok =
+        v.is_number_integer() &&
+        !(v.is_number_unsigned() && v.get<unsigned long long>() > static_cast<unsigned long long>(max)) &&
+        v.get<long long>() >= min && v.get<long long>() <= max;
+    if (!ok)
+        throw ContentError(State().source + ": " + std::string(path) + ": expected a whole number in " +
+                           std::to_string(min) + ".." + std::to_string(max) + ", got " + v.dump());
+    return static_cast<int>(v.get<long long>());
+}
+
 float Settings::Float(std::string_view path) {
     const auto& v = Get(path);
     if (!v.is_number())

@@ -16,6 +16,8 @@ public:
     /// Dotted path into the settings object: "physics.queriesHitTriggers".
     static std::string String(std::string_view path);
     static int Int(std::string_view path);
+    /// A whole number within min..max, else ContentError naming the file, the path and the range.
+    static int Int(std::string_view path, int min, int max);
     static float Float(std::string_view path);
     static bool Bool(std::string_view path);
     static bool Has(std::string_view path);

@@ -10,11 +10,25 @@
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CapsuleCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
+#include "engine/render/Camera.h"
 #include "level/IPlayerView.h"
+#include "level/LevelBounds.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <string>
 
 namespace Gameplay::Game::View {
+namespace {
+
+std::string Describe(Engine::Vector2 v) {
+    char text[64];
+    std::snprintf(text, sizeof text, "(%g, %g)", static_cast<double>(v.x), static_cast<double>(v.y));
+    return text;
+}
+
+} // namespace
 
 Bounds2D CameraFollow::BoundsOf(const Engine::Collider2D& collider) {
     const Engine::Transform& t = collider.transform();
@@ -43,14 +57,48 @@ void CameraFollow::Start() {
                            "': the scene holds no player with a 2D collider to follow");
         return;
     }
+    const Bounds2D bounds = BoundsOf(*collider);
+    const Engine::Vector2 size = bounds.max - bounds.min;
+    if (!(focusAreaSize.x > size.x) || !(focusAreaSize.y > size.y)) {
+        Engine::Log::Error("CameraFollow on '" + gameObject().Name() + "': focusAreaSize " +
+                           Describe(focusAreaSize) + " must be larger than the player's collider " +
+                           Describe(size) + " on both axes; the camera does not follow");
+        return;
+    }
     _target = collider;
-    _focusArea = FocusArea(BoundsOf(*collider), focusAreaSize);
-    InitialPositionSetup(BoundsOf(*collider));
+    if (!_bounds)
+        UseBounds(gameObject().scene().FindObjectOfType<LevelBounds>());
+    _focusArea = FocusArea(bounds, focusAreaSize);
+    InitialPositionSetup(bounds);
 }
 
 void CameraFollow::InitialPositionSetup(const Bounds2D& targetBounds) {
     _focusArea.Update(targetBounds);
-    transform().SetPosition({_focusArea.centre.x, _focusArea.centre.y + verticalOffset});
+    transform().SetPosition(Aim());
+}
+
+void CameraFollow::UseBounds(const LevelBounds* bounds) {
+    _bounds = bounds;
+    if (bounds && _target)
+        transform().SetPosition(KeptInBounds(transform().Position()));
+}
+
+Engine::Vector2 CameraFollow::KeptInBounds(Engine::Vector2 p) const {
+    const LevelBounds* level = _bounds.Get();
+    const auto* camera = gameObject().GetComponent<Engine::Camera>();
+    if (!level || !camera)
+        return p;
+    const Bounds2D b = level->WorldBounds();
+    const float halfHeight = camera->OrthographicSize();
+    const Engine::Vector2 half{halfHeight * camera->Aspect(), halfHeight};
+    auto keep = [](float at, float lo, float hi, float halfView) {
+        return hi - lo <= 2 * halfView ? (lo + hi) / 2 : std::clamp(at, lo + halfView, hi - halfView);
+    };
+    return {keep(p.x, b.min.x, b.max.x, half.x), keep(p.y, b.min.y, b.max.y, half.y)};
+}
+
+Engine::Vector2 CameraFollow::Aim() const {
+    return KeptInBounds({_focusArea.centre.x, _focusArea.centre.y + verticalOffset});
 }
 
 void CameraFollow::LateUpdate() {
@@ -62,7 +110,14 @@ void CameraFollow::LateUpdate() {
     float dt = Engine::Time::DeltaTime();
     p.x = Engine::Mathf::SmoothDamp(p.x, goal.x, _velocity.x, smoothing, dt);
     p.y = Engine::Mathf::SmoothDamp(p.y, goal.y, _velocity.y, smoothing, dt);
-    transform().SetPosition(p);
+    // Clamped after the easing, so the ease itself is the plain follow; held at an edge, the
+    // speed is dropped so none is stored up against it.
+    const Engine::Vector2 kept = KeptInBounds(p);
+    if (kept.x != p.x)
+        _velocity.x = 0;
+    if (kept.y != p.y)
+        _velocity.y = 0;
+    transform().SetPosition(kept);
 }
 
 ROACH_REGISTER_COMPONENT(CameraFollow, [](CameraFollow& c, Engine::FieldReader& r) {

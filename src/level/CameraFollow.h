@@ -11,18 +11,27 @@ class Collider2D;
 
 namespace Gameplay::Game::View {
 
+class LevelBounds;
+
 /// On the gameplay camera: eases towards the centre of a focus box (raised by
 /// verticalOffset) that the player's collider pushes along, so small moves inside the
-/// box leave the camera still.
+/// box leave the camera still. With a LevelBounds in the scene the view is kept inside
+/// it after the easing (centred on an axis where the level is smaller than the view).
 class CameraFollow : public Engine::Component {
 public:
-    /// Finds the player's collider and places the camera at once (no easing).
+    /// Finds the player's collider and the level's bounds and places the camera at once
+    /// (no easing). A focus box not larger than the collider on both axes would be pushed
+    /// to and fro every frame: it is refused with an error and the camera stays put.
     void Start() override;
     /// After every frame update: push the box, ease the camera (smoothing seconds).
     void LateUpdate() override;
     void InitialPositionSetup(const Bounds2D& targetBounds);
+    /// Keeps the view inside `bounds` from now on (nullptr: no limit).
+    void UseBounds(const LevelBounds* bounds);
 
     const FocusArea& Area() const { return _focusArea; }
+    /// Where the camera eases to: the box centre raised by verticalOffset, kept in bounds.
+    Engine::Vector2 Aim() const;
     /// The collider's world box (its shape, offset and the object's scale; rotation is
     /// ignored: the player does not turn).
     static Bounds2D BoundsOf(const Engine::Collider2D& collider);
@@ -34,7 +43,11 @@ public:
     float smoothing = 0.15f;
 
 private:
+    /// `p` moved so the view stays inside the bounds.
+    Engine::Vector2 KeptInBounds(Engine::Vector2 p) const;
+
     Engine::Ref<Engine::Collider2D> _target;
+    Engine::Ref<const LevelBounds> _bounds;
     Engine::Vector2 _velocity{};
     FocusArea _focusArea;
 };

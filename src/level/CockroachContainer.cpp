@@ -104,6 +104,23 @@ void CockroachContainer::Update() {
     Tap(_camera->ScreenToWorldPoint(Engine::Input::PointerPosition()));
 }
 
+void CockroachContainer::Choose(CockroachItem* member) {
+    if (_roundEnded || !member || member == _currentCock || !member->gameObject().ActiveInHierarchy())
+        return;
+    if (_currentCock) {
+        _currentCock->Deselect();
+        ChangeCock.Invoke();
+    }
+    _currentCock = member;
+    _currentCock->Select();
+}
+
+void CockroachContainer::Release() {
+    if (_currentCock)
+        _currentCock->Deselect();
+    _currentCock = nullptr;
+}
+
 void CockroachContainer::Tap(Engine::Vector2 world) {
     // The crew's own scene's world: a persistent scene stepped after it must not answer.
     auto* physics = gameObject().scene().FindFeature<Engine::PhysicsWorld>();
@@ -125,12 +142,7 @@ void CockroachContainer::Tap(Engine::Vector2 world) {
         if (!candidate)
             return;
         if (candidate != _currentCock) {
-            if (_currentCock) {
-                _currentCock->Deselect();
-                ChangeCock.Invoke();
-            }
-            _currentCock = candidate;
-            _currentCock->Select();
+            Choose(candidate);
             return;
         }
     }

@@ -46,6 +46,12 @@ public:
     void OnDestroy() override;
 
     CockroachItem* Selected() const { return _currentCock; }
+    /// Selects `member` as a tap on it would: the previous one is let go and ChangeCock
+    /// raised, then the member's SelectCock. Ignored after the round ended, and for a
+    /// member that is already selected or not active.
+    void Choose(CockroachItem* member);
+    /// Lets go of the selected member, if any (no event: nobody else is chosen).
+    void Release();
     bool RoundEnded() const { return _roundEnded; }
     const std::vector<CockroachItem*>& Cockroaches() const { return _cockroaches; }
     Engine::Camera* TapCamera() const { return _camera; }

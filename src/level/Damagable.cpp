@@ -6,10 +6,9 @@
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/physics/Collider2D.h"
-#include "engine/physics/Rigidbody2D.h"
 #include "level/DeathSignal.h"
-#include "level/IPlayerView.h"
 #include "level/LevelNumber.h"
+#include "level/PlayerContact.h"
 #include "services/SoundService.h"
 
 #include <string>
@@ -27,13 +26,6 @@ public:
 };
 
 } // namespace
-
-bool IsPlayer(const Engine::Collider2D& collider) {
-    if (collider.gameObject().GetComponent<IPlayerView>())
-        return true;
-    const Engine::Rigidbody2D* body = collider.AttachedRigidbody();
-    return body && body->gameObject().GetComponent<IPlayerView>();
-}
 
 void Damagable::Inject(Di::DiContainer& c) {
     _signalBus = c.TryResolve<Di::SignalBus>();
@@ -56,7 +48,7 @@ void Damagable::OnTriggerEnter2D(Engine::Collider2D& other) {
 }
 
 void Damagable::Kill(Engine::Collider2D& other) {
-    if (!IsPlayer(other))
+    if (!PlayerViewOf(other))
         return;
     auto& run = gameObject().scene().GetFeature<EndOfRun>();
     if (run.ended)

@@ -59,15 +59,12 @@ public:
 protected:
     /// Kills the hero if `other` is the hero's and no hazard of this scene has killed yet.
     void Kill(Engine::Collider2D& other);
+    Common::SoundService* SoundService() const { return _soundService; }
 
 private:
     Common::SoundService* _soundService = nullptr;
     Di::SignalBus* _signalBus = nullptr;
     std::int32_t _level = 0;
 };
-
-/// The object of `collider` is the hero's: it carries the player view itself, or its
-/// body's object does (a collider on a child of the hero).
-bool IsPlayer(const Engine::Collider2D& collider);
 
 } // namespace Gameplay::Game::View

@@ -1,9 +1,11 @@
 #include "level/LevelsConfig.h"
 
 #include "engine/JsonFile.h"
+#include "services/SaveService.h"
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <set>
 
 namespace Gameplay::Game {
@@ -53,6 +55,11 @@ LevelsConfig LevelsConfig::FromJson(const nlohmann::json& doc, const std::string
         if (name == e.end() || !name->is_string() || name->get<std::string>().empty())
             Fail(source, where + ".name", "expected a non-empty string");
         level.name = name->get<std::string>();
+        if (std::find(Services::SaveService::FixedKeys.begin(), Services::SaveService::FixedKeys.end(),
+                      level.name) != Services::SaveService::FixedKeys.end())
+            Fail(source, where + ".name",
+                 "'" + level.name +
+                     "' is a key of the saved progress: the level's best time would overwrite it");
         if (!names.insert(level.name).second)
             Fail(source, where + ".name",
                  "'" + level.name + "' is used by an earlier level (best times are kept by name)");

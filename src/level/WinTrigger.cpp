@@ -5,7 +5,7 @@
 #include "engine/LaunchOptions.h"
 #include "engine/Log.h"
 #include "engine/render/SpriteRenderer.h"
-#include "level/Damagable.h"
+#include "level/PlayerContact.h"
 #include "level/LevelNumber.h"
 #include "level/WinSignal.h"
 #include "services/TimeService.h"
@@ -40,7 +40,7 @@ void WinTrigger::Start() {
 }
 
 void WinTrigger::OnTriggerEnter2D(Engine::Collider2D& other) {
-    if (_win || !IsPlayer(other))
+    if (_win || !PlayerViewOf(other))
         return;
     _win = true;
     if (!_signalBus || !_signalBus->IsDeclared<WinSignal>()) {

@@ -3,6 +3,7 @@
 #include "services/ISaveService.h"
 #include "services/PlayerPrefsSafe.h"
 
+#include <array>
 #include <functional>
 
 namespace Gameplay::Game::Services {
@@ -24,6 +25,18 @@ public:
     static constexpr std::string_view DaysInRowCountKey = "DaysInRowCount";
     static constexpr std::string_view DeathCountKey = "DeathCount";
     static constexpr std::string_view Tutorial = "Tutorial";
+    /// Every fixed key above. A level's best time is kept under the level's name, so no
+    /// level may be named like one of them.
+    static constexpr std::array<std::string_view, 10> FixedKeys{ProgressKey,
+                                                                AdsKey,
+                                                                FinishedLevelInRowCountKey,
+                                                                LastFinishedLevelKey,
+                                                                WeaponsListKey,
+                                                                WeaponsListForLevelKey,
+                                                                LastsSavedDateKey,
+                                                                DaysInRowCountKey,
+                                                                DeathCountKey,
+                                                                Tutorial};
 
     /// The lowest level number that counts for the streak of levels won in a row.
     static constexpr std::int32_t StartLevelForThreeInRow = 8;

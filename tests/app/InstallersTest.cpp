@@ -8,9 +8,9 @@
 TEST(Installers, SceneFilesCanNameEveryGameInstaller) {
     Di::InstallerRegistry registry;
     App::RegisterInstallers(registry);
-    EXPECT_EQ(registry.Names(),
-              (std::vector<std::string>{"ContextInstaller", "LevelsConfigInstaller", "LevelsInstaller",
-                                        "SandboxInstaller", "StartInstaller"}));
+    for (const char* name : {"ContextInstaller", "LevelsConfigInstaller", "LevelsInstaller",
+                             "SandboxInstaller", "StartInstaller", "HazardsInstaller", "KnifeInstaller"})
+        EXPECT_TRUE(registry.Contains(name)) << name;
 
     Di::DiContainer container;
     registry.Create("LevelsInstaller")->InstallBindings(container);

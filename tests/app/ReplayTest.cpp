@@ -86,6 +86,46 @@ TEST(Replay, DrivesTheSandboxHeroFromTheFile) {
     EXPECT_LT(hero->transform().Position().x - before - moved, 1.5f) << "releasing Right stops it";
 }
 
+TEST(Replay, ARecordingPlaysBackTheSameEdges) {
+    // What the recorder notes is what Input saw; fed back, the same edges arrive at the same frames.
+    auto source = Write("source", R"({"version": 1, "events": [
+        {"frame": 3, "key": "Right"}, {"frame": 9, "key": "Right", "down": false},
+        {"frame": 5, "pointer": [640.4, 100], "down": true}, {"frame": 5, "pointer": [640.4, 100], "down": false},
+        {"frame": 7, "pointer": [10, 20], "down": true}, {"frame": 8, "pointer": [12, 20], "down": false}]})");
+    App::GameOptions o;
+    o.headless = true;
+    o.frames = 12;
+    o.scene = "Sandbox";
+    o.dataDir = (std::filesystem::temp_directory_path() / "roach-replay-data").string();
+    auto recorded = std::filesystem::temp_directory_path() / "roach-replay-recorded.json";
+    {
+        App::Game game(o);
+        App::Replay::Load(source).AttachTo(game);
+        App::Replay recording;
+        recording.RecordFrom(game);
+        game.Run();
+        recording.Save(recorded, 7, 3);
+    }
+    App::Replay back = App::Replay::Load(recorded);
+    const auto& e = back.Events();
+    ASSERT_EQ(e.size(), 6u);
+    EXPECT_EQ(e[0].frame, 3);
+    EXPECT_EQ(e[0].key, Engine::Key::Right);
+    EXPECT_TRUE(e[0].down);
+    EXPECT_EQ(e[1].frame, 5);
+    EXPECT_TRUE(e[1].isPointer && e[1].down);
+    EXPECT_EQ(e[1].pointer.x, 640.0f) << "taps are kept in whole logical pixels";
+    EXPECT_EQ(e[2].frame, 6) << "a tap inside one frame is held for that whole frame";
+    EXPECT_TRUE(e[2].isPointer && !e[2].down);
+    EXPECT_EQ(e[4].frame, 8);
+    EXPECT_EQ(e[4].pointer.x, 12.0f);
+    EXPECT_EQ(e[5].frame, 9);
+    EXPECT_FALSE(e[5].down);
+    nlohmann::json doc = Engine::ReadJsonFile(recorded, {});
+    EXPECT_EQ(doc["seed"], 7);
+    EXPECT_EQ(doc["level"], 3);
+}
+
 // A press and its release in the same frame are one press: a jump, and in the pads mode a
 // pad held for a moment.
 TEST(Replay, APressAndReleaseInOneFrameStillCount) {

@@ -1,6 +1,8 @@
 #include "SandboxRun.h"
 
+#include "engine/render/Camera.h"
 #include "level/CameraFollow.h"
+#include "level/LevelBounds.h"
 
 #include <algorithm>
 #include <cmath>
@@ -30,7 +32,7 @@ struct CameraWatch {
     int frame = 0;
 
     Vector2 Position() const { return follow.transform().Position(); }
-    Vector2 Goal() const { return {follow.Area().centre.x, follow.Area().centre.y + follow.verticalOffset}; }
+    Vector2 Goal() const { return follow.Aim(); }
     bool Settled() const { return Vector2::Distance(Position(), Goal()) < Still; }
 
     /// Runs one frame and checks it; returns the camera's horizontal step.
@@ -126,4 +128,33 @@ TEST(SandboxCamera, FollowsTheHeroThroughItsFocusArea) {
     watch.Frames(60);
     EXPECT_NEAR(watch.Position().x, rest.x, Still);
     EXPECT_NEAR(watch.Position().y, start.y, Still) << "the floor is flat: no vertical drift over the run";
+}
+
+// The view never shows past the art: not on a strong jump, not at the right wall.
+TEST(SandboxCamera, TheViewStaysInsideTheSandboxBoundsAndKeepsTheHero) {
+    SandboxRun run;
+    auto& camera = *run.Object("Main Camera").GetComponent<Engine::Camera>();
+    auto& bounds = *run.Object("Bounds").GetComponent<Gameplay::Game::View::LevelBounds>();
+    const auto level = bounds.WorldBounds();
+    auto check = [&](const char* what) {
+        Engine::Rect view = camera.WorldView();
+        EXPECT_GE(view.x, level.min.x - 1e-4f) << what;
+        EXPECT_GE(view.y, level.min.y - 1e-4f) << what;
+        EXPECT_LE(view.x + view.width, level.max.x + 1e-4f) << what;
+        EXPECT_LE(view.y + view.height, level.max.y + 1e-4f) << what;
+        EXPECT_LT(run.Position().y, view.y + view.height) << what << ": the hero stays in view";
+    };
+    run.Frames(3);
+    run.Hold(Key::E);
+    run.Hold(Key::Space);
+    float top = 0;
+    run.Frames(90, [&] {
+        check("strong jump");
+        top = std::max(top, run.Position().y);
+    });
+    EXPECT_GT(top, 9) << "a strong jump from the ledge goes high";
+    run.Hold(Key::Space, false);
+    run.PlaceOnFloor(38);
+    run.Hold(Key::Right);
+    run.Frames(120, [&] { check("at the right wall"); });
 }

@@ -1,10 +1,15 @@
 #include "engine/ComponentRegistry.h"
 #include "engine/JsonFile.h"
 #include "engine/Log.h"
+#include "engine/Paths.h"
 #include "engine/Prefab.h"
 #include "engine/Scene.h"
 
+#include "ScratchDir.h"
+
 #include <gtest/gtest.h>
+
+#include <fstream>
 
 using namespace Engine;
 
@@ -137,6 +142,42 @@ TEST(Prefab, FieldErrorsAreLoggedWithObjectAndFieldAndTheRestIsBuilt) {
         EXPECT_TRUE(capture.log.Contains(LogLevel::Error, "fields.json")) << c.component;
         EXPECT_EQ(root.transform().ChildCount(), 2) << "the rest of the file is still built";
     }
+}
+
+TEST(Prefab, APlacementSetsFieldsOfItsOwnCopyOnly) {
+    ScratchDir dir;
+    std::filesystem::create_directories(dir.Path() / "prefabs");
+    std::ofstream(dir.Path() / "prefabs" / "OverrideMover.json") << R"({"version": 1, "root": {
+        "name": "Mover", "components": [{"type": "TestMover", "speed": 3, "points": [[0, 0], [2, 0]]}],
+        "children": [{"name": "Arm", "children": [{"name": "Tip", "components": [{"type": "TestMover"}]}]}]}})";
+    auto saved = Paths::ContentDir();
+    Paths::SetContentDir(dir.Path());
+    auto level = Prefab::Parse(R"({"version": 1, "root": {"name": "Level", "children": [
+        {"name": "Anchor", "id": "anchor"},
+        {"prefab": "OverrideMover", "id": "a", "fields": {"TestMover": {"speed": 7, "follow": "anchor"},
+                                                          "Arm/Tip/TestMover": {"speed": 9}}},
+        {"prefab": "OverrideMover", "id": "b"},
+        {"prefab": "OverrideMover", "fields": {"Arm/Nope/TestMover": {"speed": 1}, "Nope": {}}}]}})",
+                               "level.json");
+    Scene scene("Test");
+    ErrorCapture errors;
+    GameObject& root = level->Instantiate(scene);
+    Paths::SetContentDir(saved);
+    ASSERT_EQ(root.transform().ChildCount(), 4);
+    auto mover = [&](int i) { return root.transform().GetChild(i).gameObject().GetComponent<TestMover>(); };
+    auto tip = [&](int i) {
+        return root.transform().GetChild(i).GetChild(0).GetChild(0).gameObject().GetComponent<TestMover>();
+    };
+    EXPECT_EQ(mover(1)->speed, 7);
+    EXPECT_EQ(mover(1)->follow, &root.transform().GetChild(0).gameObject())
+        << "ids name the placing file's objects";
+    EXPECT_EQ(mover(1)->points.size(), 2u) << "fields the placement leaves out keep the prefab's";
+    EXPECT_EQ(tip(1)->speed, 9);
+    EXPECT_EQ(mover(2)->speed, 3) << "the other copy keeps the prefab's values";
+    EXPECT_EQ(tip(2)->speed, 10);
+    EXPECT_TRUE(errors.log.Contains(LogLevel::Error, "no object 'Arm/Nope'"));
+    EXPECT_TRUE(errors.log.Contains(LogLevel::Error, "unknown component type 'Nope'"));
+    EXPECT_EQ(mover(3)->speed, 3);
 }
 
 TEST(Prefab, NestingDepthOfHostileFilesIsCapped) {

@@ -1,3 +1,4 @@
+#include "engine/AtomicFile.h"
 #include "engine/PreferencesStore.h"
 #include "engine/Log.h"
 #include "engine/internal/PreferencesFormat.h"
@@ -6,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 using Engine::LogLevel;
@@ -272,3 +275,37 @@ TEST(PreferencesFormat, NamesWhatIsWrong) {
 }
 
 } // namespace
+
+// A full disk or a failing one, at each step of the atomic write: the store on disk
+// stays the last one saved, the failure is logged once per run of failures, and the
+// next save after the fault clears writes everything.
+TEST_F(PreferencesStoreTest, DiskFullOrFailingAtWriteFsyncOrRenameKeepsThePreviousStore) {
+    for (const char* call : {"write", "fsync", "rename"}) {
+        for (int error : {ENOSPC, EIO}) {
+            ScratchDir dir;
+            auto file = dir / PreferencesStore::FileName;
+            PreferencesStore store(file);
+            store.SetInt("Progress", 1);
+            store.Save();
+
+            Engine::Log::Capture log;
+            Engine::SetFileFaultForTesting([&](std::string_view c) { return c == call ? error : 0; });
+            store.SetInt("Progress", 2);
+            store.Save();
+            store.SetInt("Progress", 3);
+            store.Save();
+            Engine::SetFileFaultForTesting({});
+            std::string what = std::string(call) + " " + std::strerror(error);
+            EXPECT_TRUE(store.IsDirty()) << what;
+            EXPECT_EQ(log.Count(LogLevel::Error, "Preferences not saved"), 1) << what;
+            EXPECT_TRUE(log.Contains(LogLevel::Error, std::strerror(error))) << what;
+            EXPECT_EQ(PreferencesStore(file, {.readOnly = true}).GetInt("Progress"), 1) << what;
+            EXPECT_EQ(dir.FilesStartingWith(std::string(PreferencesStore::FileName) + ".tmp").size(), 0u)
+                << what << ": no temp file left behind";
+
+            store.Save();
+            EXPECT_FALSE(store.IsDirty()) << what;
+            EXPECT_EQ(PreferencesStore(file, {.readOnly = true}).GetInt("Progress"), 3) << what;
+        }
+    }
+}

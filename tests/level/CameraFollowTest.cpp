@@ -3,7 +3,10 @@
 #include "engine/Time.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "level/CameraFollow.h"
+#include "engine/Log.h"
+#include "engine/render/Camera.h"
 #include "level/IPlayerView.h"
+#include "level/LevelBounds.h"
 
 #include <gtest/gtest.h>
 
@@ -71,4 +74,94 @@ TEST(CameraFollow, StartsOnTheBoxAndEasesAfterItWithoutOvershooting) {
     scene.LateUpdate();
     EXPECT_NEAR(cam.transform().Position().x, 0.5f, 1e-3f) << "paused: the camera holds still";
     Engine::Time::Reset();
+}
+
+namespace {
+
+// A camera 4 units tall on the 16:9 screen (7.11 wide) following a unit box.
+struct BoundedCamera {
+    Engine::Scene scene{"bounded"};
+    Engine::GameObject& player = scene.CreateGameObject("Player");
+    Engine::GameObject& cameraObject = scene.CreateGameObject("Camera");
+    CameraFollow* follow = nullptr;
+
+    BoundedCamera() {
+        Engine::Time::Reset();
+        player.AddComponent<FakePlayer>();
+        player.AddComponent<Engine::BoxCollider2D>();
+        cameraObject.AddComponent<Engine::Camera>().SetOrthographicSize(2);
+        follow = &cameraObject.AddComponent<CameraFollow>();
+        follow->focusAreaSize = {3, 3};
+    }
+    LevelBounds& Level(Engine::Vector2 at, Engine::Vector2 min, Engine::Vector2 max) {
+        auto& root = scene.CreateGameObject("Level");
+        root.transform().SetPosition(at);
+        auto& bounds = root.AddComponent<LevelBounds>();
+        bounds.min = min;
+        bounds.max = max;
+        return bounds;
+    }
+    Engine::Vector2 Camera() const { return cameraObject.transform().Position(); }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            Engine::Time::BeginFrame(1.0f / 60);
+            scene.LateUpdate();
+        }
+    }
+};
+
+} // namespace
+
+TEST(CameraFollow, TheViewNeverLeavesTheLevelBounds) {
+    BoundedCamera c;
+    c.Level({5, 0}, {-15, -1}, {15, 9}); // x -10..20, y -1..9
+    c.scene.StartPending();
+    const float halfWidth = 2 * 16.0f / 9;
+    EXPECT_NEAR(c.Camera().y, 1, 1e-5f) << "placed at once, already inside: the bottom edge";
+    struct Step {
+        Engine::Vector2 player;
+        Engine::Vector2 camera;
+    };
+    const Step steps[] = {
+        {{-30, 0}, {-10 + halfWidth, 1}}, // far left, below the floor
+        {{0, 4}, {-1, 3}},                // inside: the camera is free
+        {{40, 30}, {20 - halfWidth, 7}},  // far right and far above
+    };
+    for (const Step& s : steps) {
+        c.player.transform().SetPosition(s.player);
+        c.Frames(240);
+        EXPECT_NEAR(c.Camera().x, s.camera.x, 1e-3f) << s.player.x << ", " << s.player.y;
+        EXPECT_NEAR(c.Camera().y, s.camera.y, 1e-3f) << s.player.x << ", " << s.player.y;
+    }
+    // Back from the edge, the ease starts at once: no speed was stored up against it.
+    c.player.transform().SetPosition({0, 4});
+    c.Frames(1);
+    EXPECT_LT(c.Camera().x, 20 - halfWidth);
+}
+
+TEST(CameraFollow, ALevelSmallerThanTheViewIsCentredAndBoundsSpawnedLaterStillCount) {
+    BoundedCamera c;
+    c.scene.StartPending();
+    EXPECT_EQ(c.Camera(), Engine::Vector2(0, 1)) << "no bounds: the plain follow";
+    c.Level({2, 0}, {-1, -1}, {1, 10}); // 2 wide: narrower than the view
+    c.scene.StartPending();
+    c.player.transform().SetPosition({-6, 0});
+    c.Frames(120);
+    EXPECT_NEAR(c.Camera().x, 2, 1e-5f) << "centred on the narrow level";
+}
+
+TEST(CameraFollow, AFocusAreaNotLargerThanThePlayerIsRefused) {
+    for (Engine::Vector2 size : {Engine::Vector2(1, 3), Engine::Vector2(3, 0.5f)}) {
+        BoundedCamera c;
+        c.follow->focusAreaSize = size;
+        Engine::Log::Capture log;
+        Engine::Log::SetQuiet(true);
+        c.scene.StartPending();
+        Engine::Log::SetQuiet(false);
+        EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "must be larger than the player's collider (1, 1)"))
+            << size.x << ", " << size.y;
+        c.player.transform().SetPosition({5, 5});
+        c.Frames(30);
+        EXPECT_EQ(c.Camera(), Engine::Vector2(0, 0)) << "the camera does not follow";
+    }
 }

@@ -1,55 +1,16 @@
 // A tap on the crew must not touch the heap: the query writes into the crew's own
-// 3-slot buffer. Counts every allocation made while the crew handles taps, through the
-// address sanitizer's hooks when it is on, else through a replaced operator new.
+// 3-slot buffer.
 
+#include "AllocationCounter.h"
 #include "CrewKit.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
+#include <algorithm>
 
-namespace {
-std::atomic<bool> counting{false};
-std::atomic<long> allocations{0};
-} // namespace
-
-#if defined(__SANITIZE_ADDRESS__)
-extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*,
-                                                                             std::size_t),
-                                                         void (*free_hook)(const volatile void*));
-namespace {
-void OnMalloc(const volatile void*, std::size_t) {
-    if (counting)
-        ++allocations;
-}
-void OnFree(const volatile void*) {}
-bool InstallHooks() {
-    static const bool installed = __sanitizer_install_malloc_and_free_hooks(OnMalloc, OnFree) != 0;
-    return installed;
-}
-} // namespace
-#else
-void* operator new(std::size_t size) {
-    if (counting)
-        ++allocations;
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-namespace {
-bool InstallHooks() {
-    return true;
-}
-} // namespace
-#endif
+using AllocationCounter::allocations;
+using AllocationCounter::counting;
+using AllocationCounter::InstallHooks;
 
 TEST(CrewMemory, ATapAllocatesNothing) {
     ASSERT_TRUE(InstallHooks());

@@ -23,6 +23,7 @@
 #include "tween/Manager.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -123,6 +124,15 @@ struct World {
     void Frames(int n) {
         for (int i = 0; i < n; ++i)
             Frame();
+    }
+    /// Frames until `done` holds after one (true) or `limit` frames ran (false).
+    template <class F> bool FramesUntil(F&& done, int limit) {
+        for (int i = 0; i < limit; ++i) {
+            Frame();
+            if (done())
+                return true;
+        }
+        return false;
     }
 };
 

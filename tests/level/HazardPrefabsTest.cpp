@@ -3,6 +3,7 @@
 #include "engine/Log.h"
 #include "engine/Prefab.h"
 #include "level/Damagable.h"
+#include "level/KnifeInstaller.h"
 #include "level/WinTrigger.h"
 
 #include <gtest/gtest.h>
@@ -23,10 +24,19 @@ TEST(HazardPrefabs, BuildCleanlyWithTheirWeapons) {
     using Gameplay::Common::SoundEffect;
     const Case cases[] = {
         {"Fork", WeaponType::Fork, SoundEffect::DeathFromFork},
+        {"Saw", WeaponType::Saw, SoundEffect::DeathFromSaw},
+        {"Knife", WeaponType::Knife, SoundEffect::Death},
+        {"Oven", WeaponType::Oven, SoundEffect::DeathFromOven},
+        {"KnifeThrower", WeaponType::None, SoundEffect::Death},
+        {"Platform", WeaponType::None, SoundEffect::Death},
+        {"Lift", WeaponType::None, SoundEffect::Death},
         {"WinZone", WeaponType::None, SoundEffect::Death},
+        {"FlyObject", WeaponType::None, SoundEffect::Death},
+        {"AdvertObject", WeaponType::None, SoundEffect::Death},
     };
     for (const Case& c : cases) {
         HazardKit::World w;
+        KnifeInstaller{}.InstallBindings(w.container);
         Engine::Log::Capture log;
         Engine::GameObject& go = w.container.Instantiate(*Engine::Prefab::Named(c.prefab));
         w.Frames(2);

@@ -2,6 +2,7 @@
 #include "engine/Paths.h"
 #include "level/DeathSignal.h"
 #include "level/LevelsConfig.h"
+#include "services/SaveService.h"
 
 #include <gtest/gtest.h>
 
@@ -55,6 +56,25 @@ TEST(LevelsConfig, BadEntriesAreRefusedNamingTheField) {
         }
     }
     EXPECT_THROW(LevelsConfig::Parse(R"({"levels": []})", "x"), Engine::ContentError) << "no version";
+}
+
+TEST(LevelsConfig, ALevelNamedLikeAKeyOfTheSavedProgressIsRefused) {
+    for (std::string_view key : Gameplay::Game::Services::SaveService::FixedKeys) {
+        std::string doc =
+            R"({"version": 1, "levels": [{"name": ")" + std::string(key) + R"(", "template": "L"}]})";
+        try {
+            LevelsConfig::Parse(doc, "content/levels.json");
+            ADD_FAILURE() << "accepted " << key;
+        } catch (const Engine::ContentError& e) {
+            EXPECT_NE(std::string(e.what()).find("levels[0].name: '" + std::string(key) +
+                                                 "' is a key of the saved"),
+                      std::string::npos)
+                << e.what();
+        }
+    }
+    EXPECT_NO_THROW(
+        LevelsConfig::Parse(R"({"version": 1, "levels": [{"name": "progress", "template": "L"}]})", "x"))
+        << "keys are exact";
 }
 
 TEST(LevelsConfig, TheShippedListReads) {

@@ -2,6 +2,7 @@
 // allocation made during the frames, through the address sanitizer's hooks when it
 // is on, else through a replaced operator new.
 
+#include "AllocationCounter.h"
 #include "tween/Frames.h"
 
 #include "engine/Math.h"
@@ -9,51 +10,11 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
-namespace {
-std::atomic<bool> counting{false};
-std::atomic<long> allocations{0};
-} // namespace
-
-#if defined(__SANITIZE_ADDRESS__)
-// The runtime's own hook interface (its header is not installed with the compiler here).
-extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*,
-                                                                             std::size_t),
-                                                         void (*free_hook)(const volatile void*));
-namespace {
-void OnMalloc(const volatile void*, std::size_t) {
-    if (counting)
-        ++allocations;
-}
-void OnFree(const volatile void*) {}
-bool InstallHooks() {
-    return __sanitizer_install_malloc_and_free_hooks(OnMalloc, OnFree) != 0;
-}
-} // namespace
-#else
-void* operator new(std::size_t size) {
-    if (counting)
-        ++allocations;
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-namespace {
-bool InstallHooks() {
-    return true;
-}
-} // namespace
-#endif
+using AllocationCounter::allocations;
+using AllocationCounter::counting;
+using AllocationCounter::InstallHooks;
 
 TEST(TweenMemory, RunningTweensAllocateNothingPerFrame) {
     ASSERT_TRUE(InstallHooks());

@@ -81,6 +81,11 @@ public:
 
     bool Has(std::string_view field) const override { return Find(field) != nullptr; }
 
+    /// Fields absent from the object are read from `base` instead, except references: a
+    /// placement's overrides (read in the placing file's context) over the prefab's own
+    /// component, whose references were resolved when the prefab was built.
+    void SetBase(const json* base) { _base = base; }
+
     float Float(std::string_view field, float fallback, float min, float max) override {
         const json* v = Find(field);
         if (!v)
@@ -215,7 +220,7 @@ public:
     }
 
     void ObjectRef(std::string_view field, GameObject*& out) override {
-        const json* v = Find(field);
+        const json* v = FindOwn(field);
         if (!v)
             return;
         std::string id = RefId(*v, field);
@@ -229,7 +234,7 @@ public:
     }
 
     void ObjectRefs(std::string_view field, std::vector<GameObject*>& out) override {
-        const json* v = Array(field);
+        const json* v = FindOwn(field) ? Array(field) : nullptr;
         if (!v)
             return;
         out.assign(v->size(), nullptr);
@@ -249,8 +254,10 @@ public:
     }
 
 protected:
+    bool HasRef(std::string_view field) const override { return FindOwn(field) != nullptr; }
+
     void ComponentRefImpl(std::string_view field, Assign assign, FindOnObject find, IsType isType) override {
-        const json* v = Find(field);
+        const json* v = FindOwn(field);
         if (!v)
             return;
         QueueComponentRef(RefId(*v, field), Describe(field), std::move(assign), std::move(find),
@@ -258,7 +265,7 @@ protected:
     }
 
     void ComponentRefsImpl(std::string_view field, Assign assign, FindOnObject find, IsType isType) override {
-        const json* v = Array(field);
+        const json* v = FindOwn(field) ? Array(field) : nullptr;
         if (!v)
             return;
         for (const json& e : *v)
@@ -287,9 +294,17 @@ private:
 
     std::string Describe(std::string_view field) const { return _where.Describe(field); }
 
-    const json* Find(std::string_view field) const {
+    const json* FindOwn(std::string_view field) const {
         auto it = _obj.find(field);
         return it == _obj.end() ? nullptr : &*it;
+    }
+    const json* Find(std::string_view field) const {
+        if (const json* own = FindOwn(field))
+            return own;
+        if (!_base)
+            return nullptr;
+        auto it = _base->find(field);
+        return it == _base->end() ? nullptr : &*it;
     }
     const json* Array(std::string_view field) const {
         const json* v = Find(field);
@@ -333,6 +348,7 @@ private:
     const json& _obj;
     Where _where;
     InstanceContext& _ctx;
+    const json* _base = nullptr;
 };
 
 } // namespace Engine::Internal

@@ -1,0 +1,11 @@
+// Art files: the checks in front of the SVG library (size, entities, pivot and
+// density hints) and the rasterising itself at a small scale.
+#include "FuzzSupport.h"
+
+#include "engine/render/Texture.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    Fuzz::Quiet();
+    Fuzz::Refusable([&] { (void)Engine::Texture::FromSvgText(Fuzz::Text(data, size), "fuzz.svg", 0.25f); });
+    return 0;
+}

@@ -1,0 +1,40 @@
+#include "level/FlyObject.h"
+
+#include "engine/ComponentRegistry.h"
+#include "engine/GameObject.h"
+#include "engine/render/SpriteRenderer.h"
+#include "level/ContentRanges.h"
+#include "tween/Manager.h"
+#include "tween/Shortcuts.h"
+
+namespace Gameplay::Game::View {
+
+void FlyObject::Inject(Di::DiContainer& c) {
+    if (auto* tweens = c.TryResolve<Tween::Manager>())
+        Construct(*tweens);
+}
+
+void FlyObject::Start() {
+    if (!_sprite || !_tweens)
+        return;
+    Engine::Transform& t = _sprite->transform();
+    _prevPos = t.Position();
+    _sequence = _tweens->CreateSequence();
+    _sequence.Append(Tween::MoveY(*_tweens, t, _prevPos.y + _offset, _duration))
+        .SetLoops(Tween::Endless, Tween::LoopType::Yoyo);
+}
+
+void FlyObject::OnDestroy() {
+    _sequence.Kill(false);
+}
+
+ROACH_REGISTER_COMPONENT(FlyObject, [](FlyObject& f, Engine::FieldReader& r) {
+    using namespace ContentRanges;
+    ReadOrSwitchOff(f, [&] {
+        r.ComponentRef("sprite", f._sprite);
+        f._offset = r.Float("offset", f._offset, -MaxDistance, MaxDistance);
+        f._duration = r.Float("duration", f._duration, 0, MaxSeconds);
+    });
+});
+
+} // namespace Gameplay::Game::View

@@ -1,0 +1,67 @@
+#include "level/KnifeController.h"
+
+#include "engine/ComponentRegistry.h"
+#include "engine/Log.h"
+#include "engine/Time.h"
+#include "engine/Transform.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "level/ContentRanges.h"
+#include "services/SoundService.h"
+
+namespace Gameplay::Game::View {
+
+void KnifeController::Inject(Di::DiContainer& c) {
+    _soundService = c.TryResolve<Common::SoundService>();
+    auto* pool = c.TryResolve<KnifeView::Pool>();
+    if (!pool) {
+        Engine::Log::Error("KnifeController '" + gameObject().Name() +
+                           "': no knife pool; name KnifeInstaller among the scene file's installers");
+        return;
+    }
+    Construct(*pool);
+}
+
+void KnifeController::Construct(KnifeView::Pool& pool) {
+    _pool = &pool;
+    _timer = std::make_unique<Common::Timer>(_firstKnifeDelay);
+    _spawn = _timer->OnTimerEnd.Add([this] { Spawn(); });
+}
+
+void KnifeController::Update() {
+    if (_timer)
+        _timer->Tick(Engine::Time::DeltaTime());
+}
+
+void KnifeController::Spawn() {
+    if (_timer)
+        _timer->RemainingSeconds = _spawnTime;
+    if (!_pool)
+        return;
+    _pool->Spawn(transform().Position(), _direction, _speed, _lifetime);
+    ++_thrown;
+    bool soundOn = !_soundService || _soundService->SoundEnabled;
+    if (soundOn && _audioSource && _throwClip)
+        _audioSource->PlayOneShot(_throwClip);
+}
+
+void KnifeController::OnDestroy() {
+    if (_timer && _spawn != 0)
+        _timer->OnTimerEnd.Remove(_spawn);
+    _spawn = 0;
+}
+
+ROACH_REGISTER_COMPONENT(KnifeController, [](KnifeController& k, Engine::FieldReader& r) {
+    using namespace ContentRanges;
+    ReadOrSwitchOff(k, [&] {
+        k._spawnTime = r.Float("spawnTime", k._spawnTime, MinKnifeInterval, MaxSeconds);
+        k._speed = r.Float("speed", k._speed, 0, MaxSpeed);
+        k._lifetime = r.Float("lifetime", k._lifetime, 0, MaxKnifeLifetime);
+        k._firstKnifeDelay = r.Float("firstKnifeDelay", k._firstKnifeDelay, 0, MaxSeconds);
+        k._direction = ReadDirection(r, "direction", k._direction);
+        r.ComponentRef("audioSource", k._audioSource);
+        k._throwClip = Engine::AudioClip::Read(r, "throwClip", k._throwClip);
+    });
+});
+
+} // namespace Gameplay::Game::View

@@ -1,0 +1,67 @@
+#include "level/KnifeView.h"
+
+#include "engine/ComponentRegistry.h"
+#include "engine/GameObject.h"
+#include "engine/Time.h"
+#include "engine/Transform.h"
+#include "engine/render/SpriteRenderer.h"
+
+#include <cmath>
+
+namespace Gameplay::Game::View {
+
+void KnifeView::Inject(Di::DiContainer& c) {
+    Damagable::Inject(c);
+    Construct(c.TryResolve<Pool>());
+}
+
+void KnifeView::Construct(Pool* pool) {
+    _pool = pool;
+    _timer.RemainingSeconds = 0;
+    if (_unspawn == 0)
+        _unspawn = _timer.OnTimerEnd.Add([this] { Unspawn(); });
+}
+
+void KnifeView::SetUp(Engine::Vector2 initPos, Engine::Vector2 direction, float speed, float lifeTime) {
+    transform().SetPosition(initPos);
+    _speed = speed;
+    float length = direction.Length();
+    _direction = length > 0 ? direction * (1.0f / length) : Engine::Vector2{};
+    _timer.RemainingSeconds = lifeTime;
+    if (_art)
+        _art->SetFlipX(_direction.x < 0);
+}
+
+void KnifeView::Unspawn() {
+    if (!gameObject().ActiveSelf())
+        return;
+    if (_pool)
+        _pool->Despawn(*this);
+    else
+        gameObject().SetActive(false);
+}
+
+void KnifeView::Update() {
+    _timer.Tick(Engine::Time::DeltaTime());
+    if (!gameObject().ActiveSelf())
+        return;
+    // In the knife's own axes: its rotation turns the flight.
+    Engine::Transform& t = transform();
+    float r = t.Rotation() * Engine::Mathf::Deg2Rad;
+    float c = std::cos(r), s = std::sin(r);
+    Engine::Vector2 step = _direction * (Engine::Time::DeltaTime() * _speed);
+    t.SetPosition(t.Position() + Engine::Vector2{step.x * c - step.y * s, step.x * s + step.y * c});
+}
+
+void KnifeView::OnDestroy() {
+    if (_unspawn != 0)
+        _timer.OnTimerEnd.Remove(_unspawn);
+    _unspawn = 0;
+}
+
+ROACH_REGISTER_COMPONENT(KnifeView, [](KnifeView& k, Engine::FieldReader& r) {
+    Damagable::ReadFields(k, r);
+    r.ComponentRef("art", k._art);
+});
+
+} // namespace Gameplay::Game::View

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "di/MonoMemoryPool.h"
+#include "engine/Math.h"
+#include "level/Damagable.h"
+#include "services/Timer.h"
+
+namespace Engine {
+class SpriteRenderer;
+}
+
+namespace Gameplay::Game::View {
+
+/// A thrown knife: flies straight in its own frame (a knife template turned by 90° flies
+/// across its direction), kills on touch, and goes back to its pool when its lifetime
+/// runs out.
+class KnifeView : public Damagable {
+public:
+    /// Knives out of the prefab "Knife", reused: spawning one once the pool is warm
+    /// makes no object and touches no heap.
+    class Pool : public Di::MonoMemoryPool<KnifeView, Engine::Vector2, Engine::Vector2, float, float> {
+    protected:
+        void Reinitialize(Engine::Vector2 initPos, Engine::Vector2 direction, float speed, float lifetime,
+                          KnifeView& item) override {
+            item.SetUp(initPos, direction, speed, lifetime);
+        }
+    };
+
+    void Inject(Di::DiContainer& c) override;
+    /// The pool is optional: a knife laid out by hand just disappears when its time is up.
+    void Construct(Pool* pool);
+
+    /// Places the knife at initPos, flying along `direction` (normalised here; a zero
+    /// direction leaves it in place) at `speed` world units per second for `lifeTime`
+    /// seconds of scaled time.
+    void SetUp(Engine::Vector2 initPos, Engine::Vector2 direction, float speed, float lifeTime);
+    /// Back to the pool (deactivated).
+    void Unspawn();
+
+    void Update() override;
+    void OnDestroy() override;
+
+    Engine::Vector2 Direction() const { return _direction; }
+    float Speed() const { return _speed; }
+    float RemainingLife() const { return _timer.RemainingSeconds; }
+
+    // Content.
+    /// Turned to face backwards for knives thrown towards the knife's local left, so a
+    /// knife always flies tip first (optional).
+    Engine::SpriteRenderer* _art = nullptr;
+
+private:
+    Engine::Vector2 _direction{};
+    float _speed = 0;
+    Pool* _pool = nullptr;
+    Common::Timer _timer{0};
+    Common::Timer::Event::Id _unspawn = 0;
+};
+
+} // namespace Gameplay::Game::View

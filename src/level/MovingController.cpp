@@ -1,0 +1,102 @@
+#include "level/MovingController.h"
+
+#include "engine/ComponentRegistry.h"
+#include "engine/Time.h"
+#include "engine/Transform.h"
+#include "level/ContentRanges.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace Gameplay::Game::View {
+
+void MovingController::Start() {
+    Engine::Vector2 origin = transform().Position();
+    _globalWaypoints.resize(localWaypoints.size());
+    for (std::size_t i = 0; i < localWaypoints.size(); ++i)
+        _globalWaypoints[i] = localWaypoints[i] + origin;
+}
+
+void MovingController::Update() {
+    if (!_movingAtStart || _globalWaypoints.size() < 2)
+        return;
+    // The path is in world positions, so the step is applied in world axes (a rotated
+    // object still follows its waypoints).
+    Engine::Transform& t = transform();
+    t.SetPosition(t.Position() + CalculatePlatformMovement());
+}
+
+Engine::Vector2 MovingController::CalculatePlatformMovement() {
+    if (Engine::Time::GameTime() < _nextMoveTime || _globalWaypoints.size() < 2)
+        return {};
+    const int count = static_cast<int>(_globalWaypoints.size());
+    _fromWaypointIndex %= count;
+    if (_isStartMove) {
+        _isStartMove = false;
+        OnChangeWaypoint(_fromWaypointIndex);
+    }
+    const int to = (_fromWaypointIndex + 1) % count;
+    Engine::Vector2 from = _globalWaypoints[static_cast<std::size_t>(_fromWaypointIndex)];
+    Engine::Vector2 target = _globalWaypoints[static_cast<std::size_t>(to)];
+    float distance = Engine::Vector2::Distance(from, target);
+    _percentBetweenWaypoints += Engine::Time::DeltaTime() * speed / distance;
+    _percentBetweenWaypoints = Engine::Mathf::Clamp01(_percentBetweenWaypoints);
+    float eased = Ease(_percentBetweenWaypoints);
+    Engine::Vector2 position = Engine::Vector2::Lerp(from, target, Engine::Mathf::Clamp01(eased));
+    OnProgress(_percentBetweenWaypoints);
+    if (_percentBetweenWaypoints >= 1) {
+        _percentBetweenWaypoints = 0;
+        _isStartMove = true;
+        ++_fromWaypointIndex;
+        if (!cyclic && _fromWaypointIndex >= count - 1) {
+            _fromWaypointIndex = 0;
+            std::reverse(_globalWaypoints.begin(), _globalWaypoints.end());
+        }
+        _nextMoveTime = Engine::Time::GameTime() + waitTime;
+    }
+    return position - transform().Position();
+}
+
+float MovingController::Ease(float x) const {
+    float a = easeAmount + 1;
+    float up = std::pow(x, a);
+    return up / (up + std::pow(1 - x, a));
+}
+
+std::string MovingController::PathFault(const std::vector<Engine::Vector2>& waypoints, bool cyclic) {
+    if (waypoints.size() < 2)
+        return "a path needs at least two waypoints, got " + std::to_string(waypoints.size());
+    for (std::size_t i = 0; i + 1 < waypoints.size(); ++i)
+        if (waypoints[i] == waypoints[i + 1])
+            return "waypoints " + std::to_string(i) + " and " + std::to_string(i + 1) +
+                   " are at the same place (a leg of zero length)";
+    if (cyclic && waypoints.front() == waypoints.back())
+        return "the last waypoint is where the first is, and a cyclic path runs from one to the other";
+    return "";
+}
+
+void ReadMovingFields(MovingController& m, Engine::FieldReader& r) {
+    using namespace ContentRanges;
+    m.speed = r.Float("speed", m.speed, 0, MaxSpeed);
+    m.waitTime = r.Float("waitTime", m.waitTime, 0, MaxSeconds);
+    m.easeAmount = r.Float("easeAmount", m.easeAmount, 0, MaxEaseAmount);
+    m.cyclic = r.Bool("cyclic", m.cyclic);
+    m._movingAtStart = r.Bool("movingAtStart", m._movingAtStart);
+    std::vector<Engine::Vector2> path = r.Vec2List("localWaypoints");
+    for (Engine::Vector2 p : path)
+        if (std::fabs(p.x) > MaxDistance || std::fabs(p.y) > MaxDistance)
+            r.Fail("localWaypoints", "a waypoint further than " +
+                                         std::to_string(static_cast<int>(MaxDistance)) +
+                                         " units from the object");
+    std::string fault = MovingController::PathFault(path, m.cyclic);
+    if (!fault.empty())
+        r.Fail("localWaypoints", fault);
+    m.localWaypoints = std::move(path);
+}
+
+ROACH_REGISTER_COMPONENT(MovingController, [](MovingController& m, Engine::FieldReader& r) {
+    ContentRanges::ReadOrSwitchOff(m, [&] { ReadMovingFields(m, r); });
+});
+
+} // namespace Gameplay::Game::View

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "engine/Component.h"
+
+namespace Engine {
+class GameObject;
+class LineRenderer;
+} // namespace Engine
+
+namespace Gameplay::Game::View {
+
+/// A swinging saw: turns its blade's object about the pivot, clockwise for a positive
+/// speed, and keeps the arm drawn between the two.
+class Saw : public Engine::Component {
+public:
+    void Start() override;
+    void Update() override;
+
+    // Content.
+    /// Degrees per second of scaled time.
+    float _speed = 30;
+    /// The pivot.
+    Engine::GameObject* _point = nullptr;
+    /// The blade's object.
+    Engine::GameObject* _saw = nullptr;
+    Engine::LineRenderer* _line = nullptr;
+    /// A bar picture one world unit long with its pivot at its left end: laid from the
+    /// pivot to the blade every frame (optional; the line draws the arm without it).
+    Engine::GameObject* _arm = nullptr;
+
+private:
+    void DrawArm();
+};
+
+} // namespace Gameplay::Game::View

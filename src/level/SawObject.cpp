@@ -1,0 +1,30 @@
+#include "level/SawObject.h"
+
+#include "engine/ComponentRegistry.h"
+#include "engine/Time.h"
+#include "engine/Transform.h"
+#include "engine/audio/AudioSource.h"
+#include "services/SoundService.h"
+
+namespace Gameplay::Game::View {
+
+void SawObject::Awake() {
+    if (_audioSource && SoundService() && !SoundService()->SoundEnabled) {
+        // The source may wake after us: it must not start the loop then either.
+        _audioSource->SetPlayOnAwake(false);
+        _audioSource->Stop();
+    }
+}
+
+void SawObject::Update() {
+    Engine::Transform& t = transform();
+    t.SetRotation(t.Rotation() - _sawSpeed * Engine::Time::DeltaTime());
+}
+
+ROACH_REGISTER_COMPONENT(SawObject, [](SawObject& s, Engine::FieldReader& r) {
+    Damagable::ReadFields(s, r);
+    s._sawSpeed = r.Float("sawSpeed", s._sawSpeed, -36000, 36000);
+    r.ComponentRef("audioSource", s._audioSource);
+});
+
+} // namespace Gameplay::Game::View
