@@ -18,7 +18,7 @@ TEST(Flow, StartMenuGameThroughTheSwarm) {
     while (run.SceneName() == "Start" && frame < 300) {
         run.Frame();
         ++frame;
-        if (swarmFrame < 0 && run.Swarm().Showing())
+        if (swarmFrame < 0 && run.Swarm().IsRunning())
             swarmFrame = frame;
     }
     ASSERT_EQ(run.SceneName(), "Menu");
@@ -26,7 +26,7 @@ TEST(Flow, StartMenuGameThroughTheSwarm) {
     // The switch waits 0.7 s (42 frames of 1/60 s, the swarm's first one included).
     EXPECT_GE(frame - swarmFrame, 41);
     EXPECT_LE(frame - swarmFrame, 43);
-    EXPECT_TRUE(run.Swarm().Showing()) << "the swarm runs on across the switch";
+    EXPECT_TRUE(run.Swarm().IsRunning()) << "the swarm runs on across the switch";
 
     run.Frames(2);
     run.Click(Level::Game, 3);
@@ -40,8 +40,8 @@ TEST(Flow, LevelFlagOpensTheGameSceneAtOnceWithTheNumber) {
     FlowRun run("", 2);
     EXPECT_EQ(run.SceneName(), "Game");
     EXPECT_EQ(run.Level(), 2);
-    EXPECT_FALSE(run.Swarm().Showing());
-    EXPECT_EQ(run.Container().Resolve<Gameplay::Game::LevelData>().name, "Level 2");
+    EXPECT_FALSE(run.Swarm().IsRunning());
+    EXPECT_EQ(run.Container().Resolve<Gameplay::Game::LevelData>().name, "Fork in the Road");
 }
 
 TEST(Flow, DeathReloadsTheLevelAndWinOpensTheNext) {
@@ -58,7 +58,7 @@ TEST(Flow, DeathReloadsTheLevelAndWinOpensTheNext) {
     run.Next();
     ASSERT_GT(run.UntilReload(), 0);
     EXPECT_EQ(run.Level(), 2);
-    EXPECT_FLOAT_EQ(run.Save().GetLevelTimeProgress("Level 1", -1), 12.5f);
+    EXPECT_FLOAT_EQ(run.Save().GetLevelTimeProgress("Kitchen Walk", -1), 12.5f);
     EXPECT_EQ(run.Save().GetHighestCompletedLevel(), 1);
 }
 

@@ -1,5 +1,6 @@
 #include "engine/physics/PhysicsWorld.h"
 
+#include "engine/JsonFile.h"
 #include "engine/Log.h"
 #include "engine/physics/internal/FixtureBuilder.h"
 #include "engine/physics/internal/WorldImpl.h"
@@ -19,7 +20,24 @@ std::vector<PhysicsWorld*> s_worlds; ///< every living world, oldest first
 // [SECTION] World
 // ---------------------------------------------------------------------------
 
-PhysicsWorld::PhysicsWorld(Scene& scene) : _scene(scene), _settings(PhysicsSettings::FromSettings()) {
+namespace {
+// Bad physics settings are reported once and the defaults used: a scene without a
+// physics world would fail at every collider instead.
+PhysicsSettings SettingsOrDefaults() {
+    try {
+        return PhysicsSettings::FromSettings();
+    } catch (const ContentError& e) {
+        static std::string reported;
+        if (reported != e.what()) {
+            reported = e.what();
+            Log::Error(reported + "; using the default physics settings");
+        }
+        return PhysicsSettings{};
+    }
+}
+} // namespace
+
+PhysicsWorld::PhysicsWorld(Scene& scene) : _scene(scene), _settings(SettingsOrDefaults()) {
     _impl = std::make_unique<Impl>(B2(_settings.gravity));
     _impl->settings = &_settings;
     s_worlds.push_back(this);

@@ -59,6 +59,13 @@ void SpriteRenderer::AddQuad(const DrawContext& ctx, Rect local, SDL_FRect uv, S
     ctx.vertices->push_back(vertex(x1, y0, u1, v1));
     ctx.vertices->push_back(vertex(x1, y1, u1, v0));
     ctx.vertices->push_back(vertex(x0, y1, u0, v0));
+    // SDL 2.26's software renderer redraws a quad whose sides lie along the axes as a plain
+    // copy, which loses a quarter turn (the picture comes out squashed, unturned). A
+    // hundredth of a pixel off the axis keeps it a pair of triangles.
+    SDL_Vertex& first = (*ctx.vertices)[static_cast<std::size_t>(base)];
+    const SDL_Vertex& second = (*ctx.vertices)[static_cast<std::size_t>(base) + 1];
+    if (first.position.x == second.position.x && first.position.y != second.position.y)
+        first.position.x += 0.01f;
     for (int i : {0, 1, 2, 0, 2, 3})
         ctx.indices->push_back(base + i);
 }
