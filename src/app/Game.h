@@ -25,13 +25,24 @@ namespace App {
 class Backend;
 class SceneManager;
 
-/// The frame loop. One frame:
-///   fixed physics steps that are due (physics-step tickables, then the physics world
-///   and its contact callbacks) -> input poll -> Update of components, then the
-///   containers' tickables -> routines -> tweens -> LateUpdate and late tickables ->
-///   render (headless: only the screenshot's frame, or with --render) -> end of frame (deferred destruction,
-///   preferences flush, scene switches).
-/// Headless runs use 1/60 s frames and one physics step per frame.
+/// The frame loop. Frame() runs, in this order:
+///   1. the frame's time: 1/60 s headless, measured (at most 0.1 s) in a window;
+///   2. the fixed steps that are due, at most five: the containers' physics-step
+///      tickables, then each active scene's physics world (contact callbacks run in it);
+///   3. the input poll (F11, window and focus changes), then the frame-start hooks
+///      (replays, tests);
+///   4. the pointer's routing to UI buttons, before any Update asks whether a tap was
+///      over the UI;
+///   5. Start of components not started yet, then Update of the started ones;
+///   6. the containers' tickables (the ECS update systems);
+///   7. routines, then tweens;
+///   8. LateUpdate (the follow camera), then the late tickables;
+///   9. drawing (headless: only the screenshot's frame, or every frame with --render),
+///      the screenshot, presenting;
+///  10. end of frame: deferred destruction, the frame-end hooks, a pending scene switch,
+///      the preferences flush.
+/// The physics step comes before the poll, so what the input changes this frame moves
+/// the bodies in the next frame's step.
 class Game {
 public:
     explicit Game(const GameOptions& options);
@@ -88,6 +99,7 @@ private:
     double _fixedAccumulator = 0;
     std::uint64_t _framesRun = 0;
     std::uint64_t _framesDrawn = 0;
+    std::vector<Engine::Scene*> _active; ///< this frame's scenes, refilled without allocating
     bool _quit = false;
     bool _screenshotFailed = false;
     bool _displayDirty = false;

@@ -26,6 +26,8 @@ struct GameOptions {
 
     /// Headless: draw every frame, not only the screenshot's (for render benchmarks).
     bool render = false;
+    /// Time the systems and print the slowest at exit.
+    bool profile = false;
 };
 
 } // namespace App

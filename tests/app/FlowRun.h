@@ -15,7 +15,7 @@
 #include "level/LevelNumber.h"
 #include "level/WinSignal.h"
 #include "scenes/SceneLoader.h"
-#include "scenes/SwarmCover.h"
+#include "level/TarakansOnStart.h"
 #include "services/ISaveService.h"
 #include "ui/LoadSceneButton.h"
 
@@ -66,8 +66,11 @@ public:
     Di::DiContainer& Container() { return *_game.Scenes().CurrentContainer(); }
     Di::DiContainer& Project() { return _game.Scenes().ProjectContainer(); }
     Gameplay::Common::SceneLoader& Loader() { return Project().Resolve<Gameplay::Common::SceneLoader>(); }
-    Gameplay::Common::SwarmCover& Swarm() {
-        return *_game.Scenes().ActiveScenes().front()->FindObjectOfType<Gameplay::Common::SwarmCover>(true);
+    Gameplay::Game::View::TarakansOnStart& Swarm() {
+        return *_game.Scenes()
+                    .ActiveScenes()
+                    .front()
+                    ->FindObjectOfType<Gameplay::Game::View::TarakansOnStart>(true);
     }
     Gameplay::Game::Services::ISaveService& Save() {
         return Project().Resolve<Gameplay::Game::Services::ISaveService>();

@@ -32,7 +32,7 @@ TEST(Flow, StartMenuGameThroughTheSwarm) {
     while (run.SceneName() == "Start" && frame < 300) {
         run.Frame();
         ++frame;
-        if (swarmFrame < 0 && run.Swarm().Showing())
+        if (swarmFrame < 0 && run.Swarm().IsRunning())
             swarmFrame = frame;
     }
     ASSERT_EQ(run.SceneName(), "Menu");
@@ -40,7 +40,7 @@ TEST(Flow, StartMenuGameThroughTheSwarm) {
     // The switch waits 0.7 s (42 frames of 1/60 s, the swarm's first one included).
     EXPECT_GE(frame - swarmFrame, 41);
     EXPECT_LE(frame - swarmFrame, 43);
-    EXPECT_TRUE(run.Swarm().Showing()) << "the swarm runs on across the switch";
+    EXPECT_TRUE(run.Swarm().IsRunning()) << "the swarm runs on across the switch";
 
     run.Frames(2);
     run.Click(Level::Game, 3);
@@ -54,7 +54,7 @@ TEST(Flow, LevelFlagOpensTheGameSceneAtOnceWithTheNumber) {
     FlowRun run("", 2);
     EXPECT_EQ(run.SceneName(), "Game");
     EXPECT_EQ(run.Level(), 2);
-    EXPECT_FALSE(run.Swarm().Showing());
+    EXPECT_FALSE(run.Swarm().IsRunning());
     EXPECT_EQ(run.Container().Resolve<Gameplay::Game::LevelData>().name, Shipped().levels.at(1).name);
 }
 

@@ -4,9 +4,11 @@
 
 namespace Engine {
 
-/// Queries on the active physics world (PhysicsWorld::Active(): the scene the frame
-/// loop steps). With no world they find nothing. Whether triggers are found is the
-/// "physics.queriesHitTriggers" setting. They see the poses of the last step.
+/// Queries on the current scene's physics world (PhysicsWorld::Active(): the one the
+/// frame loop stepped last). One of the few process-wide fronts, kept on purpose; code that
+/// belongs to a scene asks through the Engine::IOverlapQuery of its container instead, so it
+/// can be tried without physics. With no world they find nothing. Whether triggers are
+/// found is the "physics.queriesHitTriggers" setting. They see the poses of the last step.
 class Physics2D {
 public:
     static Collider2D* OverlapCircle(Vector2 centre, float radius, LayerMask mask = LayerMask::All());

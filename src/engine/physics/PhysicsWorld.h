@@ -84,6 +84,12 @@ private:
     /// Delivers pending contact begins and ends (re-entrant calls queue).
     void Flush();
 
+    // The phases of Step, in order (PhysicsWorldStep.cpp).
+    void RemoveDestroyed();
+    void SyncColliders();
+    void SyncBodies(float dt);
+    void WritePoses();
+
     Scene& _scene;
     PhysicsSettings _settings;
     std::unique_ptr<Impl> _impl;

@@ -13,6 +13,9 @@ using namespace PhysicsDetail;
 // [SECTION] Step
 // ---------------------------------------------------------------------------
 
+// Code's changes go in before the simulation and the poses come out after it, so a step
+// sees every move made since the last one and the transforms show where the step left
+// the bodies; contacts are delivered last, once the poses are consistent.
 void PhysicsWorld::Step(float dt) {
     MakeActive();
     Impl& I = *_impl;
@@ -23,7 +26,17 @@ void PhysicsWorld::Step(float dt) {
         return;
     }
 
-    // Destroyed this frame (not yet torn down): out of the world now, ends delivered.
+    RemoveDestroyed();
+    SyncColliders();
+    SyncBodies(dt);
+    I.world.Step(dt, _settings.velocityIterations, _settings.positionIterations);
+    WritePoses();
+    Flush();
+}
+
+// Destroyed this frame (not yet torn down): out of the world now, ends delivered.
+void PhysicsWorld::RemoveDestroyed() {
+    Impl& I = *_impl;
     I.dyingColliders.clear();
     I.dyingBodies.clear();
     for (Collider2D* c : I.colliders)
@@ -41,9 +54,12 @@ void PhysicsWorld::Step(float dt) {
         I.dispatching = false;
         Flush();
     }
+}
 
-    // Colliders: layer changes, moves of static colliders, shape changes from scale or
-    // from moving a collider relative to its body.
+// Colliders: layer changes, moves of static colliders, shape changes from scale or
+// from moving a collider relative to its body.
+void PhysicsWorld::SyncColliders() {
+    Impl& I = *_impl;
     for (std::size_t i = 0; i < I.colliders.size(); ++i) {
         Collider2D& c = *I.colliders[i];
         int layer = c.gameObject().Layer();
@@ -79,8 +95,11 @@ void PhysicsWorld::Step(float dt) {
         }
     }
     I.refilterAll = false;
+}
 
-    // Bodies that code moved (or whose ancestor moved) since the last step.
+// Bodies that code moved (or whose ancestor moved) since the last step.
+void PhysicsWorld::SyncBodies(float dt) {
+    Impl& I = *_impl;
     for (Rigidbody2D* rb : I.bodies) {
         b2Body* b = rb->_body;
         rb->_driven = false;
@@ -142,11 +161,12 @@ void PhysicsWorld::Step(float dt) {
             break;
         }
     }
+}
 
-    I.world.Step(dt, _settings.velocityIterations, _settings.positionIterations);
-
-    // Write poses back to transforms, parents before children so a child's world pose
-    // is set against its parent's new one.
+// Write poses back to transforms, parents before children so a child's world pose
+// is set against its parent's new one.
+void PhysicsWorld::WritePoses() {
+    Impl& I = *_impl;
     I.written.clear();
     for (Rigidbody2D* rb : I.bodies) {
         b2Body* b = rb->_body;
@@ -179,8 +199,22 @@ void PhysicsWorld::Step(float dt) {
                 ++d;
             return d;
         };
-        std::stable_sort(I.written.begin(), I.written.end(),
-                         [&](const Rigidbody2D* x, const Rigidbody2D* y) { return depth(x) < depth(y); });
+        // Parents first, otherwise in the order found: sorting on (depth, place) keeps that
+        // order like a stable sort, without the buffer std::stable_sort allocates.
+        struct Keyed {
+            int depth;
+            std::size_t place;
+            Rigidbody2D* rb;
+        };
+        static thread_local std::vector<Keyed> keyed;
+        keyed.clear();
+        for (std::size_t i = 0; i < I.written.size(); ++i)
+            keyed.push_back({depth(I.written[i]), i, I.written[i]});
+        std::sort(keyed.begin(), keyed.end(), [](const Keyed& x, const Keyed& y) {
+            return x.depth != y.depth ? x.depth < y.depth : x.place < y.place;
+        });
+        for (std::size_t i = 0; i < keyed.size(); ++i)
+            I.written[i] = keyed[i].rb;
         for (Rigidbody2D* rb : I.written) {
             Transform& t = rb->transform();
             b2Vec2 p = rb->_body->GetPosition();
@@ -196,8 +230,6 @@ void PhysicsWorld::Step(float dt) {
             rb->_syncedOwnVersion = rb->transform().Version();
         }
     }
-
-    Flush();
 }
 
 } // namespace Engine
