@@ -25,6 +25,7 @@ const Gameplay::Game::LevelsConfig& Shipped() {
 
 TEST(Flow, StartMenuGameThroughTheSwarm) {
     FlowRun run;
+    run.Save().IsTheLevelHighest(2); // levels 1 to 3 are open
     ASSERT_EQ(run.SceneName(), "Start");
     run.Frames(2);
     run.Click(Level::Menu);
@@ -69,6 +70,7 @@ TEST(Flow, DeathReloadsTheLevelAndWinOpensTheNext) {
 
     run.Frames(3);
     run.Win(12.5f);
+    run.Next();
     ASSERT_GT(run.UntilReload(), 0);
     EXPECT_EQ(run.Level(), 2);
     EXPECT_FLOAT_EQ(run.Save().GetLevelTimeProgress(Shipped().levels.at(0).name, -1), 12.5f);
@@ -79,6 +81,7 @@ TEST(Flow, WinningTheLastLevelLeadsToTheTitle) {
     FlowRun run("", static_cast<int>(Shipped().levels.size()));
     run.Frames(2);
     run.Win(3);
+    run.Next();
     EXPECT_GT(run.UntilScene("Title"), 0);
 }
 
