@@ -1,12 +1,27 @@
 #include "FlowRun.h"
 
+#include "engine/JsonFile.h"
 #include "engine/Log.h"
+#include "engine/Paths.h"
 #include "level/LevelsConfig.h"
 
 #include <fstream>
 
 using FlowTest::FlowRun;
 using Gameplay::Common::Level;
+
+namespace {
+
+// The shipped level list: its names and length are content, not the flow's business.
+const Gameplay::Game::LevelsConfig& Shipped() {
+    static const Gameplay::Game::LevelsConfig config = [] {
+        auto file = Engine::Paths::ContentDir() / "levels.json";
+        return Gameplay::Game::LevelsConfig::Parse(Engine::ReadTextFile(file), file.string());
+    }();
+    return config;
+}
+
+} // namespace
 
 TEST(Flow, StartMenuGameThroughTheSwarm) {
     FlowRun run;
@@ -41,7 +56,7 @@ TEST(Flow, LevelFlagOpensTheGameSceneAtOnceWithTheNumber) {
     EXPECT_EQ(run.SceneName(), "Game");
     EXPECT_EQ(run.Level(), 2);
     EXPECT_FALSE(run.Swarm().IsRunning());
-    EXPECT_EQ(run.Container().Resolve<Gameplay::Game::LevelData>().name, "Fork in the Road");
+    EXPECT_EQ(run.Container().Resolve<Gameplay::Game::LevelData>().name, Shipped().levels.at(1).name);
 }
 
 TEST(Flow, DeathReloadsTheLevelAndWinOpensTheNext) {
@@ -58,12 +73,12 @@ TEST(Flow, DeathReloadsTheLevelAndWinOpensTheNext) {
     run.Next();
     ASSERT_GT(run.UntilReload(), 0);
     EXPECT_EQ(run.Level(), 2);
-    EXPECT_FLOAT_EQ(run.Save().GetLevelTimeProgress("Kitchen Walk", -1), 12.5f);
+    EXPECT_FLOAT_EQ(run.Save().GetLevelTimeProgress(Shipped().levels.at(0).name, -1), 12.5f);
     EXPECT_EQ(run.Save().GetHighestCompletedLevel(), 1);
 }
 
 TEST(Flow, WinningTheLastLevelLeadsToTheTitle) {
-    FlowRun run("", 4);
+    FlowRun run("", static_cast<int>(Shipped().levels.size()));
     run.Frames(2);
     run.Win(3);
     run.Next();
