@@ -3,6 +3,7 @@
 #include "app/Backend.h"
 #include "app/Installers.h"
 #include "app/Replay.h"
+#include "app/SolutionPlan.h"
 #include "app/RunReport.h"
 #include "app/SceneManager.h"
 #include "engine/Input.h"
@@ -221,6 +222,8 @@ int Game::Main(const GameOptions& options) {
         Game game(options);
         if (!options.replay.empty())
             Replay::Load(options.replay).AttachTo(game);
+        if (!options.plan.empty())
+            SolutionPlan::Load(options.plan).AttachTo(game);
         Replay recording;
         if (!options.record.empty())
             recording.RecordFrom(game); // after the replay, so it also sees what the replay fed in
