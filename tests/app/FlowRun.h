@@ -10,14 +10,12 @@
 #include "engine/Input.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
-#include "engine/ui/Button.h"
 #include "level/DeathSignal.h"
 #include "level/LevelNumber.h"
 #include "level/WinSignal.h"
 #include "scenes/SceneLoader.h"
 #include "level/TarakansOnStart.h"
 #include "services/ISaveService.h"
-#include "ui/LoadSceneButton.h"
 
 #include <gtest/gtest.h>
 
@@ -115,16 +113,6 @@ public:
         return -1;
     }
     int ScenesOpened() const { return _opened; }
-
-    /// Clicks the scene's button that opens `scene` (with `index`, for the game scene).
-    void Click(Gameplay::Common::Level scene, int index = 0) {
-        for (auto* b : Scene().FindObjectsOfType<Gameplay::Common::LoadSceneButton>())
-            if (b->_scene == scene && (scene != Gameplay::Common::Level::Game || b->_index == index)) {
-                b->gameObject().GetComponent<Engine::Button>()->Click();
-                return;
-            }
-        ADD_FAILURE() << "no button opens " << ToString(scene) << " " << index << " in " << SceneName();
-    }
 
     void Die(Gameplay::Game::WeaponType weapon = Gameplay::Game::WeaponType::Knife, int id = 0) {
         Container().Resolve<Di::SignalBus>().Fire(Gameplay::Game::DeathSignal(Level(), weapon, id));

@@ -1,6 +1,9 @@
 #include "FlowRun.h"
 
+#include "app/RunReport.h"
 #include "engine/Log.h"
+#include "engine/Paths.h"
+#include "social/GameSocialService.h"
 #include "level/LevelsConfig.h"
 
 #include <fstream>
@@ -8,11 +11,25 @@
 using FlowTest::FlowRun;
 using Gameplay::Common::Level;
 
+namespace {
+
+/// The shipped level list (the tests follow it as levels are added or renamed).
+const Gameplay::Game::LevelsConfig& Shipped() {
+    static const Gameplay::Game::LevelsConfig config = [] {
+        std::ifstream in(Engine::Paths::ContentDir() / "levels.json");
+        std::string text((std::istreambuf_iterator<char>(in)), {});
+        return Gameplay::Game::LevelsConfig::Parse(text, "levels.json");
+    }();
+    return config;
+}
+
+} // namespace
+
 TEST(Flow, StartMenuGameThroughTheSwarm) {
     FlowRun run;
     ASSERT_EQ(run.SceneName(), "Start");
     run.Frames(2);
-    run.Click(Level::Menu);
+    run.Loader().LoadScene(Level::Menu, 0); // the start button
     int swarmFrame = -1, frame = 0;
     while (run.SceneName() == "Start" && frame < 300) {
         run.Frame();
@@ -28,8 +45,10 @@ TEST(Flow, StartMenuGameThroughTheSwarm) {
     EXPECT_TRUE(run.Swarm().IsRunning()) << "the swarm runs on across the switch";
 
     run.Frames(2);
-    run.Click(Level::Game, 3);
-    run.Click(Level::Game, 2); // a second tap while the first load runs is dropped
+    // Two level buttons tapped in quick succession: the second request is dropped.
+    run.Loader().LoadScene(Level::Game, 3);
+    run.Frame();
+    run.Loader().LoadScene(Level::Game, 2);
     ASSERT_GT(run.UntilScene("Game"), 0);
     EXPECT_EQ(run.Level(), 3);
     EXPECT_FALSE(run.Loader().IsLoading());
@@ -40,7 +59,7 @@ TEST(Flow, LevelFlagOpensTheGameSceneAtOnceWithTheNumber) {
     EXPECT_EQ(run.SceneName(), "Game");
     EXPECT_EQ(run.Level(), 2);
     EXPECT_FALSE(run.Swarm().IsRunning());
-    EXPECT_EQ(run.Container().Resolve<Gameplay::Game::LevelData>().name, "Fork in the Road");
+    EXPECT_EQ(run.Container().Resolve<Gameplay::Game::LevelData>().name, Shipped().levels[1].name);
 }
 
 TEST(Flow, DeathReloadsTheLevelAndWinOpensTheNext) {
@@ -56,12 +75,12 @@ TEST(Flow, DeathReloadsTheLevelAndWinOpensTheNext) {
     run.Win(12.5f);
     ASSERT_GT(run.UntilReload(), 0);
     EXPECT_EQ(run.Level(), 2);
-    EXPECT_FLOAT_EQ(run.Save().GetLevelTimeProgress("Kitchen Walk", -1), 12.5f);
+    EXPECT_FLOAT_EQ(run.Save().GetLevelTimeProgress(Shipped().levels[0].name, -1), 12.5f);
     EXPECT_EQ(run.Save().GetHighestCompletedLevel(), 1);
 }
 
 TEST(Flow, WinningTheLastLevelLeadsToTheTitle) {
-    FlowRun run("", 4);
+    FlowRun run("", static_cast<int>(Shipped().levels.size()));
     run.Frames(2);
     run.Win(3);
     EXPECT_GT(run.UntilScene("Title"), 0);
@@ -71,7 +90,60 @@ TEST(Flow, LevelOutsideTheListAtRunTimeOpensTheMenu) {
     FlowRun run("", 1);
     run.Frames(2);
     Engine::Log::Capture log;
-    run.Loader().LoadScene(Level::Game, 99);
+    run.Loader().LoadScene(Level::Game, 9999);
     ASSERT_GT(run.UntilScene("Menu"), 0);
-    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "level 99 is not in the level list"));
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "level 9999 is not in the level list"));
+}
+
+TEST(RunReport, TheFirstEndIsReportedAndEndsAHeadlessRunSixtyFramesLater) {
+    struct Case {
+        const char* name;
+        std::function<void(FlowRun&)> end;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"win", [](FlowRun& r) { r.Win(12.25f); },
+         R"({"scene":"Game","level":2,"outcome":"win","time":12.25,"frames":70,"deaths":0,"achievements":["AchievementKestrin"]})"},
+        {"death, then a second one",
+         [](FlowRun& r) {
+             r.Die(Gameplay::Game::WeaponType::Saw, 3);
+             r.Die(Gameplay::Game::WeaponType::Fork, 1);
+         },
+         R"({"scene":"Game","level":2,"outcome":"death","time":0.16666667,"frames":70,"deaths":2,"achievements":[]})"},
+        {"a restart is no end", [](FlowRun& r) { r.Die(Gameplay::Game::WeaponType::None, -1); },
+         R"({"scene":"Game","level":2,"outcome":"none","time":0.0,"frames":200,"deaths":0,"achievements":[]})"},
+    };
+    // The stopwatch has run 10 frames at the end; the win's own time is the signal's. A first
+    // win with every other level at 600 s is within the total-time feat.
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        App::GameOptions o = FlowTest::Options("", 2, "report");
+        o.frames = 200;
+        FlowRun run(o);
+        App::RunReport report(run.Game());
+        run.Frames(10);
+        c.end(run);
+        while (run.Game().Frame()) {
+        }
+        EXPECT_EQ(report.Text(), std::string(c.expected) + "\n");
+    }
+}
+
+TEST(RunReport, AchievementsUnlockedDuringTheRunAreListedByName) {
+    FlowRun run("", 1, "report");
+    App::RunReport report(run.Game());
+    run.Frames(2);
+    run.Project().Resolve<Gameplay::Social::GameSocialService>().ReportSolo();
+    run.Frames(3);
+    EXPECT_NE(report.Text().find(R"("achievements":["AchievementSolo"])"), std::string::npos)
+        << report.Text();
+}
+
+TEST(Flow, ALevelFlagOutsideTheListExitsWithTwo) {
+    App::GameOptions o = FlowTest::Options("", 999, "bad-level");
+    o.frames = 5;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(App::Game::Main(o), 2);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("--level: level 999 is not in the level list"),
+              std::string::npos);
 }
