@@ -10,12 +10,19 @@
 #include "engine/Input.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
+#include "engine/ui/Button.h"
 #include "level/DeathSignal.h"
 #include "level/LevelNumber.h"
 #include "level/WinSignal.h"
 #include "scenes/SceneLoader.h"
 #include "level/TarakansOnStart.h"
 #include "services/ISaveService.h"
+#include "engine/ui/CanvasGroup.h"
+#include "ui/MenuButton.h"
+#include "ui/MenuPanel.h"
+#include "ui/StartButton.h"
+#include "ui/TitleInstaller.h"
+#include "ui/WinPlashka.h"
 
 #include <gtest/gtest.h>
 
@@ -113,6 +120,37 @@ public:
         return -1;
     }
     int ScenesOpened() const { return _opened; }
+
+    /// Clicks the screen's button that opens `scene` (the level `index`, for the game scene):
+    /// the start button or the title's OK for the menu, a menu level button for a level.
+    void Click(Gameplay::Common::Level scene, int index = 0) {
+        using namespace Gameplay;
+        Engine::Button* button = nullptr;
+        if (scene == Common::Level::Menu) {
+            if (auto* start = Scene().FindObjectOfType<Start::StartButton>())
+                button = start->_start;
+            else if (auto* title = Scene().FindObjectOfType<Title::TitleInstaller>())
+                button = title->_ok;
+        } else if (scene == Common::Level::Game) {
+            if (auto* menu = Scene().FindObjectOfType<Menu::MenuPanel>())
+                for (Menu::MenuButton* b : menu->ActiveItems())
+                    if (b->Level() == index)
+                        button = b->_button;
+        }
+        if (!button) {
+            ADD_FAILURE() << "no button opens " << ToString(scene) << " " << index << " in " << SceneName();
+            return;
+        }
+        button->Click();
+    }
+    /// Waits for the win panel to take taps, then taps its next button.
+    void Next() {
+        auto* win = Scene().FindObjectOfType<Gameplay::Game::View::WinPlashka>(true);
+        ASSERT_NE(win, nullptr) << "the game scene has no win panel";
+        ASSERT_TRUE(Until([win] { return win->_renderer->Interactable(); }, 120))
+            << "the win panel never opened";
+        win->_next->Click();
+    }
 
     void Die(Gameplay::Game::WeaponType weapon = Gameplay::Game::WeaponType::Knife, int id = 0) {
         Container().Resolve<Di::SignalBus>().Fire(Gameplay::Game::DeathSignal(Level(), weapon, id));

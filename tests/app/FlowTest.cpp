@@ -1,9 +1,11 @@
 #include "FlowRun.h"
 
 #include "app/RunReport.h"
+#include "social/GameSocialService.h"
+
+#include "engine/JsonFile.h"
 #include "engine/Log.h"
 #include "engine/Paths.h"
-#include "social/GameSocialService.h"
 #include "level/LevelsConfig.h"
 
 #include <fstream>
@@ -13,12 +15,11 @@ using Gameplay::Common::Level;
 
 namespace {
 
-/// The shipped level list (the tests follow it as levels are added or renamed).
+// The shipped level list: its names and length are content, not the flow's business.
 const Gameplay::Game::LevelsConfig& Shipped() {
     static const Gameplay::Game::LevelsConfig config = [] {
-        std::ifstream in(Engine::Paths::ContentDir() / "levels.json");
-        std::string text((std::istreambuf_iterator<char>(in)), {});
-        return Gameplay::Game::LevelsConfig::Parse(text, "levels.json");
+        auto file = Engine::Paths::ContentDir() / "levels.json";
+        return Gameplay::Game::LevelsConfig::Parse(Engine::ReadTextFile(file), file.string());
     }();
     return config;
 }
@@ -27,9 +28,10 @@ const Gameplay::Game::LevelsConfig& Shipped() {
 
 TEST(Flow, StartMenuGameThroughTheSwarm) {
     FlowRun run;
+    run.Save().IsTheLevelHighest(2); // levels 1 to 3 are open
     ASSERT_EQ(run.SceneName(), "Start");
     run.Frames(2);
-    run.Loader().LoadScene(Level::Menu, 0); // the start button
+    run.Click(Level::Menu);
     int swarmFrame = -1, frame = 0;
     while (run.SceneName() == "Start" && frame < 300) {
         run.Frame();
@@ -45,10 +47,8 @@ TEST(Flow, StartMenuGameThroughTheSwarm) {
     EXPECT_TRUE(run.Swarm().IsRunning()) << "the swarm runs on across the switch";
 
     run.Frames(2);
-    // Two level buttons tapped in quick succession: the second request is dropped.
-    run.Loader().LoadScene(Level::Game, 3);
-    run.Frame();
-    run.Loader().LoadScene(Level::Game, 2);
+    run.Click(Level::Game, 3);
+    run.Click(Level::Game, 2); // a second tap while the first load runs is dropped
     ASSERT_GT(run.UntilScene("Game"), 0);
     EXPECT_EQ(run.Level(), 3);
     EXPECT_FALSE(run.Loader().IsLoading());
@@ -59,7 +59,7 @@ TEST(Flow, LevelFlagOpensTheGameSceneAtOnceWithTheNumber) {
     EXPECT_EQ(run.SceneName(), "Game");
     EXPECT_EQ(run.Level(), 2);
     EXPECT_FALSE(run.Swarm().IsRunning());
-    EXPECT_EQ(run.Container().Resolve<Gameplay::Game::LevelData>().name, Shipped().levels[1].name);
+    EXPECT_EQ(run.Container().Resolve<Gameplay::Game::LevelData>().name, Shipped().levels.at(1).name);
 }
 
 TEST(Flow, DeathReloadsTheLevelAndWinOpensTheNext) {
@@ -73,9 +73,10 @@ TEST(Flow, DeathReloadsTheLevelAndWinOpensTheNext) {
 
     run.Frames(3);
     run.Win(12.5f);
+    run.Next();
     ASSERT_GT(run.UntilReload(), 0);
     EXPECT_EQ(run.Level(), 2);
-    EXPECT_FLOAT_EQ(run.Save().GetLevelTimeProgress(Shipped().levels[0].name, -1), 12.5f);
+    EXPECT_FLOAT_EQ(run.Save().GetLevelTimeProgress(Shipped().levels.at(0).name, -1), 12.5f);
     EXPECT_EQ(run.Save().GetHighestCompletedLevel(), 1);
 }
 
@@ -83,6 +84,7 @@ TEST(Flow, WinningTheLastLevelLeadsToTheTitle) {
     FlowRun run("", static_cast<int>(Shipped().levels.size()));
     run.Frames(2);
     run.Win(3);
+    run.Next();
     EXPECT_GT(run.UntilScene("Title"), 0);
 }
 
