@@ -105,18 +105,17 @@ TEST(RunReport, TheFirstEndIsReportedAndEndsAHeadlessRunSixtyFramesLater) {
     };
     const Case cases[] = {
         {"win", [](FlowRun& r) { r.Win(12.25f); },
-         R"({"scene":"Game","level":2,"outcome":"win","time":12.25,"frames":70,"deaths":0,"achievements":["AchievementKestrin"]})"},
+         R"({"scene":"Game","level":2,"outcome":"win","time":12.25,"frames":70,"deaths":0})"},
         {"death, then a second one",
          [](FlowRun& r) {
              r.Die(Gameplay::Game::WeaponType::Saw, 3);
              r.Die(Gameplay::Game::WeaponType::Fork, 1);
          },
-         R"({"scene":"Game","level":2,"outcome":"death","time":0.16666667,"frames":70,"deaths":2,"achievements":[]})"},
+         R"({"scene":"Game","level":2,"outcome":"death","time":0.16666667,"frames":70,"deaths":2})"},
         {"a restart is no end", [](FlowRun& r) { r.Die(Gameplay::Game::WeaponType::None, -1); },
-         R"({"scene":"Game","level":2,"outcome":"none","time":0.0,"frames":200,"deaths":0,"achievements":[]})"},
+         R"({"scene":"Game","level":2,"outcome":"none","time":0.0,"frames":200,"deaths":0})"},
     };
-    // The stopwatch has run 10 frames at the end; the win's own time is the signal's. A first
-    // win with every other level at 600 s is within the total-time feat.
+    // The stopwatch has run 10 frames at the end; the win's own time is the signal's.
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         App::GameOptions o = FlowTest::Options("", 2, "report");
@@ -127,7 +126,9 @@ TEST(RunReport, TheFirstEndIsReportedAndEndsAHeadlessRunSixtyFramesLater) {
         c.end(run);
         while (run.Game().Frame()) {
         }
-        EXPECT_EQ(report.Text(), std::string(c.expected) + "\n");
+        // Which feats a first win unlocks depends on the level list; the next test covers them.
+        std::string text = report.Text();
+        EXPECT_EQ(text.substr(0, text.find(",\"achievements\"")) + "}", c.expected);
     }
 }
 
