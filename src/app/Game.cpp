@@ -3,6 +3,7 @@
 #include "app/Backend.h"
 #include "app/Installers.h"
 #include "app/Replay.h"
+#include "app/SolutionPlan.h"
 #include "app/RunReport.h"
 #include "app/SceneManager.h"
 #include "engine/Input.h"
@@ -21,6 +22,7 @@
 #include "engine/audio/AudioDevice.h"
 #include "engine/physics/IOverlapQuery.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/render/RasterCache.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/UiInput.h"
 #include "engine/ui/UiRenderer.h"
@@ -41,6 +43,8 @@ Game::Game(const GameOptions& options) : _options(options) {
     Engine::Log::SetVerbose(options.verbose);
     if (!options.dataDir.empty())
         Engine::Paths::SetDataDir(options.dataDir);
+    if (!options.cacheDir.empty())
+        Engine::RasterCache::SetDir(options.cacheDir);
     Engine::Time::Reset();
     Backend::Options b;
     b.headless = options.headless;
@@ -218,6 +222,8 @@ int Game::Main(const GameOptions& options) {
         Game game(options);
         if (!options.replay.empty())
             Replay::Load(options.replay).AttachTo(game);
+        if (!options.plan.empty())
+            SolutionPlan::Load(options.plan).AttachTo(game);
         Replay recording;
         if (!options.record.empty())
             recording.RecordFrom(game); // after the replay, so it also sees what the replay fed in
