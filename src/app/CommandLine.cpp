@@ -38,6 +38,7 @@ int RunCommandLine(int argc, char** argv, const std::function<int(const GameOpti
         app.add_flag("--fullscreen", fullscreen,
                      "Open in desktop full screen this run (F11 toggles; the last state is remembered)");
     app.add_flag("--windowed", windowed, "Open in a window this run")->excludes(fullFlag);
+    app.add_option("--cache-dir", o.cacheDir, "Folder for rasterised art instead of the user cache dir");
     app.add_flag("--profile", o.profile, "Time the game's systems and print the slowest at exit");
     app.add_option(
         "--report", o.report,

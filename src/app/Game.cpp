@@ -22,6 +22,7 @@
 #include "engine/audio/AudioDevice.h"
 #include "engine/physics/IOverlapQuery.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/render/RasterCache.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/UiInput.h"
 #include "engine/ui/UiRenderer.h"
@@ -42,6 +43,8 @@ Game::Game(const GameOptions& options) : _options(options) {
     Engine::Log::SetVerbose(options.verbose);
     if (!options.dataDir.empty())
         Engine::Paths::SetDataDir(options.dataDir);
+    if (!options.cacheDir.empty())
+        Engine::RasterCache::SetDir(options.cacheDir);
     Engine::Time::Reset();
     Backend::Options b;
     b.headless = options.headless;

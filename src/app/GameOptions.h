@@ -28,6 +28,8 @@ struct GameOptions {
     bool render = false;
     /// Time the systems and print the slowest at exit.
     bool profile = false;
+    /// Folder of the rasterised-art cache instead of the user cache dir.
+    std::string cacheDir;
 };
 
 } // namespace App

@@ -1,6 +1,7 @@
 #include "engine/render/Texture.h"
 
 #include "engine/JsonFile.h"
+#include "engine/render/RasterCache.h"
 
 #include <SDL.h>
 #include <cairo.h>
@@ -127,6 +128,11 @@ std::shared_ptr<const Texture> Texture::Make(std::string_view svg, std::string_v
     if (DeclaresEntities(svg))
         throw ContentError(name + ": SVG declares entities (<!ENTITY ...>); art may not use them");
 
+    RasterCache::Key cacheKey =
+        RasterCache::KeyOf(svg, scale, exact.width, exact.height, exact.flipX, exact.flipY);
+    if (SDL_Surface* cached = RasterCache::Load(cacheKey))
+        return Finish(cached, scale, std::move(name), svg);
+
     GError* error = nullptr;
     // From memory, not from a path: the art may not pull in other files.
     RsvgHandle* handle =
@@ -205,6 +211,12 @@ std::shared_ptr<const Texture> Texture::Make(std::string_view svg, std::string_v
                         surface);
     cairo_surface_destroy(canvas);
     SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_BLEND);
+    RasterCache::Store(cacheKey, surface);
+    return Finish(surface, scale, std::move(name), svg);
+}
+
+std::shared_ptr<const Texture> Texture::Finish(SDL_Surface* surface, float scale, std::string name,
+                                               std::string_view svg) {
     auto texture = std::shared_ptr<Texture>(new Texture(surface, scale, name));
     texture->_svg.assign(svg);
     if (std::string pivot = RootAttribute(svg, "data-pivot"); !pivot.empty()) {

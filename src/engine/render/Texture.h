@@ -61,6 +61,9 @@ private:
     };
     static std::shared_ptr<const Texture> Make(std::string_view svg, std::string_view source, float scale,
                                                Exact exact);
+    /// Takes the pixels and reads the art's hints from its text.
+    static std::shared_ptr<const Texture> Finish(SDL_Surface* surface, float scale, std::string name,
+                                                 std::string_view svg);
     Texture(SDL_Surface* surface, float scale, std::string source);
     SDL_Surface* _surface;
     int _width;
