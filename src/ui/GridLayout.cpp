@@ -10,7 +10,8 @@
 namespace Gameplay::Menu {
 
 void GridLayout::Layout() {
-    std::vector<Engine::RectTransform*> cells;
+    auto& cells = _cells;
+    cells.clear();
     for (Engine::Transform* child : transform().Children())
         if (child->gameObject().ActiveSelf())
             if (auto* rt = child->gameObject().GetComponent<Engine::RectTransform>())
