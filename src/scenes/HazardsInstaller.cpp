@@ -12,10 +12,11 @@
 #include "level/LevelNumber.h"
 #include "level/WinSignal.h"
 #include "services/IAdsService.h"
-#include "services/SoundService.h"
 #include "services/TimeService.h"
 #include "simulation/GameViewService.h"
 #include "simulation/KeyboardInputService.h"
+#include "world/GameEntity.h"
+#include "world/IGameContext.h"
 
 #include <functional>
 #include <string>
@@ -84,11 +85,11 @@ struct LastOutcome {
 /// label, restarts the scene RestartDelay seconds after the first death or win.
 class HazardsRound final : public Di::IInitializable, public Di::ITickable, public Di::IDisposable {
 public:
-    using Deps = Di::Deps<Di::SignalBus, Game::Services::TimeService, Di::Optional<Di::ISceneManager>,
-                          Di::Optional<LastOutcome>, Di::DiContainer>;
-    HazardsRound(Di::SignalBus& bus, Game::Services::TimeService& time, Di::ISceneManager* scenes,
-                 LastOutcome* last, Di::DiContainer& container)
-        : _bus(bus), _time(time), _scenes(scenes), _container(container) {
+    using Deps = Di::Deps<Di::SignalBus, Game::Services::TimeService, Game::ECS::IGameContext,
+                          Di::Optional<Di::ISceneManager>, Di::Optional<LastOutcome>, Di::DiContainer>;
+    HazardsRound(Di::SignalBus& bus, Game::Services::TimeService& time, Game::ECS::IGameContext& context,
+                 Di::ISceneManager* scenes, LastOutcome* last, Di::DiContainer& container)
+        : _bus(bus), _time(time), _context(context), _scenes(scenes), _container(container) {
         if (last)
             _last = last->text;
     }
@@ -96,6 +97,7 @@ public:
     void Initialize() override {
         _time.Start();
         _death = _bus.Subscribe<Game::DeathSignal>([this](const Game::DeathSignal& s) {
+            _context.CreateEntity()->isEndGame(true); // the hero's view goes, as in a level
             End("Last run: killed by " + Game::ToString(s.WeaponType) + " #" + std::to_string(s.WeaponId) +
                 " after " + Seconds());
         });
@@ -146,6 +148,7 @@ private:
 
     Di::SignalBus& _bus;
     Game::Services::TimeService& _time;
+    Game::ECS::IGameContext& _context;
     Di::ISceneManager* _scenes;
     Di::DiContainer& _container;
     std::string _last;
@@ -161,12 +164,7 @@ void HazardsInstaller::InstallBindings(Di::DiContainer& container) {
     BindSharedContexts(container);
     container.Bind<Game::Services::IViewService>().To<Game::Services::GameViewService>().AsSingle();
 
-    // The project's sound service serves every scene; a scene started on its own brings one.
-    Engine::Scene* scene = container.GetScene();
-    if (!container.HasBinding<Common::SoundService>() && scene)
-        if (auto* sound = scene->FindObjectOfType<Common::SoundService>(true))
-            container.Bind<Common::SoundService>().FromInstance(sound);
-
+    // Sounds come from the project's sound service.
     container.Bind<Game::LevelData>().FromInstance(Game::LevelData{"Hazards", "", 2, {}});
     container.Bind<int>().WithId(Game::LevelNumberId::Value).FromInstance(1);
     container.Bind<Game::Services::TimeService>().AsSingle();

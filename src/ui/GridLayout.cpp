@@ -5,12 +5,11 @@
 #include "engine/ui/RectTransform.h"
 
 #include <algorithm>
-#include <vector>
 
 namespace Gameplay::Menu {
 
 void GridLayout::Layout() {
-    auto& cells = _cells;
+    std::vector<Engine::RectTransform*>& cells = _cells;
     cells.clear();
     for (Engine::Transform* child : transform().Children())
         if (child->gameObject().ActiveSelf())

@@ -30,7 +30,7 @@ public:
     Engine::Vector2 spacing{10, 10};
 
 private:
-    std::vector<Engine::RectTransform*> _cells; ///< reused: laying out each frame allocates nothing
+    std::vector<Engine::RectTransform*> _cells; ///< reused: laying out allocates nothing
 };
 
 } // namespace Gameplay::Menu
