@@ -21,7 +21,8 @@ public:
     /// The folder `name` next to the program (a build tree) or in the data dir of the
     /// prefix it is installed in (<prefix>/bin/roach-relay, <prefix>/share/roach-relay/name);
     /// empty when neither exists.
-    static std::filesystem::path ProgramFolder(const std::filesystem::path& programDir, std::string_view name);
+    static std::filesystem::path ProgramFolder(const std::filesystem::path& programDir,
+                                               std::string_view name);
 
     /// The user data dir: --data-dir when given, else SDL's per-user pref path
     /// ("Varnel/RoachRelay"). Created on first use.

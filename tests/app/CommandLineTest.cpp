@@ -34,8 +34,9 @@ Parsed Parse(std::vector<std::string> args) {
 } // namespace
 
 TEST(CommandLine, GoodFlagsReachTheGame) {
-    Parsed p = Parse({"--headless", "--frames", "120", "--screenshot", "s.png", "--scene", "Sandbox",
-                      "--level", "3", "--data-dir", "/tmp/x", "--seed", "7", "--pads", "--content-dir", "content"});
+    Parsed p =
+        Parse({"--headless", "--frames", "120", "--screenshot", "s.png", "--scene", "Sandbox", "--level", "3",
+               "--data-dir", "/tmp/x", "--seed", "7", "--pads", "--content-dir", "content"});
     ASSERT_EQ(p.code, 0);
     ASSERT_TRUE(p.played);
     EXPECT_TRUE(p.options.headless);
