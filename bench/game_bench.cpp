@@ -3,6 +3,8 @@
 // first frame.
 #include "app/Game.h"
 #include "engine/Log.h"
+#include "engine/render/RasterCache.h"
+#include "engine/render/TextureCache.h"
 
 #include <benchmark/benchmark.h>
 
@@ -53,16 +55,28 @@ void BM_PlaygroundFrameDrawn(benchmark::State& state) {
 }
 BENCHMARK(BM_PlaygroundFrameDrawn)->Unit(benchmark::kMicrosecond);
 
-// From nothing to the end of the first frame of the Sandbox (scene build included).
+// From nothing to the end of the first frame of the Sandbox (scene build included),
+// the art rasterised afresh (range 0) or read back from the on-disk cache (range 1).
 void BM_SandboxColdStart(benchmark::State& state) {
     Engine::Log::SetQuiet(true);
     App::GameOptions o = Headless("Sandbox", false);
     o.frames = 1;
+    auto cache = std::filesystem::temp_directory_path() / "roach-game-bench-cache";
+    o.cacheDir = cache.string();
+    Engine::RasterCache::SetEnabled(state.range(0) != 0);
+    if (state.range(0)) {
+        App::Game warm(o); // fills the disk cache
+        warm.Frame();
+    }
     for (auto _ : state) {
+        Engine::TextureCache::Shared().Clear();
         App::Game game(o);
         game.Frame();
     }
+    Engine::RasterCache::SetEnabled(true);
+    std::error_code ec;
+    std::filesystem::remove_all(cache, ec);
 }
-BENCHMARK(BM_SandboxColdStart)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SandboxColdStart)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

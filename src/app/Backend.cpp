@@ -123,7 +123,7 @@ Backend::Backend(const Options& options) : _options(options), _window(options.wi
     }
     if (options.headless) {
         _surface = SDL_CreateRGBSurfaceWithFormat(0, options.logicalWidth, options.logicalHeight, 32,
-                                                  SDL_PIXELFORMAT_RGBA32);
+                                                  SDL_PIXELFORMAT_ARGB8888);
         if (!_surface)
             throw std::runtime_error(std::string("cannot create the screen surface: ") + SDL_GetError());
         _renderer = SDL_CreateSoftwareRenderer(_surface);

@@ -1,6 +1,8 @@
 #include "app/CommandLine.h"
 
+#include "authoring/LevelChecker.h"
 #include "authoring/TiledImport.h"
+#include "engine/Paths.h"
 #include "services/ProgressTool.h"
 
 #include <CLI/CLI.hpp>
@@ -26,6 +28,9 @@ int RunCommandLine(int argc, char** argv, const std::function<int(const GameOpti
         ->check(CLI::ExistingDirectory);
     app.add_option("--seed", o.seed, "Seed of every random source");
     app.add_option("--replay", o.replay, "Timed taps to play back (JSON)")->check(CLI::ExistingFile);
+    app.add_option("--plan", o.plan,
+                   "Play a level's solution steps (JSON) in as taps; with --record they become a replay")
+        ->check(CLI::ExistingFile);
     app.add_option("--record", o.record,
                    "Write keys and taps to FILE as a replay; the window steps fixed 1/60 s frames");
     app.add_flag("--pads", o.pads, "Sandbox: drive the hero by the pads (mouse) instead of the keyboard");
@@ -36,6 +41,8 @@ int RunCommandLine(int argc, char** argv, const std::function<int(const GameOpti
         app.add_flag("--fullscreen", fullscreen,
                      "Open in desktop full screen this run (F11 toggles; the last state is remembered)");
     app.add_flag("--windowed", windowed, "Open in a window this run")->excludes(fullFlag);
+    app.add_option("--cache-dir", o.cacheDir, "Folder for rasterised art instead of the user cache dir");
+    app.add_flag("--profile", o.profile, "Time the game's systems and print the slowest at exit");
     app.add_option(
         "--report", o.report,
         "Write a JSON summary of the run at exit (headless: end 60 frames after the first win or death)");
@@ -53,6 +60,9 @@ int RunCommandLine(int argc, char** argv, const std::function<int(const GameOpti
     importCmd->add_option("map", tiledMap, "The Tiled map (.tmj)")->required()->check(CLI::ExistingFile);
     importCmd->add_option("out", tiledOut, "The level file to write (content/levels/<template>.json)")
         ->required();
+    CLI::App* checkCmd = app.add_subcommand(
+        "check-levels",
+        "Check every level: prefabs, art, sounds, crew, pads, win zone, hero, bounds, solution");
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -66,6 +76,8 @@ int RunCommandLine(int argc, char** argv, const std::function<int(const GameOpti
             progress.dataDir = progressDir;
         return Gameplay::Game::Services::RunProgressTool(progress, std::cin, std::cout, std::cerr);
     }
+    if (checkCmd->parsed())
+        return Authoring::RunCheckLevels(Engine::Paths::ContentDir(), std::cout);
     if (importCmd->parsed())
         return Authoring::RunImportTiled(tiledMap, tiledOut, std::cerr);
     if (fullscreen || windowed)

@@ -3,6 +3,7 @@
 #include "app/Backend.h"
 #include "app/Installers.h"
 #include "app/Replay.h"
+#include "app/SolutionPlan.h"
 #include "app/RunReport.h"
 #include "app/SceneManager.h"
 #include "engine/Input.h"
@@ -12,6 +13,7 @@
 #include "engine/Paths.h"
 #include "engine/PreferencesStore.h"
 #include "di/DiContainer.h"
+#include "ecs/DebugSystems.h"
 #include "engine/Scene.h"
 #include "level/LevelNumber.h"
 #include "scenes/GameInstaller.h"
@@ -20,6 +22,7 @@
 #include "engine/audio/AudioDevice.h"
 #include "engine/physics/IOverlapQuery.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/render/RasterCache.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/UiInput.h"
 #include "engine/ui/UiRenderer.h"
@@ -44,6 +47,8 @@ Game::Game(const GameOptions& options) : _options(options) {
         Engine::Paths::SetContentDir(options.contentDir);
         Engine::Settings::Reset(); // read again from the content asked for
     }
+    if (!options.cacheDir.empty())
+        Engine::RasterCache::SetDir(options.cacheDir);
     Engine::Time::Reset();
     Backend::Options b;
     b.headless = options.headless;
@@ -112,7 +117,8 @@ void Game::FixedSteps(float scaledDt) {
         _fixedAccumulator -= step;
         ++steps;
         _scenes->FixedTick();
-        for (Engine::Scene* scene : _scenes->ActiveScenes())
+        _scenes->ActiveScenes(_active);
+        for (Engine::Scene* scene : _active)
             Engine::PhysicsWorld::StepScene(*scene, step);
     }
     if (steps == MaxStepsPerFrame)
@@ -132,7 +138,8 @@ void Game::SaveDisplaySettings() {
 
 void Game::Render() {
     ++_framesDrawn;
-    auto scenes = _scenes->ActiveScenes();
+    _scenes->ActiveScenes(_active);
+    const auto& scenes = _active;
     _renderer->Render(scenes);
     _ui->Draw(scenes);
 }
@@ -159,7 +166,8 @@ bool Game::Frame() {
     for (auto& hook : _frameStartHooks)
         hook(_framesRun);
 
-    auto scenes = _scenes->ActiveScenes();
+    _scenes->ActiveScenes(_active);
+    const auto& scenes = _active;
     // Buttons hear the pointer before Update, so world taps can ask whether it was over UI.
     Engine::UiInput::Process(scenes);
     for (Engine::Scene* s : scenes)
@@ -214,9 +222,12 @@ int Game::Main(const GameOptions& options) {
                       << cause << "\n";
             return 2; // nothing could be saved: refuse to play rather than lose the progress
         }
+        Ecs::DebugSystems::SetProfiling(options.profile);
         Game game(options);
         if (!options.replay.empty())
             Replay::Load(options.replay).AttachTo(game);
+        if (!options.plan.empty())
+            SolutionPlan::Load(options.plan).AttachTo(game);
         Replay recording;
         if (!options.record.empty())
             recording.RecordFrom(game); // after the replay, so it also sees what the replay fed in
@@ -224,6 +235,8 @@ int Game::Main(const GameOptions& options) {
         if (!options.report.empty())
             report = std::make_unique<RunReport>(game);
         int code = game.Run();
+        if (options.profile)
+            Ecs::DebugSystems::ReportSlowest(std::cerr, 10);
         if (!options.record.empty()) {
             recording.Save(options.record, options.seed, options.level);
             std::cerr << "roach-relay: recorded " << recording.Events().size() << " events in "

@@ -99,6 +99,7 @@ private:
     double _fixedAccumulator = 0;
     std::uint64_t _framesRun = 0;
     std::uint64_t _framesDrawn = 0;
+    std::vector<Engine::Scene*> _active; ///< this frame's scenes, refilled without allocating
     bool _quit = false;
     bool _screenshotFailed = false;
     bool _displayDirty = false;

@@ -19,6 +19,7 @@ struct GameOptions {
     std::uint32_t seed = 1;
     bool verbose = false;
     std::string replay; ///< timed-input file for headless runs
+    std::string plan;   ///< a level's solution as steps, played in as taps (see SolutionPlan)
     std::string record; ///< write the player's keys and taps here (replay format); fixed 1/60 s frames
     bool pads = false;  ///< sandbox: drive the hero by pads instead of the keyboard
     std::optional<bool> fullscreen; ///< --fullscreen / --windowed; unset keeps the remembered state
@@ -26,6 +27,10 @@ struct GameOptions {
 
     /// Headless: draw every frame, not only the screenshot's (for render benchmarks).
     bool render = false;
+    /// Time the systems and print the slowest at exit.
+    bool profile = false;
+    /// Folder of the rasterised-art cache instead of the user cache dir.
+    std::string cacheDir;
 };
 
 } // namespace App

@@ -6,7 +6,6 @@
 #include "scenes/ContextInstaller.h"
 #include "scenes/HazardsInstaller.h"
 #include "scenes/SandboxInstaller.h"
-#include "ui/MenuInstaller.h"
 #include "ui/StartInstaller.h"
 
 namespace App {
@@ -19,7 +18,6 @@ void RegisterInstallers(Di::InstallerRegistry& registry) {
     registry.Register<Gameplay::Game::View::KnifeInstaller>("KnifeInstaller");
     registry.Register<Gameplay::Common::ContextInstaller>("ContextInstaller");
     registry.Register<Gameplay::Start::StartInstaller>("StartInstaller");
-    registry.Register<Gameplay::Menu::MenuInstaller>("MenuInstaller");
 }
 
 } // namespace App

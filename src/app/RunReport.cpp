@@ -14,6 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <charconv>
 #include <fstream>
 #include <iostream>
 
@@ -92,7 +93,10 @@ std::string RunReport::Text() const {
     std::optional<std::int32_t> level = ended ? _endLevel : _level;
     j["level"] = level ? nlohmann::ordered_json(*level) : nlohmann::ordered_json(nullptr);
     j["outcome"] = _outcome;
-    j["time"] = _time;
+    // The stopwatch is a float: its shortest text, not the double nearest to it.
+    char text[32];
+    auto end = std::to_chars(text, text + sizeof text, _time).ptr;
+    j["time"] = std::stod(std::string(text, end));
     j["frames"] = _game.FramesRun();
     j["deaths"] = _deaths;
     nlohmann::ordered_json unlocked = nlohmann::ordered_json::array();

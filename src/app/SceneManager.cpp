@@ -173,11 +173,16 @@ void SceneManager::EndFrame() {
 
 std::vector<Engine::Scene*> SceneManager::ActiveScenes() const {
     std::vector<Engine::Scene*> scenes;
+    ActiveScenes(scenes);
+    return scenes;
+}
+
+void SceneManager::ActiveScenes(std::vector<Engine::Scene*>& scenes) const {
+    scenes.clear();
     if (_project)
         scenes.push_back(&_project->PersistentScene());
     if (_current)
         scenes.push_back(_current->scene.get());
-    return scenes;
 }
 
 Engine::Scene* SceneManager::CurrentScene() const {

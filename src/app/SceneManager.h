@@ -62,6 +62,8 @@ public:
 
     /// The project scene first, then the current scene.
     std::vector<Engine::Scene*> ActiveScenes() const;
+    /// The same into `scenes` (cleared first): the frame loop's, allocation-free.
+    void ActiveScenes(std::vector<Engine::Scene*>& scenes) const;
     Engine::Scene* CurrentScene() const;
     Di::DiContainer* CurrentContainer() const;
     Di::DiContainer& ProjectContainer() const;

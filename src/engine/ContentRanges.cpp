@@ -77,6 +77,29 @@ constexpr std::array Table = {
     FieldRange{"PhysicWrapper", "wallDetectorRadius", 0, 100, "world units"},
     FieldRange{"Shuttle", "travel", -Big, Big, "world units"},
 
+    // Level objects. A knife at least every 0.1 s living at most 60 s keeps a thrower's
+    // pool under 600 knives; an ease beyond 2 is not a speed profile any more.
+    FieldRange{"KnifeController", "spawnTime", 0.1, 3600, "seconds"},
+    FieldRange{"KnifeController", "firstKnifeDelay", 0, 3600, "seconds"},
+    FieldRange{"KnifeController", "lifetime", 0, 60, "seconds"},
+    FieldRange{"KnifeController", "speed", 0, 1000, "units per second"},
+    FieldRange{"KnifeController", "direction", -Big, Big, "any length but zero"},
+    FieldRange{"MovingController", "speed", 0, 1000, "units per second"},
+    FieldRange{"MovingController", "waitTime", 0, 3600, "seconds"},
+    FieldRange{"MovingController", "easeAmount", 0, 2, "profile shape"},
+    FieldRange{"MovingController", "localWaypoints", -Big, Big, "world units from the start"},
+    FieldRange{"PlatformController", "speed", 0, 1000, "units per second"},
+    FieldRange{"PlatformController", "waitTime", 0, 3600, "seconds"},
+    FieldRange{"PlatformController", "easeAmount", 0, 2, "profile shape"},
+    FieldRange{"PlatformController", "localWaypoints", -Big, Big, "world units from the start"},
+    FieldRange{"DamageWithPauses", "durationOn", 0, 3600, "seconds"},
+    FieldRange{"DamageWithPauses", "durationOff", 0, 3600, "seconds"},
+    FieldRange{"DamagableArea", "duration", 0, 3600, "seconds"},
+    FieldRange{"FlyObject", "duration", 0, 3600, "seconds"},
+    FieldRange{"FlyObject", "offset", -Big, Big, "world units"},
+    FieldRange{"Saw", "speed", -Fast, Fast, "degrees per second"},
+    FieldRange{"SawObject", "sawSpeed", -Fast, Fast, "degrees per second"},
+
     // settings.json: a world with a gravity beyond this steps into overflow.
     FieldRange{"physics", "gravity", -1000, 1000, "units per second squared"},
 

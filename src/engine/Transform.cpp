@@ -66,6 +66,17 @@ Vector2 Transform::Right() const {
     return Rotate({1, 0}, Rotation());
 }
 
+void Transform::SetAsLastSibling() {
+    if (!_parent) {
+        _owner->scene().RemoveRoot(*_owner);
+        _owner->scene().AddRoot(*_owner);
+        return;
+    }
+    auto& siblings = _parent->_children;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    siblings.push_back(this);
+}
+
 bool Transform::IsChildOf(const Transform& ancestor) const {
     for (const Transform* t = this; t; t = t->_parent)
         if (t == &ancestor)

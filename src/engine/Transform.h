@@ -44,6 +44,8 @@ public:
     Transform& GetChild(int index) const { return *_children.at(static_cast<std::size_t>(index)); }
     const std::vector<Transform*>& Children() const { return _children; }
     int SiblingIndex() const;
+    /// Moves it after its siblings (drawn over them; laid out last).
+    void SetAsLastSibling();
     bool IsChildOf(const Transform& ancestor) const;
 
     /// Bumped whenever this transform's own local values or its parent change; the

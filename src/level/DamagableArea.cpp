@@ -2,7 +2,7 @@
 
 #include "engine/ComponentRegistry.h"
 #include "engine/Time.h"
-#include "level/ContentRanges.h"
+#include "level/LevelContent.h"
 
 namespace Gameplay::Game::View {
 
@@ -35,8 +35,7 @@ void DamagableArea::OnDestroy() {
 }
 
 ROACH_REGISTER_COMPONENT(DamagableArea, [](DamagableArea& a, Engine::FieldReader& r) {
-    ContentRanges::ReadOrSwitchOff(
-        a, [&] { a.duration = r.Float("duration", a.duration, 0, ContentRanges::MaxSeconds); });
+    LevelContent::ReadOrSwitchOff(a, [&] { a.duration = r.Float("duration", a.duration); });
 });
 
 } // namespace Gameplay::Game::View

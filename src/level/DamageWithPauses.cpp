@@ -8,7 +8,7 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/render/SpriteField.h"
 #include "engine/render/SpriteRenderer.h"
-#include "level/ContentRanges.h"
+#include "level/LevelContent.h"
 #include "services/SoundService.h"
 
 namespace Gameplay::Game::View {
@@ -76,11 +76,11 @@ void DamageWithPauses::OnDestroy() {
 }
 
 ROACH_REGISTER_COMPONENT(DamageWithPauses, [](DamageWithPauses& d, Engine::FieldReader& r) {
-    using namespace ContentRanges;
+    using namespace LevelContent;
     ReadOrSwitchOff(d, [&] {
         Damagable::ReadFields(d, r);
-        d.durationOn = r.Float("durationOn", d.durationOn, 0, MaxSeconds);
-        d.durationOff = r.Float("durationOff", d.durationOff, 0, MaxSeconds);
+        d.durationOn = r.Float("durationOn", d.durationOn);
+        d.durationOff = r.Float("durationOff", d.durationOff);
         r.ComponentRef("spriteRenderer", d.spriteRenderer);
         d.on = Engine::ReadSprite(r, "on", d.on);
         d.off = Engine::ReadSprite(r, "off", d.off);

@@ -3,7 +3,7 @@
 #include "engine/ComponentRegistry.h"
 #include "engine/GameObject.h"
 #include "engine/render/SpriteRenderer.h"
-#include "level/ContentRanges.h"
+#include "level/LevelContent.h"
 #include "tween/Manager.h"
 #include "tween/Shortcuts.h"
 
@@ -29,11 +29,11 @@ void FlyObject::OnDestroy() {
 }
 
 ROACH_REGISTER_COMPONENT(FlyObject, [](FlyObject& f, Engine::FieldReader& r) {
-    using namespace ContentRanges;
+    using namespace LevelContent;
     ReadOrSwitchOff(f, [&] {
         r.ComponentRef("sprite", f._sprite);
-        f._offset = r.Float("offset", f._offset, -MaxDistance, MaxDistance);
-        f._duration = r.Float("duration", f._duration, 0, MaxSeconds);
+        f._offset = r.Float("offset", f._offset);
+        f._duration = r.Float("duration", f._duration);
     });
 });
 

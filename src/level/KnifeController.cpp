@@ -6,7 +6,7 @@
 #include "engine/Transform.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
-#include "level/ContentRanges.h"
+#include "level/LevelContent.h"
 #include "services/SoundService.h"
 
 namespace Gameplay::Game::View {
@@ -52,12 +52,12 @@ void KnifeController::OnDestroy() {
 }
 
 ROACH_REGISTER_COMPONENT(KnifeController, [](KnifeController& k, Engine::FieldReader& r) {
-    using namespace ContentRanges;
+    using namespace LevelContent;
     ReadOrSwitchOff(k, [&] {
-        k._spawnTime = r.Float("spawnTime", k._spawnTime, MinKnifeInterval, MaxSeconds);
-        k._speed = r.Float("speed", k._speed, 0, MaxSpeed);
-        k._lifetime = r.Float("lifetime", k._lifetime, 0, MaxKnifeLifetime);
-        k._firstKnifeDelay = r.Float("firstKnifeDelay", k._firstKnifeDelay, 0, MaxSeconds);
+        k._spawnTime = r.Float("spawnTime", k._spawnTime);
+        k._speed = r.Float("speed", k._speed);
+        k._lifetime = r.Float("lifetime", k._lifetime);
+        k._firstKnifeDelay = r.Float("firstKnifeDelay", k._firstKnifeDelay);
         k._direction = ReadDirection(r, "direction", k._direction);
         r.ComponentRef("audioSource", k._audioSource);
         k._throwClip = Engine::AudioClip::Read(r, "throwClip", k._throwClip);

@@ -33,7 +33,7 @@ void KnifeView::SetUp(Engine::Vector2 initPos, Engine::Vector2 direction, float 
 }
 
 void KnifeView::Unspawn() {
-    if (!gameObject().ActiveSelf())
+    if (!_inFlight)
         return;
     if (_pool)
         _pool->Despawn(*this);
@@ -41,9 +41,32 @@ void KnifeView::Unspawn() {
         gameObject().SetActive(false);
 }
 
-void KnifeView::Update() {
-    _timer.Tick(Engine::Time::DeltaTime());
+void KnifeView::Park() {
+    _inFlight = false;
+    _speed = 0;
+    transform().SetPosition(ParkingPlace);
+    if (_art)
+        _art->gameObject().SetActive(false); // no physics on the art: cheap to flip
+}
+
+void KnifeView::Unpark() {
+    _inFlight = true;
     if (!gameObject().ActiveSelf())
+        gameObject().SetActive(true);
+    if (_art)
+        _art->gameObject().SetActive(true);
+}
+
+void KnifeView::OnTriggerEnter2D(Engine::Collider2D& other) {
+    if (_inFlight)
+        Kill(other);
+}
+
+void KnifeView::Update() {
+    if (!_inFlight)
+        return;
+    _timer.Tick(Engine::Time::DeltaTime());
+    if (!_inFlight)
         return;
     // In the knife's own axes: its rotation turns the flight.
     Engine::Transform& t = transform();

@@ -17,14 +17,22 @@ namespace Gameplay::Game::View {
 class KnifeView : public Damagable {
 public:
     /// Knives out of the prefab "Knife", reused: spawning one once the pool is warm
-    /// makes no object and touches no heap.
+    /// makes no object and touches no heap. A knife waiting in the pool is parked rather
+    /// than deactivated: it stays in the physics world far out of the level, hidden and
+    /// harmless, so a throw does not rebuild its body and collider.
     class Pool : public Di::MonoMemoryPool<KnifeView, Engine::Vector2, Engine::Vector2, float, float> {
     protected:
         void Reinitialize(Engine::Vector2 initPos, Engine::Vector2 direction, float speed, float lifetime,
                           KnifeView& item) override {
             item.SetUp(initPos, direction, speed, lifetime);
         }
+        void OnCreated(KnifeView& item) override { item.Park(); }
+        void OnSpawned(KnifeView& item) override { item.Unpark(); }
+        void OnDespawned(KnifeView& item) override { item.Park(); }
     };
+
+    /// Where waiting knives are kept (world units): below any level.
+    static constexpr Engine::Vector2 ParkingPlace{0, -100000};
 
     void Inject(Di::DiContainer& c) override;
     /// The pool is optional: a knife laid out by hand just disappears when its time is up.
@@ -34,11 +42,17 @@ public:
     /// direction leaves it in place) at `speed` world units per second for `lifeTime`
     /// seconds of scaled time.
     void SetUp(Engine::Vector2 initPos, Engine::Vector2 direction, float speed, float lifeTime);
-    /// Back to the pool (deactivated).
+    /// Back to the pool (parked).
     void Unspawn();
+    /// Out of play: hidden, still, harmless, far below the level. Unpark brings it back
+    /// (SetUp then places it).
+    void Park();
+    void Unpark();
+    bool InFlight() const { return _inFlight; }
 
     void Update() override;
     void OnDestroy() override;
+    void OnTriggerEnter2D(Engine::Collider2D& other) override;
 
     Engine::Vector2 Direction() const { return _direction; }
     float Speed() const { return _speed; }
@@ -55,6 +69,7 @@ private:
     Pool* _pool = nullptr;
     Common::Timer _timer{0};
     Common::Timer::Event::Id _unspawn = 0;
+    bool _inFlight = true;
 };
 
 } // namespace Gameplay::Game::View

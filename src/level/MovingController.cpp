@@ -3,7 +3,7 @@
 #include "engine/ComponentRegistry.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
-#include "level/ContentRanges.h"
+#include "level/LevelContent.h"
 
 #include <algorithm>
 #include <cmath>
@@ -77,18 +77,12 @@ std::string MovingController::PathFault(const std::vector<Engine::Vector2>& wayp
 }
 
 void ReadMovingFields(MovingController& m, Engine::FieldReader& r) {
-    using namespace ContentRanges;
-    m.speed = r.Float("speed", m.speed, 0, MaxSpeed);
-    m.waitTime = r.Float("waitTime", m.waitTime, 0, MaxSeconds);
-    m.easeAmount = r.Float("easeAmount", m.easeAmount, 0, MaxEaseAmount);
+    m.speed = r.Float("speed", m.speed);
+    m.waitTime = r.Float("waitTime", m.waitTime);
+    m.easeAmount = r.Float("easeAmount", m.easeAmount);
     m.cyclic = r.Bool("cyclic", m.cyclic);
     m._movingAtStart = r.Bool("movingAtStart", m._movingAtStart);
     std::vector<Engine::Vector2> path = r.Vec2List("localWaypoints");
-    for (Engine::Vector2 p : path)
-        if (std::fabs(p.x) > MaxDistance || std::fabs(p.y) > MaxDistance)
-            r.Fail("localWaypoints", "a waypoint further than " +
-                                         std::to_string(static_cast<int>(MaxDistance)) +
-                                         " units from the object");
     std::string fault = MovingController::PathFault(path, m.cyclic);
     if (!fault.empty())
         r.Fail("localWaypoints", fault);
@@ -96,7 +90,7 @@ void ReadMovingFields(MovingController& m, Engine::FieldReader& r) {
 }
 
 ROACH_REGISTER_COMPONENT(MovingController, [](MovingController& m, Engine::FieldReader& r) {
-    ContentRanges::ReadOrSwitchOff(m, [&] { ReadMovingFields(m, r); });
+    LevelContent::ReadOrSwitchOff(m, [&] { ReadMovingFields(m, r); });
 });
 
 } // namespace Gameplay::Game::View

@@ -7,7 +7,7 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Collision2D.h"
 #include "engine/physics/Rigidbody2D.h"
-#include "level/ContentRanges.h"
+#include "level/LevelContent.h"
 #include "level/IPlayerView.h"
 #include "level/PlayerContact.h"
 #include "services/SoundService.h"
@@ -83,7 +83,7 @@ void PlatformController::OnProgress(float progress) {
 }
 
 ROACH_REGISTER_COMPONENT(PlatformController, [](PlatformController& p, Engine::FieldReader& r) {
-    ContentRanges::ReadOrSwitchOff(p, [&] {
+    LevelContent::ReadOrSwitchOff(p, [&] {
         ReadMovingFields(p, r);
         r.ObjectRef("point", p._point);
         r.ComponentRef("audioSource", p._audioSource);

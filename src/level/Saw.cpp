@@ -3,6 +3,7 @@
 #include "engine/ComponentRegistry.h"
 #include "engine/Math.h"
 #include "engine/GameObject.h"
+#include "level/LevelContent.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/render/LineRenderer.h"
@@ -10,16 +11,6 @@
 #include <cmath>
 
 namespace Gameplay::Game::View {
-
-namespace {
-
-Engine::Vector2 Rotated(Engine::Vector2 v, float degrees) {
-    float r = degrees * Engine::Mathf::Deg2Rad;
-    float c = std::cos(r), s = std::sin(r);
-    return {v.x * c - v.y * s, v.x * s + v.y * c};
-}
-
-} // namespace
 
 void Saw::Start() {
     DrawArm();
@@ -32,7 +23,14 @@ void Saw::Update() {
     float turn = -_speed * Engine::Time::DeltaTime();
     Engine::Transform& saw = _saw->transform();
     Engine::Vector2 pivot = _point->transform().Position();
-    saw.SetPosition(pivot + Rotated(saw.Position() - pivot, turn));
+    if (turn != _lastTurn) { // frames of one length turn by the same angle
+        _lastTurn = turn;
+        float r = turn * Engine::Mathf::Deg2Rad;
+        _cos = std::cos(r);
+        _sin = std::sin(r);
+    }
+    Engine::Vector2 arm = saw.Position() - pivot;
+    saw.SetPosition(pivot + Engine::Vector2{arm.x * _cos - arm.y * _sin, arm.x * _sin + arm.y * _cos});
     saw.SetRotation(saw.Rotation() + turn);
     DrawArm();
 }
@@ -60,11 +58,13 @@ void Saw::DrawArm() {
 }
 
 ROACH_REGISTER_COMPONENT(Saw, [](Saw& s, Engine::FieldReader& r) {
-    s._speed = r.Float("speed", s._speed, -3600, 3600);
-    r.ObjectRef("point", s._point);
-    r.ObjectRef("saw", s._saw);
-    r.ObjectRef("arm", s._arm);
-    r.ComponentRef("line", s._line);
+    LevelContent::ReadOrSwitchOff(s, [&] {
+        s._speed = r.Float("speed", s._speed);
+        r.ObjectRef("point", s._point);
+        r.ObjectRef("saw", s._saw);
+        r.ObjectRef("arm", s._arm);
+        r.ComponentRef("line", s._line);
+    });
 });
 
 } // namespace Gameplay::Game::View

@@ -30,6 +30,8 @@ public:
 
 private:
     void DrawArm();
+
+    float _lastTurn = 0, _cos = 1, _sin = 0;
 };
 
 } // namespace Gameplay::Game::View

@@ -4,6 +4,7 @@
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/audio/AudioSource.h"
+#include "level/LevelContent.h"
 #include "services/SoundService.h"
 
 namespace Gameplay::Game::View {
@@ -22,9 +23,11 @@ void SawObject::Update() {
 }
 
 ROACH_REGISTER_COMPONENT(SawObject, [](SawObject& s, Engine::FieldReader& r) {
-    Damagable::ReadFields(s, r);
-    s._sawSpeed = r.Float("sawSpeed", s._sawSpeed, -36000, 36000);
-    r.ComponentRef("audioSource", s._audioSource);
+    LevelContent::ReadOrSwitchOff(s, [&] {
+        Damagable::ReadFields(s, r);
+        s._sawSpeed = r.Float("sawSpeed", s._sawSpeed);
+        r.ComponentRef("audioSource", s._audioSource);
+    });
 });
 
 } // namespace Gameplay::Game::View

@@ -16,6 +16,8 @@
 #include "services/TimeService.h"
 #include "simulation/GameViewService.h"
 #include "simulation/KeyboardInputService.h"
+#include "world/GameEntity.h"
+#include "world/IGameContext.h"
 
 #include <functional>
 #include <string>
@@ -84,11 +86,11 @@ struct LastOutcome {
 /// label, restarts the scene RestartDelay seconds after the first death or win.
 class HazardsRound final : public Di::IInitializable, public Di::ITickable, public Di::IDisposable {
 public:
-    using Deps = Di::Deps<Di::SignalBus, Game::Services::TimeService, Di::Optional<Di::ISceneManager>,
-                          Di::Optional<LastOutcome>, Di::DiContainer>;
-    HazardsRound(Di::SignalBus& bus, Game::Services::TimeService& time, Di::ISceneManager* scenes,
-                 LastOutcome* last, Di::DiContainer& container)
-        : _bus(bus), _time(time), _scenes(scenes), _container(container) {
+    using Deps = Di::Deps<Di::SignalBus, Game::Services::TimeService, Game::ECS::IGameContext,
+                          Di::Optional<Di::ISceneManager>, Di::Optional<LastOutcome>, Di::DiContainer>;
+    HazardsRound(Di::SignalBus& bus, Game::Services::TimeService& time, Game::ECS::IGameContext& context,
+                 Di::ISceneManager* scenes, LastOutcome* last, Di::DiContainer& container)
+        : _bus(bus), _time(time), _context(context), _scenes(scenes), _container(container) {
         if (last)
             _last = last->text;
     }
@@ -96,6 +98,7 @@ public:
     void Initialize() override {
         _time.Start();
         _death = _bus.Subscribe<Game::DeathSignal>([this](const Game::DeathSignal& s) {
+            _context.CreateEntity()->isEndGame(true); // the hero's view goes, as in a level
             End("Last run: killed by " + Game::ToString(s.WeaponType) + " #" + std::to_string(s.WeaponId) +
                 " after " + Seconds());
         });
@@ -146,6 +149,7 @@ private:
 
     Di::SignalBus& _bus;
     Game::Services::TimeService& _time;
+    Game::ECS::IGameContext& _context;
     Di::ISceneManager* _scenes;
     Di::DiContainer& _container;
     std::string _last;

@@ -6,7 +6,7 @@
 #include "engine/Log.h"
 #include "level/LevelNumber.h"
 #include "level/LevelsConfig.h"
-#include "scenes/SwarmCover.h"
+#include "level/TarakansOnStart.h"
 #include "tween/Manager.h"
 
 namespace Gameplay::Common {
@@ -32,7 +32,7 @@ void SceneLoader::Construct(Di::ISceneManager& sceneLoader, Tween::Manager& twee
 
 void SceneLoader::Awake() {
     if (!_tarakans)
-        _tarakans = gameObject().GetComponentInChildren<SwarmCover>(true);
+        _tarakans = gameObject().GetComponentInChildren<Game::View::TarakansOnStart>(true);
 }
 
 void SceneLoader::OnDestroy() {

@@ -19,9 +19,11 @@ namespace Gameplay::Game {
 struct LevelsConfig;
 }
 
-namespace Gameplay::Common {
+namespace Gameplay::Game::View {
+class TarakansOnStart;
+}
 
-class SwarmCover;
+namespace Gameplay::Common {
 
 /// Every scene change after the first scene goes through here. The next scene is read
 /// in the background and held at 0.9; once it is held the swarm runs across the screen
@@ -56,7 +58,7 @@ public:
     void OnDestroy() override;
 
     // Content: the swarm that covers the change (found among the object's children when unset).
-    SwarmCover* _tarakans = nullptr;
+    Game::View::TarakansOnStart* _tarakans = nullptr;
 
 private:
     Engine::Routine Load(Level level, std::int32_t index);

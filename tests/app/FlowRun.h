@@ -15,9 +15,14 @@
 #include "level/LevelNumber.h"
 #include "level/WinSignal.h"
 #include "scenes/SceneLoader.h"
-#include "scenes/SwarmCover.h"
+#include "level/TarakansOnStart.h"
 #include "services/ISaveService.h"
-#include "ui/LoadSceneButton.h"
+#include "engine/ui/CanvasGroup.h"
+#include "ui/MenuButton.h"
+#include "ui/MenuPanel.h"
+#include "ui/StartButton.h"
+#include "ui/TitleInstaller.h"
+#include "ui/WinPlashka.h"
 
 #include <gtest/gtest.h>
 
@@ -66,8 +71,11 @@ public:
     Di::DiContainer& Container() { return *_game.Scenes().CurrentContainer(); }
     Di::DiContainer& Project() { return _game.Scenes().ProjectContainer(); }
     Gameplay::Common::SceneLoader& Loader() { return Project().Resolve<Gameplay::Common::SceneLoader>(); }
-    Gameplay::Common::SwarmCover& Swarm() {
-        return *_game.Scenes().ActiveScenes().front()->FindObjectOfType<Gameplay::Common::SwarmCover>(true);
+    Gameplay::Game::View::TarakansOnStart& Swarm() {
+        return *_game.Scenes()
+                    .ActiveScenes()
+                    .front()
+                    ->FindObjectOfType<Gameplay::Game::View::TarakansOnStart>(true);
     }
     Gameplay::Game::Services::ISaveService& Save() {
         return Project().Resolve<Gameplay::Game::Services::ISaveService>();
@@ -113,14 +121,35 @@ public:
     }
     int ScenesOpened() const { return _opened; }
 
-    /// Clicks the scene's button that opens `scene` (with `index`, for the game scene).
+    /// Clicks the screen's button that opens `scene` (the level `index`, for the game scene):
+    /// the start button or the title's OK for the menu, a menu level button for a level.
     void Click(Gameplay::Common::Level scene, int index = 0) {
-        for (auto* b : Scene().FindObjectsOfType<Gameplay::Common::LoadSceneButton>())
-            if (b->_scene == scene && (scene != Gameplay::Common::Level::Game || b->_index == index)) {
-                b->gameObject().GetComponent<Engine::Button>()->Click();
-                return;
-            }
-        ADD_FAILURE() << "no button opens " << ToString(scene) << " " << index << " in " << SceneName();
+        using namespace Gameplay;
+        Engine::Button* button = nullptr;
+        if (scene == Common::Level::Menu) {
+            if (auto* start = Scene().FindObjectOfType<Start::StartButton>())
+                button = start->_start;
+            else if (auto* title = Scene().FindObjectOfType<Title::TitleInstaller>())
+                button = title->_ok;
+        } else if (scene == Common::Level::Game) {
+            if (auto* menu = Scene().FindObjectOfType<Menu::MenuPanel>())
+                for (Menu::MenuButton* b : menu->ActiveItems())
+                    if (b->Level() == index)
+                        button = b->_button;
+        }
+        if (!button) {
+            ADD_FAILURE() << "no button opens " << ToString(scene) << " " << index << " in " << SceneName();
+            return;
+        }
+        button->Click();
+    }
+    /// Waits for the win panel to take taps, then taps its next button.
+    void Next() {
+        auto* win = Scene().FindObjectOfType<Gameplay::Game::View::WinPlashka>(true);
+        ASSERT_NE(win, nullptr) << "the game scene has no win panel";
+        ASSERT_TRUE(Until([win] { return win->_renderer->Interactable(); }, 120))
+            << "the win panel never opened";
+        win->_next->Click();
     }
 
     void Die(Gameplay::Game::WeaponType weapon = Gameplay::Game::WeaponType::Knife, int id = 0) {

@@ -1,6 +1,8 @@
 #include "FlowRun.h"
 
+#include "engine/JsonFile.h"
 #include "engine/Log.h"
+#include "engine/Paths.h"
 #include "level/LevelsConfig.h"
 
 #include <fstream>
@@ -8,8 +10,22 @@
 using FlowTest::FlowRun;
 using Gameplay::Common::Level;
 
+namespace {
+
+// The shipped level list: its names and length are content, not the flow's business.
+const Gameplay::Game::LevelsConfig& Shipped() {
+    static const Gameplay::Game::LevelsConfig config = [] {
+        auto file = Engine::Paths::ContentDir() / "levels.json";
+        return Gameplay::Game::LevelsConfig::Parse(Engine::ReadTextFile(file), file.string());
+    }();
+    return config;
+}
+
+} // namespace
+
 TEST(Flow, StartMenuGameThroughTheSwarm) {
     FlowRun run;
+    run.Save().IsTheLevelHighest(2); // levels 1 to 3 are open
     ASSERT_EQ(run.SceneName(), "Start");
     run.Frames(2);
     run.Click(Level::Menu);
@@ -17,7 +33,7 @@ TEST(Flow, StartMenuGameThroughTheSwarm) {
     while (run.SceneName() == "Start" && frame < 300) {
         run.Frame();
         ++frame;
-        if (swarmFrame < 0 && run.Swarm().Showing())
+        if (swarmFrame < 0 && run.Swarm().IsRunning())
             swarmFrame = frame;
     }
     ASSERT_EQ(run.SceneName(), "Menu");
@@ -25,7 +41,7 @@ TEST(Flow, StartMenuGameThroughTheSwarm) {
     // The switch waits 0.7 s (42 frames of 1/60 s, the swarm's first one included).
     EXPECT_GE(frame - swarmFrame, 41);
     EXPECT_LE(frame - swarmFrame, 43);
-    EXPECT_TRUE(run.Swarm().Showing()) << "the swarm runs on across the switch";
+    EXPECT_TRUE(run.Swarm().IsRunning()) << "the swarm runs on across the switch";
 
     run.Frames(2);
     run.Click(Level::Game, 3);
@@ -39,8 +55,8 @@ TEST(Flow, LevelFlagOpensTheGameSceneAtOnceWithTheNumber) {
     FlowRun run("", 2);
     EXPECT_EQ(run.SceneName(), "Game");
     EXPECT_EQ(run.Level(), 2);
-    EXPECT_FALSE(run.Swarm().Showing());
-    EXPECT_EQ(run.Container().Resolve<Gameplay::Game::LevelData>().name, "Level 2");
+    EXPECT_FALSE(run.Swarm().IsRunning());
+    EXPECT_EQ(run.Container().Resolve<Gameplay::Game::LevelData>().name, Shipped().levels.at(1).name);
 }
 
 TEST(Flow, DeathReloadsTheLevelAndWinOpensTheNext) {
@@ -54,16 +70,18 @@ TEST(Flow, DeathReloadsTheLevelAndWinOpensTheNext) {
 
     run.Frames(3);
     run.Win(12.5f);
+    run.Next();
     ASSERT_GT(run.UntilReload(), 0);
     EXPECT_EQ(run.Level(), 2);
-    EXPECT_FLOAT_EQ(run.Save().GetLevelTimeProgress("Level 1", -1), 12.5f);
+    EXPECT_FLOAT_EQ(run.Save().GetLevelTimeProgress(Shipped().levels.at(0).name, -1), 12.5f);
     EXPECT_EQ(run.Save().GetHighestCompletedLevel(), 1);
 }
 
 TEST(Flow, WinningTheLastLevelLeadsToTheTitle) {
-    FlowRun run("", 4);
+    FlowRun run("", static_cast<int>(Shipped().levels.size()));
     run.Frames(2);
     run.Win(3);
+    run.Next();
     EXPECT_GT(run.UntilScene("Title"), 0);
 }
 

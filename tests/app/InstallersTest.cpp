@@ -8,7 +8,7 @@
 TEST(Installers, SceneFilesCanNameEveryGameInstaller) {
     Di::InstallerRegistry registry;
     App::RegisterInstallers(registry);
-    for (const char* name : {"ContextInstaller", "LevelsConfigInstaller", "LevelsInstaller", "MenuInstaller",
+    for (const char* name : {"ContextInstaller", "LevelsConfigInstaller", "LevelsInstaller",
                              "SandboxInstaller", "StartInstaller", "HazardsInstaller", "KnifeInstaller"})
         EXPECT_TRUE(registry.Contains(name)) << name;
 

@@ -35,6 +35,14 @@ TEST(Replay, BadFilesAreRefusedNamingTheEventAndField) {
         {R"({"version": 1, "events": [{"frame": 3, "pointer": [1]}]})", "\"pointer\" must be [x, y]"},
         {R"({"version": 1, "events": [{"frame": 3}]})", "needs a \"key\" or a \"pointer\""},
         {R"({"version": 1, "events": [{"frame": 3, "key": "S", "down": "yes"}]})", "\"down\" must be"},
+        // Types and sizes that once escaped as the JSON library's own errors or overflowed.
+        {R"({"version": [1], "events": []})", "\"version\": 1"},
+        {R"({"version": 6.6e112, "events": []})", "\"version\": 1"},
+        {R"({"version": 1, "events": {"frame": 1}})", "missing \"events\""},
+        {R"({"version": 1, "events": [{"frame": 18446744073709551615, "key": "S"}]})",
+         "events[0]: \"frame\""},
+        {R"({"version": 1, "events": [{"frame": 3, "pointer": [1e300, -1e300]}]})",
+         "\"pointer\" must be [x, y]"},
     };
     int i = 0;
     for (const Case& c : cases) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -73,4 +74,21 @@ TEST(Systems, ThrowingMemberEndsTheStep) {
     first->fail = false;
     systems.Execute();
     EXPECT_EQ(systems.executeDurations().size(), 2u);
+}
+
+TEST(Systems, DebugListsTimeTheirMembersOnlyWhileProfiling) {
+    Log log;
+    Ecs::DebugSystems systems("Update");
+    systems.Add(std::make_shared<InitAndExecute>(log, "a"));
+    systems.Execute();
+    EXPECT_EQ(systems.executeDurations(), std::vector<double>{0.0}) << "no clock read by default";
+    EXPECT_EQ(log, (Log{"exec a"}));
+
+    Ecs::DebugSystems::SetProfiling(true);
+    systems.Execute();
+    Ecs::DebugSystems::SetProfiling(false);
+    std::ostringstream report;
+    Ecs::DebugSystems::ReportSlowest(report, 5);
+    EXPECT_NE(report.str().find("InitAndExecute"), std::string::npos) << report.str();
+    EXPECT_EQ(log.size(), 2u);
 }

@@ -59,7 +59,7 @@ TEST(ContentRanges, HugeButFiniteValuesAreRefusedNamingTheFieldAndTheRange) {
         {R"("layer": 18446744073709551615)", "field 'layer': value 18446744073709551615 is outside 0..31"},
         {R"("position": [1e300, 0])", "field 'position': value 1e+300 is outside -100000..100000"},
         {R"("components": [{"type": "SpriteRenderer", "sortingOrder": 1.5}])",
-         "field 'sortingOrder': expected a whole number"},
+         "field 'sortingOrder': expected a whole number, got 1.5"},
         {R"("name": 42)", "field 'name': expected a string, got a number"},
         {R"("components": [{"type": "SpriteRenderer", "sprite": ""}])",
          "field 'sprite': expected the name of an art file, got an empty string"},

@@ -56,6 +56,12 @@ int CheckState(const std::filesystem::path& file) {
     return seq;
 }
 
+/// The state saved so far, without judging it (the writer is still running).
+int SavedSeq(const std::filesystem::path& file) {
+    PreferencesStore store(file, {.readOnly = true});
+    return store.GetInt("seq", -1);
+}
+
 TEST(PreferencesStoreKill, AWriterKilledAtAnyInstantLeavesAStateItSaved) {
     Engine::Log::SetQuiet(true);
     ScratchDir dir;
@@ -75,6 +81,12 @@ TEST(PreferencesStoreKill, AWriterKilledAtAnyInstantLeavesAStateItSaved) {
         if (child == 0)
             SaveForever(file);
 
+        if (i % 10 == 0) {
+            // Now and then let the writer finish a save first, so the run shows progress
+            // however slow the disk is under load; the other kills land anywhere.
+            for (int waited = 0; waited < 5000 && SavedSeq(file) <= lastSeq; ++waited)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
         std::this_thread::sleep_for(std::chrono::microseconds(delayMicros(random)));
         ASSERT_EQ(kill(child, SIGKILL), 0);
         int status = 0;

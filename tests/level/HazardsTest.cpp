@@ -122,7 +122,7 @@ TEST(KnifeView, FliesInItsOwnFrameAndGoesBackToThePool) {
     EXPECT_EQ(pool.NumActive(), 2u);
     w.Frames(31);
     EXPECT_EQ(pool.NumActive(), 0u) << "a knife lives its lifetime, then goes back";
-    EXPECT_FALSE(straight.gameObject().ActiveSelf());
+    EXPECT_FALSE(straight.InFlight());
     EXPECT_EQ(pool.NumTotal(), 3u);
 }
 

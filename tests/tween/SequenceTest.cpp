@@ -527,3 +527,21 @@ TEST(Sequence, PlaysTheSameWhateverTheFrameLength) {
         }
     }
 }
+
+TEST(Sequence, AnEndlessLoopTooShortToPlayIsKilledNotSpun) {
+    // A content duration of 1e-45 s looped forever would run ~1e43 passes in one frame.
+    Engine::Log::SetQuiet(true);
+    Manager tweens;
+    float v = 0;
+    for (float length : {1e-45f, 1e-6f}) {
+        Tweener t = FloatTo(tweens, v, 1, length).SetLoops(Endless, LoopType::Yoyo);
+        Sequence s = tweens.CreateSequence().AppendInterval(length).SetLoops(Endless, LoopType::Restart);
+        tweens.Update(1.0f / 60, 1.0f / 60);
+        EXPECT_FALSE(t.IsActive()) << length;
+        EXPECT_FALSE(s.IsActive()) << length;
+    }
+    Tweener playable = FloatTo(tweens, v, 1, 0.01f).SetLoops(Endless, LoopType::Yoyo);
+    tweens.Update(1.0f / 60, 1.0f / 60);
+    EXPECT_TRUE(playable.IsActive());
+    Engine::Log::SetQuiet(false);
+}

@@ -98,7 +98,8 @@ public:
         if (!v)
             return fallback;
         if (!v->is_number_integer())
-            Fail(field, std::string("expected a whole number, got ") + TypeName(*v));
+            Fail(field, std::string("expected a whole number, got ") +
+                            (v->is_number() ? NumberText(v->get<double>()) : TypeName(*v)));
         // Ints take only their own row: the default row is for measured quantities.
         const FieldRange& row = FindContentRange(_where.Type(), field);
         long long lo = min, hi = max;

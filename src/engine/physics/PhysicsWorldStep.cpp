@@ -199,8 +199,22 @@ void PhysicsWorld::WritePoses() {
                 ++d;
             return d;
         };
-        std::stable_sort(I.written.begin(), I.written.end(),
-                         [&](const Rigidbody2D* x, const Rigidbody2D* y) { return depth(x) < depth(y); });
+        // Parents first, otherwise in the order found: sorting on (depth, place) keeps that
+        // order like a stable sort, without the buffer std::stable_sort allocates.
+        struct Keyed {
+            int depth;
+            std::size_t place;
+            Rigidbody2D* rb;
+        };
+        static thread_local std::vector<Keyed> keyed;
+        keyed.clear();
+        for (std::size_t i = 0; i < I.written.size(); ++i)
+            keyed.push_back({depth(I.written[i]), i, I.written[i]});
+        std::sort(keyed.begin(), keyed.end(), [](const Keyed& x, const Keyed& y) {
+            return x.depth != y.depth ? x.depth < y.depth : x.place < y.place;
+        });
+        for (std::size_t i = 0; i < keyed.size(); ++i)
+            I.written[i] = keyed[i].rb;
         for (Rigidbody2D* rb : I.written) {
             Transform& t = rb->transform();
             b2Vec2 p = rb->_body->GetPosition();

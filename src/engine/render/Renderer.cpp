@@ -38,6 +38,9 @@ Renderer::Renderer(SDL_Renderer* device) : _device(device) {
     _context.textureOf = [this](const Texture& t, float density, int& w, int& h) {
         return DeviceTexture(t, density, w, h);
     };
+    _context.rasterOf = [this](const Texture& t, int w, int h, bool flipX, bool flipY) {
+        return DeviceTextureSized(t, w, h, flipX, flipY);
+    };
 }
 
 Renderer::~Renderer() {
@@ -76,6 +79,12 @@ int Renderer::ScreenHeight() const {
 
 std::vector<Camera*> Renderer::ActiveCameras(const std::vector<Scene*>& scenes) {
     std::vector<Camera*> cameras;
+    ActiveCameras(scenes, cameras);
+    return cameras;
+}
+
+void Renderer::ActiveCameras(const std::vector<Scene*>& scenes, std::vector<Camera*>& cameras) {
+    cameras.clear();
     for (Scene* scene : scenes) {
         if (!scene)
             continue;
@@ -88,7 +97,6 @@ std::vector<Camera*> Renderer::ActiveCameras(const std::vector<Scene*>& scenes) 
             return a->Depth() < b->Depth();
         return CreatedBefore(*a, *b);
     });
-    return cameras;
 }
 
 SDL_Texture* Renderer::DeviceTexture(const Texture& texture, float density) {
@@ -101,25 +109,54 @@ SDL_Texture* Renderer::DeviceTexture(const Texture& texture, float density, int&
     int steps = std::isfinite(density) ? static_cast<int>(std::lround(density * 64)) : 64;
     if (steps < 64 / 8 || steps > 64 * 4)
         steps = 64;
-    DeviceKey key{&texture, steps};
+    int w = std::max(1, static_cast<int>(std::lround(texture.Width() * steps / 64.0)));
+    int h = std::max(1, static_cast<int>(std::lround(texture.Height() * steps / 64.0)));
+    DeviceEntry* entry = Entry(texture, w, h, 0);
+    if (!entry || !entry->texture) // the sized raster failed: the art as it is
+        entry = Entry(texture, texture.Width(), texture.Height(), 0);
+    width = entry ? entry->width : texture.Width();
+    height = entry ? entry->height : texture.Height();
+    return entry ? entry->texture : nullptr;
+}
+
+SDL_Texture* Renderer::DeviceTextureSized(const Texture& texture, int width, int height, bool flipX,
+                                          bool flipY) {
+    if (width <= 0 || height <= 0 || width * 8 < texture.Width() || height * 8 < texture.Height() ||
+        width > texture.Width() * 4 || height > texture.Height() * 4)
+        return nullptr;
+    int flip = (flipX ? 1 : 0) | (flipY ? 2 : 0);
+    if (_deviceTextures.find(DeviceKey{&texture, width, height, flip}) == _deviceTextures.end()) {
+        // Art shown at many sizes (spawned at random scales, say) is scaled from one
+        // raster past a few sizes rather than rasterised for each.
+        int& sized = _sizedRasters[&texture];
+        if (sized >= MaxSizedRasters)
+            return nullptr;
+        ++sized;
+    }
+    DeviceEntry* entry = Entry(texture, width, height, flip);
+    return entry && entry->width == width && entry->height == height ? entry->texture : nullptr;
+}
+
+Renderer::DeviceEntry* Renderer::Entry(const Texture& texture, int width, int height, int flip) {
+    DeviceKey key{&texture, width, height, flip};
     auto it = _deviceTextures.find(key);
     if (it != _deviceTextures.end()) {
         // Same address but a different (newer) texture: the old one was freed.
-        if (it->second.owner.lock().get() == &texture) {
-            width = it->second.width;
-            height = it->second.height;
-            return it->second.texture;
-        }
+        if (it->second.owner.lock().get() == &texture)
+            return &it->second;
         if (it->second.texture)
             SDL_DestroyTexture(it->second.texture);
         _deviceTextures.erase(it);
+        _sizedRasters.erase(&texture);
     }
     std::shared_ptr<const Texture> pixels;
-    if (steps != 64) {
+    if (width != texture.Width() || height != texture.Height() || flip != 0) {
         try {
-            pixels = texture.Rasterise(texture.Scale() * steps / 64.0f);
+            pixels = texture.RasteriseTo(width, height, (flip & 1) != 0, (flip & 2) != 0);
         } catch (const std::exception& e) {
             Log::Warning(std::string("drawing art resampled: ") + e.what());
+            if (flip != 0)
+                return nullptr; // the caller mirrors the art as it is
         }
     }
     const Texture& source = pixels ? *pixels : texture;
@@ -130,15 +167,15 @@ SDL_Texture* Renderer::DeviceTexture(const Texture& texture, float density, int&
     } else {
         Log::Error("cannot upload art " + texture.Source() + ": " + SDL_GetError());
     }
-    width = source.Width();
-    height = source.Height();
-    _deviceTextures[key] = DeviceEntry{texture.weak_from_this(), device, width, height};
-    return device;
+    auto& entry = _deviceTextures[key];
+    entry = DeviceEntry{texture.weak_from_this(), device, source.Width(), source.Height()};
+    return &entry;
 }
 
 void Renderer::DropExpiredTextures() {
     for (auto it = _deviceTextures.begin(); it != _deviceTextures.end();) {
         if (it->second.owner.expired()) {
+            _sizedRasters.erase(it->first.texture);
             if (it->second.texture)
                 SDL_DestroyTexture(it->second.texture);
             it = _deviceTextures.erase(it);
@@ -153,7 +190,8 @@ void Renderer::Render(const std::vector<Scene*>& scenes) {
     DropExpiredTextures();
     int screenW = std::max(1, ScreenWidth()), screenH = std::max(1, ScreenHeight());
 
-    std::vector<Camera*> cameras = ActiveCameras(scenes);
+    ActiveCameras(scenes, _cameras);
+    const std::vector<Camera*>& cameras = _cameras;
     _drawables.clear();
     for (Scene* scene : scenes) {
         if (!scene)

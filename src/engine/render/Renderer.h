@@ -41,6 +41,8 @@ public:
 
     /// Active and enabled cameras of these scenes in drawing order (depth, then creation).
     static std::vector<Camera*> ActiveCameras(const std::vector<Scene*>& scenes);
+    /// The same into `cameras` (cleared first), without allocating once it has grown.
+    static void ActiveCameras(const std::vector<Scene*>& scenes, std::vector<Camera*>& cameras);
 
     /// The device copy of a texture, uploaded on first use and dropped when the texture
     /// is freed. With a density other than 1 the art is first rasterised at that many
@@ -49,6 +51,11 @@ public:
     /// `height` receive its size in pixels.
     SDL_Texture* DeviceTexture(const Texture& texture, float density = 1);
     SDL_Texture* DeviceTexture(const Texture& texture, float density, int& width, int& height);
+    /// The device copy of the art rasterised to exactly `width` x `height` pixels,
+    /// mirrored as asked, so a sprite drawn at that size is copied 1:1. Null when the
+    /// size is more than 4 times or less than 1/8 of the art's own (such sizes are
+    /// scaled from the density texture instead), or when the device refuses it.
+    SDL_Texture* DeviceTextureSized(const Texture& texture, int width, int height, bool flipX, bool flipY);
     std::size_t DeviceTextureCount() const { return _deviceTextures.size(); }
 
     SDL_Renderer* Device() const { return _device; }
@@ -72,15 +79,19 @@ private:
     };
     struct DeviceKey {
         const Texture* texture;
-        int density; ///< in 1/64ths
+        int width; ///< pixels of the raster
+        int height;
+        int flip; ///< bit 0: mirrored in x, bit 1: in y
         bool operator==(const DeviceKey&) const = default;
     };
     struct DeviceKeyHash {
         std::size_t operator()(const DeviceKey& k) const {
-            return std::hash<const void*>()(k.texture) ^
-                   (static_cast<std::size_t>(k.density) * 0x9e3779b97f4a7c15ull);
+            std::size_t size = (static_cast<std::size_t>(k.width) << 32) ^
+                               (static_cast<std::size_t>(k.height) << 2) ^ static_cast<std::size_t>(k.flip);
+            return std::hash<const void*>()(k.texture) ^ (size * 0x9e3779b97f4a7c15ull);
         }
     };
+    DeviceEntry* Entry(const Texture& texture, int width, int height, int flip);
     struct OverlaySlot {
         int id;
         int order;
@@ -98,6 +109,9 @@ private:
     std::vector<SDL_Vertex> _vertices;
     std::vector<int> _indices;
     std::vector<RenderComponent*> _drawables;
+    std::vector<Camera*> _cameras;
+    static constexpr int MaxSizedRasters = 8;
+    std::unordered_map<const Texture*, int> _sizedRasters; ///< sized rasters made per texture
 };
 
 } // namespace Engine

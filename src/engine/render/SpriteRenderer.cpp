@@ -110,6 +110,41 @@ bool CropToScreen(const SDL_FRect& screen, SDL_RendererFlip flip, SDL_Rect& src,
 
 } // namespace
 
+// Edges snapped to whole pixels, so neighbouring tiles share them, and the art
+// rasterised at exactly the size between them (mirrored ahead too): the software
+// renderer then blits it 1:1, with neither resampling nor a temporary surface.
+bool SpriteRenderer::CopyOneToOne(const DrawContext& ctx, const SDL_FRect& dst, Vector2 whole,
+                                  SDL_RendererFlip flip, SDL_Color tint) const {
+    int x0 = static_cast<int>(std::lround(dst.x)), x1 = static_cast<int>(std::lround(dst.x + dst.w));
+    int y0 = static_cast<int>(std::lround(dst.y)), y1 = static_cast<int>(std::lround(dst.y + dst.h));
+    int w = x1 - x0, h = y1 - y0;
+    if (w <= 0 || h <= 0)
+        return true; // thinner than half a pixel: nothing shows
+    // A size that changes from frame to frame (a pulsing or growing sprite) would need
+    // a new raster every frame: such sprites are scaled until their size settles. The
+    // first draw is taken as settled, so a single drawn frame (a screenshot) is sharp.
+    float pieceW = dst.w / std::max(whole.x, 1e-6f), pieceH = dst.h / std::max(whole.y, 1e-6f);
+    bool settled = _drawnSize.x < 0 ||
+                   (std::fabs(pieceW - _drawnSize.x) < 0.01f && std::fabs(pieceH - _drawnSize.y) < 0.01f);
+    _drawnSize = {pieceW, pieceH};
+    if (!settled)
+        return false;
+    // The whole picture's size in pixels; a cut tile copies a part of it.
+    int fullW = whole.x >= 1 ? w : std::max(w, static_cast<int>(std::lround(dst.w / whole.x)));
+    int fullH = whole.y >= 1 ? h : std::max(h, static_cast<int>(std::lround(dst.h / whole.y)));
+    bool flipX = (flip & SDL_FLIP_HORIZONTAL) != 0, flipY = (flip & SDL_FLIP_VERTICAL) != 0;
+    SDL_Texture* texture = ctx.rasterOf(*_sprite.GetTexture(), fullW, fullH, flipX, flipY);
+    if (!texture)
+        return false;
+    // The bottom-left of the picture lies elsewhere in a mirrored raster.
+    SDL_Rect src{flipX ? fullW - w : 0, flipY ? 0 : fullH - h, w, h};
+    SDL_Rect to{x0, y0, w, h};
+    SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(texture, tint.a);
+    SDL_RenderCopy(ctx.renderer, texture, &src, &to);
+    return true;
+}
+
 // Unrotated sprites (nearly all of a level) are copied as rectangles, which the
 // software renderer blits far faster than it fills textured triangles.
 bool SpriteRenderer::DrawAxisAligned(const DrawContext& ctx, SDL_Texture* texture, int texW, int texH,
@@ -125,13 +160,18 @@ bool SpriteRenderer::DrawAxisAligned(const DrawContext& ctx, SDL_Texture* textur
         static_cast<SDL_RendererFlip>(((_flipX != (scale.x < 0)) ? SDL_FLIP_HORIZONTAL : 0) |
                                       ((_flipY != (scale.y < 0)) ? SDL_FLIP_VERTICAL : 0));
     float sx = _flipX ? -1.0f : 1.0f, sy = _flipY ? -1.0f : 1.0f;
-    auto copy = [&](Rect part, SDL_Rect src) {
+    SDL_Color tint = ToSdlColor(_color);
+    // `part` is the piece's rectangle in sprite space, `whole` the fraction of the
+    // picture it shows (a cut tile shows its bottom-left part).
+    auto copy = [&](Rect part, Vector2 whole, SDL_Rect src) {
         // Corners in world space; flipping and a negative scale may swap them.
         Vector2 a = t.TransformPoint({part.x * sx, part.y * sy});
         Vector2 b = t.TransformPoint({(part.x + part.width) * sx, (part.y + part.height) * sy});
         SDL_FPoint pa = ctx.ToPixels(a), pb = ctx.ToPixels(b);
         SDL_FRect dst{std::min(pa.x, pb.x), std::min(pa.y, pb.y), std::fabs(pb.x - pa.x),
                       std::fabs(pb.y - pa.y)};
+        if (dst.w <= MaxCopySide && dst.h <= MaxCopySide && CopyOneToOne(ctx, dst, whole, flip, tint))
+            return;
         // Within a pixel of the texture's own size: snap the edges to whole pixels, which
         // mostly gives a sharp 1:1 copy, and neighbouring tiles share their edges.
         if (std::fabs(dst.w - src.w) < 1 && std::fabs(dst.h - src.h) < 1) {
@@ -143,7 +183,7 @@ bool SpriteRenderer::DrawAxisAligned(const DrawContext& ctx, SDL_Texture* textur
         SDL_RenderCopyExF(ctx.renderer, texture, &src, &dst, 0, nullptr, flip);
     };
     if (_drawMode == SpriteDrawMode::Simple) {
-        copy(local, {0, 0, texW, texH});
+        copy(local, {1, 1}, {0, 0, texW, texH});
         return true;
     }
     Vector2 tile = _sprite.Size();
@@ -154,7 +194,7 @@ bool SpriteRenderer::DrawAxisAligned(const DrawContext& ctx, SDL_Texture* textur
             // A cut tile shows the bottom-left part of the picture.
             int srcW = std::max(1, static_cast<int>(std::lround(texW * w / tile.x)));
             int srcH = std::max(1, static_cast<int>(std::lround(texH * h / tile.y)));
-            copy({local.x + x, local.y + y, w, h}, {0, texH - srcH, srcW, srcH});
+            copy({local.x + x, local.y + y, w, h}, {w / tile.x, h / tile.y}, {0, texH - srcH, srcW, srcH});
         }
     }
     return true;

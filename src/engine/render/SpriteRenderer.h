@@ -42,6 +42,8 @@ public:
 
 private:
     bool DrawAxisAligned(const DrawContext& ctx, SDL_Texture* texture, int texW, int texH, Rect local) const;
+    bool CopyOneToOne(const DrawContext& ctx, const SDL_FRect& dst, Vector2 whole, SDL_RendererFlip flip,
+                      SDL_Color tint) const;
     void AddQuad(const DrawContext& ctx, Rect local, SDL_FRect uv, SDL_Color color) const;
 
     Sprite _sprite;
@@ -51,6 +53,7 @@ private:
     SpriteDrawMode _drawMode = SpriteDrawMode::Simple;
     Vector2 _tiledSize{1, 1};
     bool _warnedTiles = false;
+    mutable Vector2 _drawnSize{-1, -1}; ///< pixel size of the whole picture at the last draw
 };
 
 } // namespace Engine

@@ -1,6 +1,7 @@
 #include "engine/render/Texture.h"
 
 #include "engine/JsonFile.h"
+#include "engine/render/RasterCache.h"
 
 #include <SDL.h>
 #include <cairo.h>
@@ -115,12 +116,22 @@ std::shared_ptr<const Texture> Texture::LoadSvg(const std::filesystem::path& fil
 
 std::shared_ptr<const Texture> Texture::FromSvgText(std::string_view svg, std::string_view source,
                                                     float scale) {
+    return Make(svg, source, scale, Exact{});
+}
+
+std::shared_ptr<const Texture> Texture::Make(std::string_view svg, std::string_view source, float scale,
+                                             Exact exact) {
     std::string name(source);
     if (!(scale > 0) || !std::isfinite(scale))
         throw ContentError(name + ": raster scale must be a positive number, got " + std::to_string(scale));
 
     if (DeclaresEntities(svg))
         throw ContentError(name + ": SVG declares entities (<!ENTITY ...>); art may not use them");
+
+    RasterCache::Key cacheKey =
+        RasterCache::KeyOf(svg, scale, exact.width, exact.height, exact.flipX, exact.flipY);
+    if (SDL_Surface* cached = RasterCache::Load(cacheKey))
+        return Finish(cached, scale, std::move(name), svg);
 
     GError* error = nullptr;
     // From memory, not from a path: the art may not pull in other files.
@@ -154,8 +165,8 @@ std::shared_ptr<const Texture> Texture::FromSvgText(std::string_view svg, std::s
         throw ContentError(name + ": SVG would rasterise to " + std::to_string(dw) + "x" +
                            std::to_string(dh) + " pixels, more than " + std::to_string(MaxRasterSide) +
                            " a side");
-    int pw = static_cast<int>(std::lround(dw));
-    int ph = static_cast<int>(std::lround(dh));
+    int pw = exact.width > 0 ? exact.width : static_cast<int>(std::lround(dw));
+    int ph = exact.height > 0 ? exact.height : static_cast<int>(std::lround(dh));
     if (pw <= 0 || ph <= 0)
         throw ContentError(name + ": SVG has no size (give the svg element width and height, or a viewBox)");
     if (pw > MaxRasterSide || ph > MaxRasterSide)
@@ -170,7 +181,16 @@ std::shared_ptr<const Texture> Texture::FromSvgText(std::string_view svg, std::s
                            " canvas");
     }
     cairo_t* cr = cairo_create(canvas);
+    if (exact.flipX || exact.flipY) {
+        cairo_translate(cr, exact.flipX ? pw : 0, exact.flipY ? ph : 0);
+        cairo_scale(cr, exact.flipX ? -1 : 1, exact.flipY ? -1 : 1);
+    }
     RsvgRectangle viewport{0, 0, static_cast<double>(pw), static_cast<double>(ph)};
+    if (exact.width > 0 && w > 0 && h > 0) {
+        // Stretched to the size asked, not letterboxed inside it as a viewport would be.
+        cairo_scale(cr, pw / w, ph / h);
+        viewport = {0, 0, w, h};
+    }
     gboolean ok = rsvg_handle_render_document(handle, cr, &viewport, &error);
     cairo_destroy(cr);
     if (!ok) {
@@ -191,6 +211,12 @@ std::shared_ptr<const Texture> Texture::FromSvgText(std::string_view svg, std::s
                         surface);
     cairo_surface_destroy(canvas);
     SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_BLEND);
+    RasterCache::Store(cacheKey, surface);
+    return Finish(surface, scale, std::move(name), svg);
+}
+
+std::shared_ptr<const Texture> Texture::Finish(SDL_Surface* surface, float scale, std::string name,
+                                               std::string_view svg) {
     auto texture = std::shared_ptr<Texture>(new Texture(surface, scale, name));
     texture->_svg.assign(svg);
     if (std::string pivot = RootAttribute(svg, "data-pivot"); !pivot.empty()) {
@@ -206,6 +232,14 @@ std::shared_ptr<const Texture> Texture::FromSvgText(std::string_view svg, std::s
 
 std::shared_ptr<const Texture> Texture::Rasterise(float scale) const {
     return FromSvgText(_svg, _source, scale);
+}
+
+std::shared_ptr<const Texture> Texture::RasteriseTo(int width, int height, bool flipX, bool flipY) const {
+    if (width <= 0 || height <= 0)
+        throw ContentError(_source + ": raster size must be positive, got " + std::to_string(width) + "x" +
+                           std::to_string(height));
+    float scale = _scale * static_cast<float>(width) / static_cast<float>(_width);
+    return Make(_svg, _source, scale, Exact{width, height, flipX, flipY});
 }
 
 } // namespace Engine

@@ -29,6 +29,11 @@ public:
     /// The same art rasterised afresh at another scale (pixels per SVG pixel), for
     /// drawing at a screen density without resampling. Throws ContentError like FromSvgText.
     std::shared_ptr<const Texture> Rasterise(float scale) const;
+    /// The same art rasterised to exactly `width` x `height` pixels (stretched a
+    /// fraction of a pixel where the aspect differs), mirrored as asked, so a sprite
+    /// drawn at that size is copied 1:1.
+    std::shared_ptr<const Texture> RasteriseTo(int width, int height, bool flipX = false,
+                                               bool flipY = false) const;
 
     /// Size in pixels of the rasterised image.
     int Width() const { return _width; }
@@ -48,6 +53,17 @@ public:
     float PixelsPerUnitHint() const { return _ppuHint; }
 
 private:
+    struct Exact {
+        int width = 0; ///< 0: from the scale
+        int height = 0;
+        bool flipX = false;
+        bool flipY = false;
+    };
+    static std::shared_ptr<const Texture> Make(std::string_view svg, std::string_view source, float scale,
+                                               Exact exact);
+    /// Takes the pixels and reads the art's hints from its text.
+    static std::shared_ptr<const Texture> Finish(SDL_Surface* surface, float scale, std::string name,
+                                                 std::string_view svg);
     Texture(SDL_Surface* surface, float scale, std::string source);
     SDL_Surface* _surface;
     int _width;

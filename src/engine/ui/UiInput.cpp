@@ -25,8 +25,10 @@ Button* ButtonOf(const Graphic& g) {
 } // namespace
 
 Graphic* UiInput::Raycast(const std::vector<Scene*>& scenes, Vector2 point) {
-    std::vector<Canvas*> canvases = UiTree::Canvases(scenes);
-    std::vector<Graphic*> graphics;
+    // Reused from call to call (main thread only): hit-testing every frame allocates nothing.
+    static std::vector<Canvas*> canvases;
+    static std::vector<Graphic*> graphics;
+    UiTree::Canvases(scenes, canvases);
     for (auto c = canvases.rbegin(); c != canvases.rend(); ++c) {
         graphics.clear();
         UiTree::Graphics(**c, graphics);

@@ -91,7 +91,8 @@ void UiRenderer::Draw(const std::vector<Scene*>& scenes) {
     ctx.scaleY = h / Canvas::ReferenceHeight;
     ctx.screenHeight = h;
     SDL_RenderSetClipRect(device, nullptr);
-    for (Canvas* canvas : UiTree::Canvases(scenes)) {
+    UiTree::Canvases(scenes, _canvases);
+    for (Canvas* canvas : _canvases) {
         _graphics.clear();
         UiTree::Graphics(*canvas, _graphics);
         for (Graphic* g : _graphics) {

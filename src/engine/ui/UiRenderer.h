@@ -10,6 +10,7 @@
 
 namespace Engine {
 
+class Canvas;
 class Label;
 class Renderer;
 class Scene;
@@ -53,6 +54,7 @@ private:
     Renderer& _renderer;
     std::unordered_map<const Label*, LabelEntry> _labels;
     std::vector<Graphic*> _graphics;
+    std::vector<Canvas*> _canvases;
     int _drawn = 0;
     int _overlayId = 0;
 };

@@ -72,7 +72,10 @@ void Registry::Update(double scaledDt, double unscaledDt) {
 bool Registry::Start(Node& root) {
     if (root.life != Life::Waiting)
         return root.life == Life::Running;
-    if (root.IsEndless() && root.duration <= 0) {
+    // An endless loop shorter than this would run millions of passes a frame (a content
+    // duration of 1e-45 s hung the game): it is as good as one of no length.
+    constexpr double MinEndlessSeconds = 1e-4;
+    if (root.IsEndless() && root.duration < MinEndlessSeconds) {
         Engine::Log::Error(root.isSequence
                                ? "Tween: an endless sequence with nothing in it that takes time was killed"
                                : "Tween: an endless tween of zero duration was killed");

@@ -46,6 +46,7 @@ struct Options {
 struct Target {
     fs::path file;     ///< relative to the content dir
     std::string scene; ///< the scene to run with it
+    int level = 0;     ///< --level for a level template, 0 for none
 };
 
 // Scenes, and each prefab with a scene that instantiates it.
@@ -74,6 +75,20 @@ std::vector<Target> Targets(const fs::path& content) {
                 break;
             }
         }
+    }
+    // Level templates: the game scene plays the level of levels.json that names them.
+    if (fs::exists(content / "levels.json") && fs::exists(content / "scenes" / "Game.json")) {
+        std::ifstream in(content / "levels.json");
+        json list = json::parse(in, nullptr, false);
+        if (list.is_object() && list.contains("levels") && list["levels"].is_array())
+            for (std::size_t i = 0; i < list["levels"].size(); ++i) {
+                const json& level = list["levels"][i];
+                if (!level.is_object() || !level.contains("template") || !level["template"].is_string())
+                    continue;
+                fs::path file = fs::path("levels") / (level["template"].get<std::string>() + ".json");
+                if (fs::exists(content / file))
+                    out.push_back({file, "Game", static_cast<int>(i) + 1});
+            }
     }
     return out;
 }
@@ -147,8 +162,9 @@ struct Outcome {
     std::string log;
 };
 
-Outcome RunGame(const Options& o, const fs::path& content, const fs::path& data, const std::string& scene,
-                const std::string& fileName) {
+Outcome RunGame(const Options& o, const fs::path& content, const fs::path& data, const Target& target) {
+    const std::string& scene = target.scene;
+    const std::string fileName = target.file.filename().string();
     fs::path logFile = data / "game.log";
     pid_t pid = fork();
     if (pid == 0) {
@@ -158,8 +174,15 @@ Outcome RunGame(const Options& o, const fs::path& content, const fs::path& data,
         std::string frames = std::to_string(o.frames);
         std::freopen(logFile.c_str(), "w", stderr);
         std::freopen("/dev/null", "w", stdout);
-        execl(o.game.c_str(), o.game.c_str(), "--headless", "--scene", scene.c_str(), "--frames",
-              frames.c_str(), "--data-dir", data.c_str(), static_cast<char*>(nullptr));
+        std::vector<std::string> args{o.game.string(), "--headless", "--scene",    scene,
+                                      "--frames",      frames,       "--data-dir", data.string()};
+        if (target.level > 0)
+            args.insert(args.end(), {"--level", std::to_string(target.level)});
+        std::vector<char*> argv;
+        for (std::string& a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        execv(o.game.c_str(), argv.data());
         _exit(127);
     }
     Outcome out;
@@ -249,7 +272,7 @@ int main(int argc, char** argv) {
         MirrorContent(fs::absolute(o.content), content, t.file);
         fs::create_directories(data);
         std::ofstream(content / t.file) << doc.dump(1);
-        Outcome r = RunGame(o, content, data, t.scene, t.file.filename().string());
+        Outcome r = RunGame(o, content, data, t);
         if (o.verbose)
             std::cerr << "case " << n << " (" << t.file.string() << "):" << what << "\n  "
                       << (r.ok ? "ok" : r.why) << "; log: " << r.log.substr(0, 600) << "\n";

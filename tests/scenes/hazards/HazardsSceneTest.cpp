@@ -90,7 +90,7 @@ TEST(HazardsScene, HoldsOneOfEachLevelObjectAndBuildsCleanly) {
     EXPECT_EQ(s.FindObjectsOfType<DamageWithPauses>(true).size(), 1u);
     EXPECT_EQ(s.FindObjectsOfType<PlatformController>(true).size(), 2u) << "a platform and a lift";
     EXPECT_EQ(s.FindObjectsOfType<WinTrigger>(true).size(), 1u);
-    EXPECT_EQ(s.FindObjectsOfType<FlyObject>(true).size(), 5u) << "the fly and the oven's four flames";
+    EXPECT_EQ(s.FindObjectsOfType<FlyObject>(true).size(), 2u) << "the fly and the oven's flames";
     EXPECT_EQ(s.FindObjectsOfType<AdsView>(true).size(), 1u);
     EXPECT_EQ(s.FindObjectsOfType<Switcher>(true).size(), 1u);
     int forks = 0;

@@ -32,12 +32,14 @@ void Collect(const GameObject& go, std::vector<Graphic*>& out) {
 
 } // namespace
 
-std::vector<Canvas*> Canvases(const std::vector<Scene*>& scenes) {
+void Canvases(const std::vector<Scene*>& scenes, std::vector<Canvas*>& out) {
     struct Entry {
         Canvas* canvas;
         std::size_t scene;
     };
-    std::vector<Entry> found;
+    // Kept between calls (main thread only), so a frame's scan allocates nothing.
+    static std::vector<Entry> found;
+    found.clear();
     for (std::size_t i = 0; i < scenes.size(); ++i) {
         if (!scenes[i])
             continue;
@@ -45,18 +47,27 @@ std::vector<Canvas*> Canvases(const std::vector<Scene*>& scenes) {
             if (auto* canvas = dynamic_cast<Canvas*>(c); canvas && Live(*canvas))
                 found.push_back({canvas, i});
     }
-    std::stable_sort(found.begin(), found.end(), [](const Entry& a, const Entry& b) {
+    // Few canvases, mostly in order already: an insertion sort is stable and, unlike
+    // std::stable_sort, needs no buffer.
+    auto before = [](const Entry& a, const Entry& b) {
         if (a.canvas->SortOrder() != b.canvas->SortOrder())
             return a.canvas->SortOrder() < b.canvas->SortOrder();
         if (a.scene != b.scene)
             return a.scene < b.scene;
         // Instance ids count down: a larger id was created earlier.
         return a.canvas->GetInstanceID() > b.canvas->GetInstanceID();
-    });
-    std::vector<Canvas*> out;
-    out.reserve(found.size());
+    };
+    for (std::size_t i = 1; i < found.size(); ++i)
+        for (std::size_t j = i; j > 0 && before(found[j], found[j - 1]); --j)
+            std::swap(found[j], found[j - 1]);
+    out.clear();
     for (auto& e : found)
         out.push_back(e.canvas);
+}
+
+std::vector<Canvas*> Canvases(const std::vector<Scene*>& scenes) {
+    std::vector<Canvas*> out;
+    Canvases(scenes, out);
     return out;
 }
 

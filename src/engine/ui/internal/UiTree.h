@@ -13,6 +13,8 @@ namespace Engine::UiTree {
 /// Active, enabled canvases of these scenes in drawing order: sort order, then the
 /// scene's place in the list, then creation.
 std::vector<Canvas*> Canvases(const std::vector<Scene*>& scenes);
+/// The same into `out` (cleared first), without allocating once it has grown.
+void Canvases(const std::vector<Scene*>& scenes, std::vector<Canvas*>& out);
 
 /// The live graphics a canvas draws, in drawing order (depth first, later siblings
 /// after earlier ones), leaving out branches that have a canvas of their own.

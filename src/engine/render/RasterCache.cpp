@@ -1,0 +1,171 @@
+#include "engine/render/RasterCache.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+
+#include <unistd.h>
+
+namespace Engine::RasterCache {
+namespace {
+
+// Bumped whenever the rasteriser or this format changes what an entry means.
+constexpr char Magic[8] = {'R', 'R', 'R', 'A', 'S', 'T', '0', '2'};
+constexpr int MaxSide = 4096;
+
+struct Header {
+    char magic[8];
+    std::uint32_t width;
+    std::uint32_t height;
+    std::uint64_t checksum;
+};
+
+std::filesystem::path& DirSlot() {
+    static std::filesystem::path dir;
+    return dir;
+}
+
+bool& Enabled() {
+    static bool enabled = true;
+    return enabled;
+}
+
+std::uint64_t Fnv(const void* data, std::size_t size, std::uint64_t h = 1469598103934665603ull) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (std::size_t i = 0; i < size; ++i) {
+        h ^= p[i];
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+// Over the pixels, a word at a time: a byte-wise hash of megabytes of art would eat
+// much of the time the cache saves. Rows are whole words (4 bytes a pixel, even widths
+// aside), the tail is taken byte by byte.
+std::uint64_t Checksum(const char* data, std::size_t size, std::uint64_t h) {
+    std::size_t words = size / 8;
+    for (std::size_t i = 0; i < words; ++i) {
+        std::uint64_t w;
+        std::memcpy(&w, data + i * 8, 8);
+        h = (h ^ w) * 0x100000001b3ull;
+        h ^= h >> 29;
+    }
+    return Fnv(data + words * 8, size - words * 8, h);
+}
+
+std::filesystem::path EntryPath(Key key) {
+    char name[32];
+    std::snprintf(name, sizeof name, "%016llx.raster", static_cast<unsigned long long>(key.hash));
+    return Dir() / name;
+}
+
+} // namespace
+
+Key KeyOf(std::string_view svg, float scale, int width, int height, bool flipX, bool flipY) {
+    std::uint64_t h = Fnv(Magic, sizeof Magic);
+    h = Fnv(svg.data(), svg.size(), h);
+    struct {
+        float scale;
+        int width;
+        int height;
+        int flip;
+    } ask{width > 0 ? 0.0f : scale, width, height, (flipX ? 1 : 0) | (flipY ? 2 : 0)};
+    h = Fnv(&ask, sizeof ask, h);
+    return {h};
+}
+
+std::filesystem::path Dir() {
+    if (!DirSlot().empty())
+        return DirSlot();
+    if (const char* env = std::getenv("ROACH_CACHE_DIR"); env && *env)
+        return env;
+    if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg)
+        return std::filesystem::path(xdg) / "RoachRelay" / "raster";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::filesystem::path(home) / ".cache" / "RoachRelay" / "raster";
+    return {};
+}
+
+void SetDir(std::filesystem::path dir) {
+    DirSlot() = std::move(dir);
+}
+
+void SetEnabled(bool enabled) {
+    Enabled() = enabled;
+}
+
+SDL_Surface* Load(Key key) {
+    if (!Enabled() || Dir().empty())
+        return nullptr;
+    std::ifstream in(EntryPath(key), std::ios::binary);
+    if (!in)
+        return nullptr;
+    Header h{};
+    if (!in.read(reinterpret_cast<char*>(&h), sizeof h) || std::memcmp(h.magic, Magic, sizeof Magic) != 0 ||
+        h.width == 0 || h.height == 0 || h.width > MaxSide || h.height > MaxSide)
+        return nullptr;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(h.width), static_cast<int>(h.height),
+                                                    32, SDL_PIXELFORMAT_ARGB8888);
+    if (!s)
+        return nullptr;
+    std::size_t row = static_cast<std::size_t>(h.width) * 4;
+    std::uint64_t sum = 1469598103934665603ull;
+    for (int y = 0; y < s->h; ++y) {
+        char* dst = static_cast<char*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch;
+        if (!in.read(dst, static_cast<std::streamsize>(row))) {
+            SDL_FreeSurface(s);
+            return nullptr; // cut short
+        }
+        sum = Checksum(dst, row, sum);
+    }
+    if (sum != h.checksum || in.peek() != std::char_traits<char>::eof()) {
+        SDL_FreeSurface(s);
+        return nullptr; // damaged: the caller rasterises afresh and stores it again
+    }
+    SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_BLEND);
+    return s;
+}
+
+void Store(Key key, const SDL_Surface* surface) {
+    if (!Enabled() || Dir().empty() || !surface || surface->format->format != SDL_PIXELFORMAT_ARGB8888)
+        return;
+    std::error_code ec;
+    std::filesystem::create_directories(Dir(), ec);
+    if (ec)
+        return;
+    Header h{};
+    std::memcpy(h.magic, Magic, sizeof Magic);
+    h.width = static_cast<std::uint32_t>(surface->w);
+    h.height = static_cast<std::uint32_t>(surface->h);
+    std::size_t row = static_cast<std::size_t>(surface->w) * 4;
+    std::string bytes(sizeof h + row * static_cast<std::size_t>(surface->h), '\0');
+    std::uint64_t sum = 1469598103934665603ull;
+    for (int y = 0; y < surface->h; ++y) {
+        const char* src =
+            static_cast<const char*>(surface->pixels) + static_cast<std::ptrdiff_t>(y) * surface->pitch;
+        std::memcpy(bytes.data() + sizeof h + row * static_cast<std::size_t>(y), src, row);
+        sum = Checksum(src, row, sum);
+    }
+    h.checksum = sum;
+    std::memcpy(bytes.data(), &h, sizeof h);
+    // Written beside and renamed over, without the syncing progress files get: a torn
+    // entry after a crash fails its checksum and is simply made again.
+    std::filesystem::path path = EntryPath(key);
+    std::filesystem::path temp = path;
+    static unsigned serial = 0;
+    temp += ".tmp" + std::to_string(static_cast<long long>(::getpid())) + "-" + std::to_string(++serial);
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        if (!out.write(bytes.data(), static_cast<std::streamsize>(bytes.size())))
+            ec = std::make_error_code(std::errc::io_error);
+    }
+    if (!ec)
+        std::filesystem::rename(temp, path, ec);
+    if (ec)
+        std::filesystem::remove(temp, ec); // a failure only loses the time it would save
+}
+
+} // namespace Engine::RasterCache

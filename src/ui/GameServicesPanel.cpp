@@ -1,0 +1,199 @@
+#include "ui/GameServicesPanel.h"
+
+#include "engine/ComponentRegistry.h"
+#include "engine/GameObject.h"
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/RectTransform.h"
+#include "services/TimeUtils.h"
+#include "social/SocialIdType.h"
+#include "social/SocialIdsConfig.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <map>
+
+namespace Gameplay::Common {
+namespace {
+
+using Varnel::Social::GameServicesScreen;
+
+/// "AchievementDontJump" -> "Don't Jump"; "LeaderboardTimeScores" -> "Time Scores".
+std::string TitleOf(std::string_view typeName) {
+    for (std::string_view prefix : {"Achievement", "Leaderboard"})
+        if (typeName.starts_with(prefix))
+            typeName.remove_prefix(prefix.size());
+    std::string out;
+    for (char c : typeName) {
+        if (std::isupper(static_cast<unsigned char>(c)) && !out.empty())
+            out += ' ';
+        out += c;
+    }
+    if (out.starts_with("Dont "))
+        out.replace(0, 4, "Don't");
+    return out;
+}
+
+/// Game-services id -> type, from the settings' ids; empty when the settings lack them.
+std::map<std::string, Social::SocialIdType> TypesById() {
+    std::map<std::string, Social::SocialIdType> byId;
+    try {
+        Social::SocialIdsConfig ids;
+        for (int i = 0; i < Social::SocialIdTypeCount; ++i) {
+            auto type = static_cast<Social::SocialIdType>(i);
+            byId[ids.GetId(type)] = type;
+        }
+    } catch (const std::exception& e) {
+        Engine::Log::Warning(std::string("GameServicesPanel: showing raw ids: ") + e.what());
+    }
+    return byId;
+}
+
+} // namespace
+
+void GameServicesPanel::Construct(Varnel::Social::LocalGameServices* localClient,
+                                  Varnel::Social::ISocialPlatform* platform) {
+    _client = localClient ? localClient : dynamic_cast<Varnel::Social::LocalGameServices*>(platform);
+    if (_client)
+        _screenListener = _client->AddScreenListener([this](const GameServicesScreen& s) { Show(s); });
+}
+
+void GameServicesPanel::Start() {
+    if (close)
+        _closeListener = close->OnClick.AddListener([this] { Hide(); });
+    if (panel && _rowObjects.empty())
+        panel->SetActive(false);
+}
+
+void GameServicesPanel::OnDestroy() {
+    if (_client && _screenListener)
+        _client->RemoveScreenListener(_screenListener);
+    _client = nullptr;
+    if (close && _closeListener)
+        close->OnClick.RemoveListener(_closeListener);
+    _closeListener = 0;
+}
+
+void GameServicesPanel::Update() {
+    if (IsShown() && Engine::Input::GetKeyDown(Engine::Key::Escape))
+        Hide();
+}
+
+bool GameServicesPanel::IsShown() const {
+    return panel && panel->ActiveSelf();
+}
+
+void GameServicesPanel::Hide() {
+    if (panel)
+        panel->SetActive(false);
+}
+
+std::vector<GameServicesPanel::Row> GameServicesPanel::Rows(const GameServicesScreen& screen) {
+    auto byId = TypesById();
+    auto titleOf = [&byId](const std::string& id) {
+        auto it = byId.find(id);
+        return it == byId.end() ? id
+                                : TitleOf(Social::SocialIdTypeNames[static_cast<std::size_t>(it->second)]);
+    };
+    std::vector<Row> out;
+    if (screen.Shows == GameServicesScreen::Kind::Achievements) {
+        for (const auto& a : screen.Achievements) {
+            Row row{titleOf(a.Id), "", a.Completed || a.PercentCompleted >= 100};
+            if (row.done) {
+                row.value = "unlocked";
+            } else {
+                double percent =
+                    std::isfinite(a.PercentCompleted) ? std::clamp(a.PercentCompleted, 0.0, 100.0) : 0;
+                row.value = std::to_string(static_cast<int>(percent)) + " %";
+            }
+            out.push_back(row);
+        }
+        return out;
+    }
+    for (const auto& board : screen.Leaderboards) {
+        auto it = byId.find(board.Id);
+        bool isTime = it != byId.end() && it->second == Social::SocialIdType::LeaderboardTimeScores;
+        Row row{titleOf(board.Id), "no score yet", board.Best.has_value()};
+        if (board.Best)
+            row.value = isTime
+                            ? TimeUtils::GetTime(static_cast<float>(static_cast<double>(*board.Best) / 100.0))
+                            : std::to_string(*board.Best);
+        if (it != byId.end())
+            row.title = isTime ? "Total time" : "Levels completed";
+        out.push_back(row);
+    }
+    return out;
+}
+
+void GameServicesPanel::ClearRows() {
+    for (Engine::GameObject* go : _rowObjects)
+        go->scene().Destroy(*go);
+    _rowObjects.clear();
+}
+
+void GameServicesPanel::AddRow(const Row& row, int index, int columns, int perColumn) {
+    Engine::Scene& scene = gameObject().scene();
+    Engine::GameObject& go = scene.CreateGameObject("Row " + std::to_string(index + 1), &rows->transform());
+    auto& rt = go.AddComponent<Engine::RectTransform>();
+    int column = index / perColumn, line = index % perColumn;
+    float share = 1.0f / static_cast<float>(columns);
+    rt.SetAnchors({share * column, 1}, {share * (column + 1), 1});
+    rt.SetPivot({0.5f, 1});
+    rt.SetSizeDelta({-24, rowHeight});
+    rt.SetAnchoredPosition({0, -line * rowHeight});
+    auto& name = go.AddComponent<Engine::Label>();
+    name.SetFontSize(fontSize);
+    name.SetColor(openColor);
+    name.SetAlignment(Engine::TextAlignX::Left, Engine::TextAlignY::Middle);
+    name.SetText(row.title);
+
+    Engine::GameObject& valueObject = scene.CreateGameObject("Value", &go.transform());
+    auto& vrt = valueObject.AddComponent<Engine::RectTransform>();
+    vrt.SetAnchors({0, 0}, {1, 1});
+    vrt.SetSizeDelta({0, 0});
+    auto& value = valueObject.AddComponent<Engine::Label>();
+    value.SetFontSize(fontSize);
+    value.SetColor(row.done ? doneColor : openColor);
+    value.SetAlignment(Engine::TextAlignX::Right, Engine::TextAlignY::Middle);
+    value.SetText(row.value);
+    _rowObjects.push_back(&go);
+}
+
+void GameServicesPanel::Show(const GameServicesScreen& screen) {
+    if (!panel || !rows)
+        return;
+    ClearRows();
+    bool achievements = screen.Shows == GameServicesScreen::Kind::Achievements;
+    auto list = Rows(screen);
+    if (title) {
+        if (achievements) {
+            auto done = std::count_if(list.begin(), list.end(), [](const Row& r) { return r.done; });
+            title->SetText("Achievements  <color=#ffd27aff>" + std::to_string(done) + " of " +
+                           std::to_string(list.size()) + " unlocked</color>");
+        } else {
+            title->SetText("Leaderboards  <color=#ffd27aff>" + screen.PlayerName + "</color>");
+        }
+    }
+    int columns = achievements ? 2 : 1;
+    int perColumn = std::max(1, static_cast<int>((list.size() + columns - 1) / columns));
+    for (std::size_t i = 0; i < list.size(); ++i)
+        AddRow(list[i], static_cast<int>(i), columns, perColumn);
+    panel->SetActive(true);
+}
+
+ROACH_REGISTER_COMPONENT(GameServicesPanel, [](GameServicesPanel& p, Engine::FieldReader& r) {
+    r.ObjectRef("panel", p.panel);
+    r.ComponentRef("title", p.title);
+    r.ObjectRef("rows", p.rows);
+    r.ComponentRef("close", p.close);
+    p.fontSize = r.Float("fontSize", p.fontSize, 1, 200);
+    p.rowHeight = r.Float("rowHeight", p.rowHeight, 1, 400);
+    p.doneColor = r.Colour("doneColor", p.doneColor);
+    p.openColor = r.Colour("openColor", p.openColor);
+});
+
+} // namespace Gameplay::Common

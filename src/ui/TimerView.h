@@ -1,0 +1,42 @@
+#pragma once
+
+#include "di/DiContainer.h"
+#include "di/SignalBus.h"
+#include "engine/Component.h"
+
+namespace Engine {
+class Label;
+}
+
+namespace Gameplay::Game::Services {
+class TimeService;
+}
+
+namespace Gameplay::Game::View {
+
+/// The running level timer: starts the level stopwatch when injected, ticks it with the
+/// scaled frame time and shows it; the first death or win stops it for good.
+class TimerView : public Engine::Component {
+public:
+    void Inject(Di::DiContainer& c) override { c.Invoke(*this, &TimerView::Construct); }
+    void Construct(Services::TimeService& timeService, Di::SignalBus& bus);
+
+    /// Stops the stopwatch and stops listening (both signals).
+    void OnDeath();
+
+    void Update() override;
+    void OnDestroy() override;
+
+    // Content.
+    Engine::Label* _timerLabel = nullptr;
+
+private:
+    void Unsubscribe();
+
+    Services::TimeService* _timeService = nullptr;
+    Di::SignalBus* _signalBus = nullptr;
+    Di::SignalBus::Token _onWin;
+    Di::SignalBus::Token _onDeath;
+};
+
+} // namespace Gameplay::Game::View

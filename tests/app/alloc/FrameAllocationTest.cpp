@@ -1,0 +1,64 @@
+// A steady frame of the game touches the heap not at all: shipped scenes, drawn every
+// frame, played for 600 frames after a warm-up (by a replay where one is given).
+
+#include "HeapCounter.h"
+
+#include "app/Game.h"
+#include "app/Replay.h"
+#include "engine/Input.h"
+#include "engine/Paths.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+namespace {
+
+struct Case {
+    const char* scene;
+    const char* replay; ///< under content/replays, or null
+};
+
+std::string Name(const testing::TestParamInfo<Case>& info) {
+    std::string n = info.param.scene;
+    if (info.param.replay)
+        for (char c : std::string(info.param.replay))
+            if (std::isalnum(static_cast<unsigned char>(c)))
+                n += c;
+    return n;
+}
+
+class FrameAllocations : public testing::TestWithParam<Case> {};
+
+TEST_P(FrameAllocations, SteadyFramesMakeNoHeapCalls) {
+    constexpr int WarmUp = 120, Counted = 600;
+    Engine::Input::Reset();
+    App::GameOptions o;
+    o.headless = true;
+    o.render = true;
+    o.scene = GetParam().scene;
+    o.dataDir = (std::filesystem::temp_directory_path() / "roach-frame-allocations").string();
+    App::Game game(o);
+    if (GetParam().replay)
+        App::Replay::Load(Engine::Paths::ContentDir() / "replays" / GetParam().replay).AttachTo(game);
+    for (int i = 0; i < WarmUp; ++i)
+        game.Frame();
+    std::uint64_t before = HeapCounter::Allocations();
+    HeapCounter::Arm(true);
+    for (int i = 0; i < Counted; ++i)
+        game.Frame();
+    HeapCounter::Arm(false);
+    EXPECT_EQ(HeapCounter::Allocations() - before, 0u)
+        << Counted << " frames of " << o.scene << " after " << WarmUp
+        << " warm-up frames (ROACH_ALLOC_TRACE=1 shows where)";
+    Engine::Input::Reset();
+}
+
+// Still to come to zero (scaled copies of pulsing or randomly sized art in SDL's
+// software renderer, rotated sprites, the physics contact flush, the stopwatch text
+// rasterised afresh each frame): Start, Playground, the Sandbox and the Game scene.
+INSTANTIATE_TEST_SUITE_P(ShippedScenes, FrameAllocations,
+                         testing::Values(Case{"Menu", nullptr}, Case{"Title", nullptr}), Name);
+
+} // namespace

@@ -1,0 +1,8 @@
+# Steady frames of the whole game must not touch the heap. The counter listens to the
+# sanitizer's allocator in sanitizer builds and replaces glibc's malloc otherwise.
+file(GLOB _app_alloc_sources CONFIGURE_DEPENDS ${dir}/alloc/*.cpp)
+add_executable(test_app_allocations ${_app_alloc_sources} ${CMAKE_CURRENT_SOURCE_DIR}/TestMain.cpp)
+target_include_directories(test_app_allocations PRIVATE ${CMAKE_CURRENT_SOURCE_DIR} ${dir}/alloc)
+roach_link_folders(test_app_allocations app)
+target_link_libraries(test_app_allocations PRIVATE GTest::gtest)
+gtest_discover_tests(test_app_allocations WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} DISCOVERY_TIMEOUT 60)

@@ -1,0 +1,93 @@
+#include "engine/render/RasterCache.h"
+#include "engine/render/Texture.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+using namespace Engine;
+
+namespace {
+
+const std::string Art =
+    "<svg xmlns='http://www.w3.org/2000/svg' width='8' height='4'>"
+    "<rect width='4' height='4' fill='red'/><rect x='4' width='4' height='4' fill='blue'/></svg>";
+
+struct TempCache {
+    std::filesystem::path dir = std::filesystem::temp_directory_path() / "roach-raster-cache-test";
+    TempCache() {
+        std::filesystem::remove_all(dir);
+        RasterCache::SetDir(dir);
+    }
+    ~TempCache() {
+        RasterCache::SetDir({});
+        std::filesystem::remove_all(dir);
+    }
+    std::filesystem::path OnlyEntry() const {
+        std::filesystem::path found;
+        int n = 0;
+        for (const auto& e : std::filesystem::directory_iterator(dir))
+            found = e.path(), ++n;
+        EXPECT_EQ(n, 1);
+        return found;
+    }
+};
+
+bool SamePixels(const Texture& a, const Texture& b) {
+    if (a.Width() != b.Width() || a.Height() != b.Height())
+        return false;
+    for (int y = 0; y < a.Height(); ++y)
+        if (std::memcmp(static_cast<const char*>(a.Surface()->pixels) + y * a.Surface()->pitch,
+                        static_cast<const char*>(b.Surface()->pixels) + y * b.Surface()->pitch,
+                        static_cast<std::size_t>(a.Width()) * 4) != 0)
+            return false;
+    return true;
+}
+
+} // namespace
+
+TEST(RasterCache, ARasterIsStoredOnceAndReadBackAsItWasDrawn) {
+    TempCache cache;
+    auto drawn = Texture::FromSvgText(Art, "art.svg", 2);
+    auto entry = cache.OnlyEntry();
+    auto stamp = std::filesystem::last_write_time(entry);
+    auto read = Texture::FromSvgText(Art, "art.svg", 2);
+    EXPECT_TRUE(SamePixels(*drawn, *read));
+    EXPECT_EQ(std::filesystem::last_write_time(entry), stamp) << "read back, not drawn and stored again";
+    EXPECT_EQ(read->Width(), 16);
+
+    // Another size or a mirrored raster is another entry, never the first one's pixels.
+    auto mirrored = Texture::FromSvgText(Art, "art.svg", 2)->RasteriseTo(16, 8, true, false);
+    Uint32 left = static_cast<const Uint32*>(mirrored->Surface()->pixels)[0];
+    EXPECT_EQ(left & 0xffffffu, 0x0000ffu) << "blue on the left once mirrored";
+}
+
+TEST(RasterCache, ADamagedEntryIsIgnoredAndMadeAgain) {
+    for (const char* damage : {"flip a byte", "cut short", "foreign"}) {
+        TempCache cache;
+        auto drawn = Texture::FromSvgText(Art, "art.svg", 1);
+        auto entry = cache.OnlyEntry();
+        std::string bytes;
+        {
+            std::ifstream in(entry, std::ios::binary);
+            bytes.assign(std::istreambuf_iterator<char>(in), {});
+        }
+        if (std::string(damage) == "flip a byte")
+            bytes[bytes.size() - 3] ^= 0x40;
+        else if (std::string(damage) == "cut short")
+            bytes.resize(bytes.size() - 5);
+        else
+            bytes = "not a raster at all";
+        std::ofstream(entry, std::ios::binary | std::ios::trunc) << bytes;
+
+        auto again = Texture::FromSvgText(Art, "art.svg", 1);
+        EXPECT_TRUE(SamePixels(*drawn, *again)) << damage;
+        auto reread = Texture::FromSvgText(Art, "art.svg", 1);
+        EXPECT_TRUE(SamePixels(*drawn, *reread)) << damage << ": the entry was rewritten whole";
+        EXPECT_GT(std::filesystem::file_size(entry), 8u * 4 * 4) << damage;
+    }
+}

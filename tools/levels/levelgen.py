@@ -1,0 +1,209 @@
+#!/usr/bin/env python3
+"""Writes the hand-described levels of content/levels/ from tools/levels/levels.py.
+
+Each level there is a short list of pieces (floor runs, walls, shelves, hazards, the hero,
+the win zone) in world units, ground at y = 0, the hero walking right. This script turns them
+into level templates in the engine's prefab format and keeps content/levels.json in step.
+The levels authored in Tiled (content/tiled/*.tmj) are converted by `roach-relay
+import-tiled` instead and only listed here. Run from the repository root:
+
+    python3 tools/levels/levelgen.py
+"""
+import json
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(__file__))
+import levels as catalogue  # noqa: E402
+
+THEMES = {
+    # backdrop, floor, wall, counter
+    "counter": ("background_kitchen.svg", "floor_tile.svg", "wall_tile_accent.svg", "counter_front.svg"),
+    "pantry": ("background_pantry.svg", "floor_pantry.svg", "wall_pantry.svg", "counter_pantry.svg"),
+    "bakery": ("background_bakery.svg", "floor_bakery.svg", "wall_bakery.svg", "counter_bakery.svg"),
+    "scullery": ("background_scullery.svg", "floor_scullery.svg", "wall_scullery.svg", "counter_scullery.svg"),
+    "midnight": ("background_midnight.svg", "floor_midnight.svg", "wall_midnight.svg", "counter_midnight.svg"),
+}
+BACKDROP_W, BACKDROP_H = 15.36, 8.64  # a 1280 x 720 picture at 100 px a unit, scaled 1.2
+
+
+def r(v):
+    v = round(float(v), 3)
+    return int(v) if v == int(v) else v
+
+
+class Level:
+    def __init__(self, name, theme, left=-4, right=20, top=8, bottom=-3):
+        self.name, self.theme = name, theme
+        self.left, self.right, self.top, self.bottom = left, right, top, bottom
+        self.children = []
+        self.count = {}
+        self.floor_level = 0.0  # the lowest floor the pictures must reach
+
+    def art(self, kind):
+        return THEMES[self.theme][{"backdrop": 0, "floor": 1, "wall": 2, "counter": 3}[kind]]
+
+    def uid(self, base):
+        self.count[base] = self.count.get(base, 0) + 1
+        n = self.count[base]
+        return base if n == 1 else f"{base} {n}"
+
+    def box(self, name, x0, y0, x1, y1, sprite, friction=0.4, extra=None, layer=1, obj_id=None):
+        w, h = x1 - x0, y1 - y0
+        obj = {"name": self.uid(name), "layer": layer, "position": [r(x0 + w / 2), r(y0 + h / 2)],
+               "components": [{"type": "BoxCollider2D", "size": [r(w), r(h)], "friction": friction},
+                              {"type": "SpriteRenderer", "sprite": sprite, "drawMode": "Tiled",
+                               "size": [r(w), r(h)], "sortingOrder": 0}] + (extra or [])}
+        if obj_id:
+            obj["id"] = obj_id
+        self.children.append(obj)
+        return obj
+
+    # Pieces ------------------------------------------------------------------------------
+    def floor(self, x0, x1, top=0.0):
+        return self.box("Floor", x0, self.bottom - 1, x1, top, self.art("floor"))
+
+    def wall(self, x, y0, y1, width=1.0):
+        return self.box("Wall", x - width / 2, y0, x + width / 2, y1, self.art("wall"))
+
+    def block(self, x0, y0, x1, y1):
+        return self.box("Counter", x0, y0, x1, y1, self.art("counter"))
+
+    def shelf(self, x0, x1, y=0.9, thickness=0.6):
+        """A low shelf whose underside is at y: stand-up height above the floor is 0.9."""
+        return self.box("Shelf", x0, y, x1, y + thickness, "shelf.svg")
+
+    def slow(self, x0, x1, top=0.0):
+        obj = {"name": self.uid("Syrup"), "layer": 1, "position": [r((x0 + x1) / 2), r(top - 0.1)],
+               "components": [{"type": "BoxCollider2D", "size": [r(x1 - x0), 0.2], "friction": 0.05},
+                              {"type": "SpriteRenderer", "sprite": "surface_slow.svg", "drawMode": "Tiled",
+                               "size": [r(x1 - x0), 0.24], "sortingOrder": 1},
+                              {"type": "SpeedChangingSurface"}]}
+        self.children.append(obj)
+
+    def prefab(self, name, x, y, obj_id=None, fields=None, label=None, **extra):
+        obj = {"prefab": name}
+        if label:
+            obj["name"] = label
+        if obj_id:
+            obj["id"] = obj_id
+        obj["position"] = [r(x), r(y)]
+        obj.update(extra)
+        if fields:
+            obj["fields"] = fields
+        self.children.append(obj)
+        return obj
+
+    def hero(self, x, y=0.0):
+        return self.prefab("Hero", x, y + 0.37)
+
+    def win(self, x, y=0.0):
+        return self.prefab("WinZone", x, y)
+
+    def fork(self, x, y=0.0, weapon_id=0):
+        return self.prefab("Fork", x, y, fields={"Damagable": {"weaponId": weapon_id}} if weapon_id else None)
+
+    def lever(self, x, y, actions, lever_id="lever"):
+        """A lever whose trigger covers y..y+1.6 around x; flipping it runs `actions` (ids)."""
+        n = len([c for c in self.children if c.get("id", "").startswith("lever")])
+        lid = lever_id if n == 0 else f"{lever_id}{n + 1}"
+        self.children.append({
+            "name": self.uid("Lever"), "id": lid, "layer": 4, "position": [r(x), r(y + 0.6)],
+            "components": [
+                {"type": "BoxCollider2D", "size": [2.4, 1.6], "isTrigger": True},
+                {"type": "AudioSource", "id": lid + "Audio", "volume": 0.6},
+                {"type": "Switcher", "sprite": lid + "Art", "glow": lid + "Glow", "actions": actions,
+                 "audioSource": lid + "Audio", "turnOnClip": "lever_on", "turnOffClip": "lever_off"}],
+            "children": [
+                {"name": "Glow", "layer": 4, "active": False,
+                 "components": [{"type": "SpriteRenderer", "id": lid + "Glow", "sprite": "lever_glow.svg",
+                                 "sortingOrder": 4}]},
+                {"name": "Art", "layer": 4,
+                 "components": [{"type": "SpriteRenderer", "id": lid + "Art", "sprite": "lever_off.svg",
+                                 "sortingOrder": 5}]}]})
+        return lid
+
+    def door(self, x, y0, height, door_id, open_at_start=False):
+        self.children.append({
+            "name": self.uid("Door"), "layer": 1, "position": [r(x), r(y0 + height / 2)], "scale": [1, r(height / 2 * 1.0)],
+            "components": [
+                {"type": "BoxCollider2D", "id": door_id + "Collider", "size": [0.6, 2]},
+                {"type": "SpriteRenderer", "id": door_id + "Art", "sprite": "door_closed.svg", "sortingOrder": 3},
+                {"type": "OpenDoorAction", "id": door_id, "collider": door_id + "Collider",
+                 "renderer": door_id + "Art", "closeDoor": "door_closed.svg", "openDoor": "door_open.svg",
+                 "openAtStart": open_at_start}]})
+        return door_id
+
+    def watcher(self, component, x=0.0, y=0.0, label=None, **fields):
+        comp = {"type": component}
+        comp.update(fields)
+        self.children.append({"name": label or component.replace("AchievementChecker", " Watch"),
+                              "position": [r(x), r(y)], "components": [comp]})
+
+    def raw(self, obj):
+        self.children.append(obj)
+        return obj
+
+    # Output ------------------------------------------------------------------------------
+    def document(self):
+        # Rows of pictures hang from the top of the level down to below the floor.
+        backdrops = []
+        i = 0
+        y = self.top - BACKDROP_H / 2
+        while True:
+            x = self.left + BACKDROP_W / 2
+            while x - BACKDROP_W / 2 < self.right:
+                backdrops.append({"name": f"Backdrop {i}", "position": [r(x), r(y)], "scale": [1.2, 1.2],
+                                  "components": [{"type": "SpriteRenderer", "sprite": self.art("backdrop"),
+                                                  "sortingOrder": -20}]})
+                x += BACKDROP_W
+                i += 1
+            if y - BACKDROP_H / 2 <= self.floor_level:
+                break
+            y -= BACKDROP_H
+        children = backdrops + self.children + [{"prefab": "Crew"}]
+        return {"version": 1, "root": {
+            "name": self.name,
+            "components": [{"type": "LevelBounds", "min": [r(self.left), r(self.bottom)],
+                            "max": [r(self.right), r(self.top)]}],
+            "children": children}}
+
+
+def dump(doc):
+    """One object a line inside lists of objects: readable, and a diff names the piece."""
+    def fmt(v, indent):
+        flat = json.dumps(v)
+        if len(flat) + indent <= 110 or not isinstance(v, (list, dict)) or not v:
+            return flat
+        pad = " " * (indent + 2)
+        if isinstance(v, dict):
+            items = [f"{pad}{json.dumps(k)}: {fmt(x, indent + 2)}" for k, x in v.items()]
+            return "{\n" + ",\n".join(items) + "\n" + " " * indent + "}"
+        return "[\n" + ",\n".join(pad + fmt(x, indent + 2) for x in v) + "\n" + " " * indent + "]"
+    return fmt(doc, 0) + "\n"
+
+
+def main():
+    root = os.path.join(os.path.dirname(__file__), "..", "..")
+    entries = []
+    for number, spec in enumerate(catalogue.LEVELS, start=1):
+        entry = {"name": spec["name"], "template": spec["template"], "cockroachCount": spec.get("crew", 2)}
+        if spec.get("disabled"):
+            entry["disabledButtons"] = spec["disabled"]
+        entries.append(entry)
+        if spec.get("tiled"):
+            continue
+        level = Level(spec["name"], spec["theme"], **spec.get("bounds", {}))
+        spec["build"](level)
+        with open(os.path.join(root, "content", "levels", spec["template"] + ".json"), "w") as f:
+            f.write(dump(level.document()))
+        if "plan" in spec:
+            with open(os.path.join(root, "content", "solutions", "plans", f"level-{number:02d}.json"), "w") as f:
+                f.write(dump({"version": 1, "steps": spec["plan"]}))
+    lines = ",\n".join("    " + json.dumps(e) for e in entries)
+    with open(os.path.join(root, "content", "levels.json"), "w") as f:
+        f.write('{\n  "version": 1,\n  "levels": [\n' + lines + "\n  ]\n}\n")
+
+
+if __name__ == "__main__":
+    main()
