@@ -8,6 +8,7 @@
 #include "di/DiContainer.h"
 #include "di/ISceneManager.h"
 #include "engine/Log.h"
+#include "engine/Scene.h"
 #include "level/LevelNumber.h"
 #include "scenes/LevelSpawner.h"
 
@@ -40,6 +41,8 @@ void BuildLevel(benchmark::State& state, bool cold) {
         game.Frame();
     }
     state.SetItemsProcessed(state.iterations());
+    // What one build makes, as a check that the level is really there.
+    state.counters["objects"] = static_cast<double>(scenes.CurrentScene()->ObjectCount());
 }
 
 void BM_LevelSceneBuildCold(benchmark::State& state) {

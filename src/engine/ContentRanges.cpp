@@ -95,7 +95,8 @@ constexpr std::array Table = {
     FieldRange{"DamageWithPauses", "durationOn", 0, 3600, "seconds"},
     FieldRange{"DamageWithPauses", "durationOff", 0, 3600, "seconds"},
     FieldRange{"DamagableArea", "duration", 0, 3600, "seconds"},
-    FieldRange{"FlyObject", "duration", 0, 3600, "seconds"},
+    // A hover is a loop without end: a tiny rise time would spin the tween engine.
+    FieldRange{"FlyObject", "duration", 0.02, 3600, "seconds"},
     FieldRange{"FlyObject", "offset", -Big, Big, "world units"},
     FieldRange{"Saw", "speed", -Fast, Fast, "degrees per second"},
     FieldRange{"SawObject", "sawSpeed", -Fast, Fast, "degrees per second"},

@@ -15,7 +15,8 @@ void FlyObject::Inject(Di::DiContainer& c) {
 }
 
 void FlyObject::Start() {
-    if (!_sprite || !_tweens)
+    // An endless back-and-forth needs a rise that takes time.
+    if (!_sprite || !_tweens || !(_duration > 0))
         return;
     Engine::Transform& t = _sprite->transform();
     _prevPos = t.Position();

@@ -12,7 +12,6 @@
 #include "level/LevelNumber.h"
 #include "level/WinSignal.h"
 #include "services/IAdsService.h"
-#include "services/SoundService.h"
 #include "services/TimeService.h"
 #include "simulation/GameViewService.h"
 #include "simulation/KeyboardInputService.h"
@@ -165,12 +164,7 @@ void HazardsInstaller::InstallBindings(Di::DiContainer& container) {
     BindSharedContexts(container);
     container.Bind<Game::Services::IViewService>().To<Game::Services::GameViewService>().AsSingle();
 
-    // The project's sound service serves every scene; a scene started on its own brings one.
-    Engine::Scene* scene = container.GetScene();
-    if (!container.HasBinding<Common::SoundService>() && scene)
-        if (auto* sound = scene->FindObjectOfType<Common::SoundService>(true))
-            container.Bind<Common::SoundService>().FromInstance(sound);
-
+    // Sounds come from the project's sound service.
     container.Bind<Game::LevelData>().FromInstance(Game::LevelData{"Hazards", "", 2, {}});
     container.Bind<int>().WithId(Game::LevelNumberId::Value).FromInstance(1);
     container.Bind<Game::Services::TimeService>().AsSingle();

@@ -5,12 +5,12 @@
 #include "engine/ui/RectTransform.h"
 
 #include <algorithm>
-#include <vector>
 
 namespace Gameplay::Menu {
 
 void GridLayout::Layout() {
-    std::vector<Engine::RectTransform*> cells;
+    std::vector<Engine::RectTransform*>& cells = _cells;
+    cells.clear();
     for (Engine::Transform* child : transform().Children())
         if (child->gameObject().ActiveSelf())
             if (auto* rt = child->gameObject().GetComponent<Engine::RectTransform>())

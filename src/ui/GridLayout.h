@@ -3,6 +3,12 @@
 #include "engine/Component.h"
 #include "engine/Math.h"
 
+#include <vector>
+
+namespace Engine {
+class RectTransform;
+}
+
 namespace Gameplay::Menu {
 
 /// Lays the active children of its object (those with a RectTransform) out in a grid,
@@ -22,6 +28,9 @@ public:
     int rows = 3;
     Engine::Vector2 cellSize{100, 100};
     Engine::Vector2 spacing{10, 10};
+
+private:
+    std::vector<Engine::RectTransform*> _cells; ///< reused: laying out allocates nothing
 };
 
 } // namespace Gameplay::Menu

@@ -1,5 +1,8 @@
 #include "FlowRun.h"
 
+#include "app/RunReport.h"
+#include "social/GameSocialService.h"
+
 #include "engine/JsonFile.h"
 #include "engine/Log.h"
 #include "engine/Paths.h"
@@ -89,7 +92,61 @@ TEST(Flow, LevelOutsideTheListAtRunTimeOpensTheMenu) {
     FlowRun run("", 1);
     run.Frames(2);
     Engine::Log::Capture log;
-    run.Loader().LoadScene(Level::Game, 99);
+    run.Loader().LoadScene(Level::Game, 9999);
     ASSERT_GT(run.UntilScene("Menu"), 0);
-    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "level 99 is not in the level list"));
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "level 9999 is not in the level list"));
+}
+
+TEST(RunReport, TheFirstEndIsReportedAndEndsAHeadlessRunSixtyFramesLater) {
+    struct Case {
+        const char* name;
+        std::function<void(FlowRun&)> end;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"win", [](FlowRun& r) { r.Win(12.25f); },
+         R"({"scene":"Game","level":2,"outcome":"win","time":12.25,"frames":70,"deaths":0})"},
+        {"death, then a second one",
+         [](FlowRun& r) {
+             r.Die(Gameplay::Game::WeaponType::Saw, 3);
+             r.Die(Gameplay::Game::WeaponType::Fork, 1);
+         },
+         R"({"scene":"Game","level":2,"outcome":"death","time":0.16666667,"frames":70,"deaths":2})"},
+        {"a restart is no end", [](FlowRun& r) { r.Die(Gameplay::Game::WeaponType::None, -1); },
+         R"({"scene":"Game","level":2,"outcome":"none","time":0.0,"frames":200,"deaths":0})"},
+    };
+    // The stopwatch has run 10 frames at the end; the win's own time is the signal's.
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        App::GameOptions o = FlowTest::Options("", 2, "report");
+        o.frames = 200;
+        FlowRun run(o);
+        App::RunReport report(run.Game());
+        run.Frames(10);
+        c.end(run);
+        while (run.Game().Frame()) {
+        }
+        // Which feats a first win unlocks depends on the level list; the next test covers them.
+        std::string text = report.Text();
+        EXPECT_EQ(text.substr(0, text.find(",\"achievements\"")) + "}", c.expected);
+    }
+}
+
+TEST(RunReport, AchievementsUnlockedDuringTheRunAreListedByName) {
+    FlowRun run("", 1, "report");
+    App::RunReport report(run.Game());
+    run.Frames(2);
+    run.Project().Resolve<Gameplay::Social::GameSocialService>().ReportSolo();
+    run.Frames(3);
+    EXPECT_NE(report.Text().find(R"("achievements":["AchievementSolo"])"), std::string::npos)
+        << report.Text();
+}
+
+TEST(Flow, ALevelFlagOutsideTheListExitsWithTwo) {
+    App::GameOptions o = FlowTest::Options("", 999, "bad-level");
+    o.frames = 5;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(App::Game::Main(o), 2);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("--level: level 999 is not in the level list"),
+              std::string::npos);
 }

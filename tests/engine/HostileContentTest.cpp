@@ -10,6 +10,8 @@
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Texture.h"
+#include "engine/ui/RichText.h"
+#include "engine/ui/internal/TextRaster.h"
 
 #include "ScratchDir.h"
 
@@ -192,4 +194,20 @@ TEST(SvgFiles, EntityDeclarationsAreRefusedBeforeTheXmlLibrary) {
             << e.what();
     }
     EXPECT_THROW(Texture::FromSvgText("<!doctype svg [<!entity x 'y'>]><svg/>", "lower.svg"), ContentError);
+}
+
+TEST(TextLimits, TextTooLargeToRasteriseIsRefusedNotAllocated) {
+    std::string error;
+    std::string lines;
+    for (int i = 0; i < 400; ++i)
+        lines += "line\n";
+    SDL_Surface* s = UiText::Rasterize(RichText::Parse(lines), UiText::DefaultFontFile, 100, 1,
+                                       Color::White(), UiText::Align::Left, error);
+    EXPECT_EQ(s, nullptr);
+    EXPECT_NE(error.find("more than 8192 a side"), std::string::npos) << error;
+    SDL_FreeSurface(s);
+    s = UiText::Rasterize(RichText::Parse("<mspace=1e30>wide</mspace>"), UiText::DefaultFontFile, 20, 1,
+                          Color::White(), UiText::Align::Left, error);
+    EXPECT_EQ(s, nullptr) << "a monospace cell of 1e30";
+    SDL_FreeSurface(s);
 }

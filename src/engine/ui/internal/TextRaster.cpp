@@ -19,6 +19,9 @@ struct FontSlot {
     std::map<Uint32, SDL_Surface*> glyphs; ///< white, ARGB8888
 };
 
+// Larger than any screen: a text raster beyond this is a content mistake.
+constexpr int MaxTextSide = 8192;
+
 struct FontTable {
     std::map<std::pair<std::string, int>, FontSlot> slots;
     ~FontTable() {
@@ -189,19 +192,27 @@ SDL_Surface* Rasterize(const RichText& text, const std::string& fontFile, int pi
                 float w = 0;
                 for (Uint32 cp : Codepoints(p.text))
                     w += Cell(font, cp, p.cell);
-                p.width = static_cast<int>(std::lround(w));
+                p.width = w > MaxTextSide ? MaxTextSide + 1 : static_cast<int>(std::lround(w));
             } else {
                 int h = 0;
                 TTF_SizeUTF8(font, p.text.c_str(), &p.width, &h);
             }
-            w += p.width;
+            w = std::min(w + p.width, MaxTextSide + 1);
         }
         lineWidths.push_back(w);
         width = std::max(width, w);
     }
-    int height = lineSkip * static_cast<int>(lines.size() - 1) + fontHeight;
+    long long height =
+        static_cast<long long>(lineSkip) * static_cast<long long>(lines.size() - 1) + fontHeight;
+    // A huge font size, a wide fixed-width cell or thousands of lines: refused, not allocated.
+    if (width > MaxTextSide || height > MaxTextSide) {
+        error = "text would rasterise to " + std::to_string(width) + "x" + std::to_string(height) +
+                " pixels, more than " + std::to_string(MaxTextSide) + " a side";
+        return nullptr;
+    }
 
-    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* out =
+        SDL_CreateRGBSurfaceWithFormat(0, width, static_cast<int>(height), 32, SDL_PIXELFORMAT_ARGB8888);
     if (!out) {
         error = std::string("cannot make a text surface: ") + SDL_GetError();
         return nullptr;

@@ -18,7 +18,8 @@ enum class Align { Left, Center, Right };
 /// '\n' and aligned within the widest. `pixelSize` is the font size in output pixels;
 /// `pixelsPerUnit` converts monospace widths given in canvas units. Runs without a
 /// colour take `base` (its alpha is left to the caller). Returns null and sets `error`
-/// when the font cannot be opened. The caller frees the surface.
+/// when the font cannot be opened or the text would be more than 8192 pixels a side.
+/// The caller frees the surface.
 SDL_Surface* Rasterize(const RichText& text, const std::string& fontFile, int pixelSize, float pixelsPerUnit,
                        Color base, Align align, std::string& error);
 
