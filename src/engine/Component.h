@@ -35,8 +35,11 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    /// Each frame while active and enabled. The empty defaults tell the scene that this
+    /// type has nothing to do then, so a level of hundreds of static pieces costs
+    /// nothing per frame; an override must not call them.
+    virtual void Update() { _hasUpdate = false; }
+    virtual void LateUpdate() { _hasLateUpdate = false; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
@@ -62,6 +65,8 @@ private:
     bool _awoken = false;
     bool _started = false;
     bool _enableCalled = false; ///< OnEnable ran without a matching OnDisable
+    bool _hasUpdate = true;     ///< false once the empty Update ran
+    bool _hasLateUpdate = true; ///< false once the empty LateUpdate ran
 };
 
 } // namespace Engine

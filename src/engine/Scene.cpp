@@ -183,23 +183,23 @@ void Scene::StartPending() {
     }
 }
 
-void Scene::RunStarted(void (Component::*hook)()) {
+void Scene::RunStarted(void (Component::*hook)(), bool Component::*has) {
     // Components added during the pass wait for the next one.
     std::size_t n = _components.size();
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = _components[i];
-        if (!c->_started || c->IsDestroyPending() || !c->IsActiveAndEnabled())
+        if (!(c->*has) || !c->_started || c->IsDestroyPending() || !c->IsActiveAndEnabled())
             continue;
         Guarded([&] { (c->*hook)(); });
     }
 }
 
 void Scene::Update() {
-    RunStarted(&Component::Update);
+    RunStarted(&Component::Update, &Component::_hasUpdate);
 }
 
 void Scene::LateUpdate() {
-    RunStarted(&Component::LateUpdate);
+    RunStarted(&Component::LateUpdate, &Component::_hasLateUpdate);
 }
 
 // ---------------------------------------------------------------------------

@@ -112,7 +112,7 @@ private:
     friend class GameObject;
     friend class Transform;
     void OnComponentAdded(Component& c);
-    void RunStarted(void (Component::*hook)());
+    void RunStarted(void (Component::*hook)(), bool Component::*has);
     void Wake(Component& c);
     void ActivationChanged(GameObject& root, bool wasActive);
     void SetActiveRecursive(GameObject& go, bool active);
