@@ -45,11 +45,12 @@ public:
     /// every object of the file exists (after all fields are read, before injection).
     virtual void ObjectRef(std::string_view field, GameObject*& out) = 0;
     virtual void ObjectRefs(std::string_view field, std::vector<GameObject*>& out) = 0;
-    /// The id of a component, or of an object (then its first component of type T).
+    /// The id of a component, or of an object: then its first component of type T, on it or
+    /// else below it (a placed prefab whose part does the work, as a lift's cabin).
     template <class T> void ComponentRef(std::string_view field, T*& out) {
         ComponentRefImpl(
             field, [&out](Component* c) { out = dynamic_cast<T*>(c); },
-            [](GameObject& go) -> Component* { return go.template GetComponent<T>(); },
+            [](GameObject& go) -> Component* { return FirstOfType<T>(go); },
             [](Component* c) { return dynamic_cast<T*>(c) != nullptr; });
     }
     template <class T> void ComponentRefs(std::string_view field, std::vector<T*>& out) {
@@ -58,7 +59,7 @@ public:
         out.clear();
         ComponentRefsImpl(
             field, [&out](Component* c) { out.push_back(dynamic_cast<T*>(c)); },
-            [](GameObject& go) -> Component* { return go.template GetComponent<T>(); },
+            [](GameObject& go) -> Component* { return FirstOfType<T>(go); },
             [](Component* c) { return dynamic_cast<T*>(c) != nullptr; });
     }
 
@@ -66,6 +67,11 @@ public:
     [[noreturn]] virtual void Fail(std::string_view field, const std::string& message) const = 0;
 
 protected:
+    template <class T> static Component* FirstOfType(GameObject& go) {
+        if (T* own = go.template GetComponent<T>())
+            return own;
+        return go.template GetComponentInChildren<T>(true);
+    }
     /// The field is given where references are read from (see the placement fields of Prefab).
     virtual bool HasRef(std::string_view field) const { return Has(field); }
     using Assign = std::function<void(Component*)>;

@@ -33,7 +33,7 @@ def r(v):
 
 
 class Level:
-    def __init__(self, name, theme, left=-4, right=20, top=8, bottom=-3):
+    def __init__(self, name, theme, left=-4, right=20, top=8, bottom=-5):
         self.name, self.theme = name, theme
         self.left, self.right, self.top, self.bottom = left, right, top, bottom
         self.children = []

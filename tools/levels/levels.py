@@ -4,6 +4,34 @@ Units are world units; the floor's top is y = 0; the hero runs 5 a second and ju
 3.2 high (8 across at a run); strengthened, 10 a second and 10 high."""
 
 
+def zone(L, name, x0, x1, y0=0.0, y1=3.0, component="SisyphusZone", obj_id=None, active=True):
+    obj = {"name": name, "position": [(x0 + x1) / 2, (y0 + y1) / 2],
+           "components": [{"type": "BoxCollider2D", "size": [x1 - x0, y1 - y0], "isTrigger": True},
+                          {"type": component}]}
+    if obj_id:
+        obj["id"] = obj_id
+    if not active:
+        obj["active"] = False
+    return L.raw(obj)
+
+
+def sisyphus(L, start, end):
+    """The walk-back feat: reach the end zone, go back into the start zone, then win."""
+    zone(L, "Sisyphus Start", *start, obj_id="sisyphusStart")
+    zone(L, "Sisyphus End", *end, obj_id="sisyphusEnd")
+    L.watcher("SisyphusAchievementChecker", startZone="sisyphusStart", endZone="sisyphusEnd")
+
+
+def platform(L, x, y, path, speed=2.0, wait=1.0, moving=True, obj_id=None, cyclic=False):
+    return L.prefab("Platform", x, y, obj_id=obj_id, fields={"PlatformController": {
+        "localWaypoints": path, "speed": speed, "waitTime": wait, "movingAtStart": moving, "cyclic": cyclic}})
+
+
+def lift(L, x, y, rise, speed=1.5, wait=1.5, moving=True, obj_id=None):
+    return L.prefab("Lift", x, y, obj_id=obj_id, fields={"Cabin/PlatformController": {
+        "localWaypoints": [[0, 0], [0, rise]], "speed": speed, "waitTime": wait, "movingAtStart": moving}})
+
+
 def room(L, hero=1.0):
     """Floor from wall to wall, the hero at `hero`."""
     L.floor(L.left, L.right)
@@ -15,18 +43,21 @@ def room(L, hero=1.0):
 def first_steps(L):
     room(L)
     L.win(13)
+    L.watcher("DontJumpAchievementChecker")
 
 
 def hop(L):
     room(L)
     L.block(6, 0, 9, 1.2)
     L.win(14)
+    L.watcher("DontPressButtonsAchievementChecker")
 
 
 def over_the_fork(L):
     room(L)
     L.fork(7, -1.0)
     L.win(14)
+    sisyphus(L, start=(-1, 2.5), end=(11, 12.5))
 
 
 def pit(L, x0, x1, depth=2.0, forks=True):
@@ -70,12 +101,14 @@ def the_lever(L):
     room(L)
     door = L.door(9, 0, 3, "door")
     L.block(8.7, 3, 9.3, L.top)
-    L.lever(5, 0, [door])
+    lever = L.lever(5, 0, [door])
     L.win(14)
+    L.watcher("SwitcherAchievementChecker", label="Lever Watch", switcher=lever)
 
 
 def single_file(L):
     room(L)
+    L.watcher("SoloAchievementChecker")
     door = L.door(9, 0, 3, "door")
     L.block(8.7, 3, 9.3, L.top)
     L.lever(5, 0, [door])
@@ -95,6 +128,110 @@ def counter_top(L):
     L.block(10, 1.5, 14, L.top)
     L.block(17, 0, 19, 1.2)
     L.win(22)
+
+
+def walls(L):
+    L.wall(L.left + 0.5, 0, L.top)
+    L.wall(L.right - 0.5, 0, L.top)
+
+
+def moving_shelf(L):
+    floors(L, (L.left, 6), (14, L.right))
+    pit(L, 6, 14, depth=2.0)
+    walls(L)
+    platform(L, 13, -0.15, [[0, 0], [-6, 0]], wait=2.0)
+    L.hero(1)
+    L.win(17)
+
+
+def going_up(L):
+    floors(L, (L.left, 6), (8, L.right))
+    pit(L, 6, 8, depth=2.0)
+    L.block(8, 0, L.right, 4.5)
+    walls(L)
+    lift(L, 7, -0.09 + 4.6, -4.6)
+    L.hero(1)
+    L.win(13, 4.5)
+    L.prefab("AdvertObject", -2.5, 0)
+
+
+def syrup(L):
+    room(L)
+    L.slow(3, 11)
+    L.fork(8, -1.0)
+    L.win(15)
+
+
+def lever_lift(L):
+    floors(L, (L.left, 6), (8, L.right))
+    pit(L, 6, 8, depth=2.0)
+    L.block(8, 0, L.right, 4.5)
+    walls(L)
+    lift(L, 7, -0.09, 4.6, moving=False, obj_id="lift")
+    L.lever(3.5, 0, ["lift"])
+    L.hero(1)
+    L.win(13, 4.5)
+
+
+def shuttle_run(L):
+    floors(L, (L.left, 5), (19, L.right))
+    pit(L, 5, 19, depth=2.0)
+    walls(L)
+    platform(L, 11, -0.15, [[0, 0], [-5, 0]], wait=1.5)
+    platform(L, 13, -0.15, [[0, 0], [5, 0]], wait=1.5)
+    L.hero(1)
+    L.win(22)
+
+
+def two_levers(L):
+    room(L)
+    a = L.door(8, 0, 3, "doorA")
+    L.block(7.7, 3, 8.3, L.top)
+    b = L.door(15, 0, 3, "doorB")
+    L.block(14.7, 3, 15.3, L.top)
+    L.lever(5, 0, [a])
+    L.lever(12, 0, [b])
+    L.win(19)
+
+
+def long_leap(L):
+    floors(L, (L.left, 6), (16, L.right))
+    pit(L, 6, 16, depth=2.0)
+    L.block(L.left, 4.2, L.right, L.top)
+    walls(L)
+    L.hero(1)
+    L.win(20)
+
+
+def up_and_over(L):
+    floors(L, (L.left, 6), (8, L.right))
+    pit(L, 6, 8, depth=2.0)
+    L.block(8, 0, L.right, 4.5)
+    walls(L)
+    lift(L, 7, -0.09 + 4.6, -4.6)
+    L.fork(12, 3.5)
+    L.hero(1)
+    L.win(16, 4.5)
+
+
+def old_mans_walk(L):
+    room(L)
+    L.shelf(5, 15)
+    L.block(5, 1.5, 15, L.top)
+    zone(L, "Stoop Zone", 2, 4, 0, 1.2, component="OldmanAchievementChecker")
+    L.win(14)
+
+
+def pantry_run(L):
+    floors(L, (L.left, 6), (12, 16), (20, L.right))
+    pit(L, 6, 12, depth=2.0)
+    pit(L, 16, 20, depth=2.0)
+    walls(L)
+    platform(L, 11, -0.15, [[0, 0], [-4, 0]], wait=1.0, moving=False, obj_id="shuttle")
+    L.lever(3.5, 0, ["shuttle"])
+    L.slow(12, 16)
+    L.hero(1)
+    L.win(23)
 
 
 def jump_at(x, member=1, hold=0.4):
@@ -147,4 +284,60 @@ LEVELS = [
      "build": counter_top,
      "plan": [{"send": [0, "Right"]}] + jump_at(3.3) + [{"until": "x > 8"}, {"send": [2, "Crouch"]},
               {"until": "x > 14.6"}, {"send": [2, "home"]}] + jump_at(14.8)},
+    {"name": "Moving Shelf", "template": "Level11", "theme": "pantry", "crew": 2,
+     "disabled": ["Jump", "Crouch", "Activate"], "bounds": {"left": -4, "right": 20},
+     "build": moving_shelf,
+     "plan": [{"send": [0, "Right"]}, {"until": "x > 3.8"}, {"send": [0, "home"]}, {"wait": 2.0},
+              {"send": [0, "Right"]}, {"until": "x > 7.2"}, {"send": [0, "home"]}, {"until": "x > 12.5"},
+              {"send": [1, "Right"]}]},
+    {"name": "Going Up", "template": "Level12", "theme": "pantry", "crew": 2,
+     "disabled": ["Jump", "Crouch", "Activate"], "bounds": {"left": -4, "right": 18, "top": 9},
+     "build": going_up,
+     "plan": [{"wait": 1.4}, {"send": [0, "Right"]}, {"until": "x > 6.3"}, {"send": [0, "home"]},
+              {"until": "y > 4.5"}, {"send": [1, "Right"]}]},
+    {"name": "Sticky Syrup", "template": "Level13", "theme": "pantry", "crew": 2,
+     "disabled": ["Crouch", "Activate"], "bounds": {"left": -4, "right": 19},
+     "build": syrup,
+     "plan": [{"send": [0, "Right"]}] + jump_at(6.6)},
+    {"name": "Lever Lift", "template": "Level14", "theme": "pantry", "crew": 2,
+     "disabled": ["Jump", "Crouch"], "bounds": {"left": -4, "right": 18, "top": 9},
+     "build": lever_lift,
+     "plan": [{"send": [0, "Right"]}, {"until": "x > 3.0"}, {"send": [0, "home"]}, {"send": [1, "Activate"]},
+              {"wait": 1.0}, {"send": [1, "home"]}, {"send": [0, "Right"]}, {"until": "x > 6.5"},
+              {"send": [0, "home"]}, {"send": [1, "Activate"]}, {"wait": 0.8}, {"send": [1, "home"]},
+              {"send": [1, "Activate"]}, {"wait": 0.8}, {"send": [1, "home"]},
+              {"until": "y > 4.4"}, {"send": [0, "Right"]}]},
+    {"name": "Shuttle Run", "template": "Level15", "theme": "pantry", "crew": 2,
+     "disabled": ["Jump", "Crouch", "Activate"], "bounds": {"left": -4, "right": 25},
+     "build": shuttle_run,
+     "plan": [{"send": [0, "Right"]}, {"until": "x > 3.6"}, {"send": [0, "home"]}, {"wait": 1.9},
+              {"send": [0, "Right"]}, {"until": "x > 6.3"}, {"send": [0, "home"]}, {"until": "x > 10.6"},
+              {"wait": 0.4}, {"send": [0, "Right"]}, {"until": "x > 12.3"}, {"send": [0, "home"]}, {"until": "x > 17.6"},
+              {"send": [1, "Right"]}]},
+    {"name": "Two Levers", "template": "Level16", "theme": "pantry", "crew": 2,
+     "disabled": ["Jump", "Crouch"], "bounds": {"left": -4, "right": 23},
+     "build": two_levers,
+     "plan": [{"send": [0, "Right"]}, {"until": "x > 4.4"}, {"send": [0, "home"]}, {"send": [1, "Activate"]},
+              {"wait": 1.0}, {"send": [1, "home"]}, {"send": [0, "Right"]}, {"until": "x > 11.4"},
+              {"send": [0, "home"]}, {"send": [1, "Activate"]}, {"wait": 1.0}, {"send": [1, "home"]},
+              {"send": [0, "Right"]}]},
+    {"name": "Long Leap", "template": "Level17", "theme": "pantry", "crew": 3,
+     "disabled": ["Crouch", "Activate"], "bounds": {"left": -4, "right": 24},
+     "build": long_leap,
+     "plan": [{"send": [2, "Strengthen"]}, {"send": [0, "Right"]}] + jump_at(4.2)},
+    {"name": "Up and Over", "template": "Level18", "theme": "pantry", "crew": 3,
+     "disabled": ["Crouch", "Activate"], "bounds": {"left": -4, "right": 20, "top": 9},
+     "build": up_and_over,
+     "plan": [{"wait": 1.4}, {"send": [0, "Right"]}, {"until": "x > 6.3"}, {"send": [0, "home"]},
+              {"until": "y > 4.5"}, {"send": [2, "Right"]}] + jump_at(10.2)},
+    {"name": "Old Man's Walk", "template": "Level19", "theme": "pantry", "crew": 2,
+     "disabled": ["Jump", "Activate"], "bounds": {"left": -4, "right": 18},
+     "build": old_mans_walk,
+     "plan": [{"send": [1, "Crouch"]}, {"send": [0, "Right"]}]},
+    {"name": "Pantry Run", "template": "Level20", "theme": "pantry", "crew": 3,
+     "disabled": ["Crouch"], "bounds": {"left": -4, "right": 26},
+     "build": pantry_run,
+     "plan": [{"send": [0, "Right"]}, {"until": "x > 2.4"}, {"send": [0, "home"]}, {"send": [1, "Activate"]},
+              {"wait": 1.0}, {"send": [1, "home"]}, {"wait": 1.0}, {"send": [0, "Right"]}, {"until": "x > 6.6"},
+              {"send": [0, "home"]}, {"until": "x > 10.6"}, {"send": [0, "Right"]}] + jump_at(14.3, member=2)},
 ]
