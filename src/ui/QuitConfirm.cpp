@@ -52,9 +52,7 @@ void QuitConfirm::Update() {
     if (IsShown()) {
         if (escape)
             Hide();
-        else if (Engine::Input::GetKeyDown(Engine::Key::Return))
-            Quit();
-        return;
+        return; // Enter presses the focused button (MenuKeys), Quit at first
     }
     if (escape && !_servicesShown && !(_services && _services->IsShown()))
         Show();

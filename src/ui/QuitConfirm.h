@@ -14,9 +14,9 @@ class GameServicesPanel;
 namespace Gameplay::Menu {
 
 /// Escape in the menu asks whether to quit: a small panel with Quit and Stay. Quit (a
-/// click, or Enter) closes the game the way closing its window does, so everything is
-/// kept; Stay or a second Escape closes the panel. While a game-services panel is
-/// open, Escape closes that panel instead.
+/// click, or Enter, which finds the focus on it) closes the game the way closing its window does, so
+/// everything is kept; Stay or a second Escape closes the panel. While a game-services panel is open, Escape
+/// closes that panel instead.
 class QuitConfirm : public Engine::Component {
 public:
     void Start() override;

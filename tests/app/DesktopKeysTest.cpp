@@ -3,6 +3,7 @@
 #include "FlowRun.h"
 
 #include "ui/GameServicesPanel.h"
+#include "ui/MenuKeys.h"
 #include "ui/QuitConfirm.h"
 
 #include <SDL.h>
@@ -102,11 +103,51 @@ TEST(DesktopKeys, EscapeInTheMenuClosesAServicesPanelThenAsksWhetherToQuit) {
     EXPECT_FALSE(confirm->IsShown());
     EXPECT_TRUE(run.Game().Frame()) << "staying keeps the game running";
 
+    auto* keys = run.Scene().FindObjectOfType<Gameplay::Common::MenuKeys>();
+    ASSERT_NE(keys, nullptr);
+    PushKey(SDL_SCANCODE_ESCAPE);
+    run.Frames(2);
+    EXPECT_EQ(keys->Focused(), confirm->quit) << "the panel takes the focus on its first button";
+    PushKey(SDL_SCANCODE_RIGHT);
+    run.Frames(2);
+    EXPECT_EQ(keys->Focused(), confirm->stay);
+    PushKey(SDL_SCANCODE_RETURN);
+    run.Frames(2);
+    EXPECT_FALSE(confirm->IsShown()) << "Enter pressed the focused Stay";
+
     PushKey(SDL_SCANCODE_ESCAPE);
     run.Frames(2);
     PushKey(SDL_SCANCODE_RETURN);
     run.Frame();
     EXPECT_FALSE(run.Game().Frame()) << "Enter quits as closing the window does";
+}
+
+TEST(DesktopKeys, ArrowsAndEnterOpenALevelFromTheMenu) {
+    FlowRun run("Menu", std::nullopt, "arrows");
+    run.Frames(3);
+    auto* keys = run.Scene().FindObjectOfType<Gameplay::Common::MenuKeys>();
+    ASSERT_NE(keys, nullptr);
+    EXPECT_EQ(keys->Focused(), nullptr) << "the menu waits for a key before showing a focus";
+    PushKey(SDL_SCANCODE_DOWN);
+    run.Frames(2);
+    ASSERT_NE(keys->Focused(), nullptr);
+    auto* menu = run.Scene().FindObjectOfType<Gameplay::Menu::MenuPanel>();
+    Engine::Button* first = menu->ActiveItems().front()->_button;
+    for (int i = 0; i < 4 && keys->Focused() != first; ++i) {
+        PushKey(SDL_SCANCODE_DOWN);
+        run.Frames(2);
+    }
+    ASSERT_EQ(keys->Focused(), first) << "down from the top row reaches the first level";
+    PushKey(SDL_SCANCODE_RETURN);
+    EXPECT_GT(run.UntilScene("Game"), 0);
+    EXPECT_EQ(run.Level(), 1);
+}
+
+TEST(DesktopKeys, TheTitlesOkHasTheFocusFromTheStart) {
+    FlowRun title("Title", std::nullopt, "title");
+    title.Frames(3);
+    PushKey(SDL_SCANCODE_RETURN);
+    EXPECT_GT(title.UntilScene("Menu"), 0);
 }
 
 } // namespace
