@@ -9,14 +9,15 @@ class GameObject;
 
 namespace Gameplay::Common {
 class GameServicesPanel;
-}
+class SettingsPanel;
+} // namespace Gameplay::Common
 
 namespace Gameplay::Menu {
 
 /// Escape in the menu asks whether to quit: a small panel with Quit and Stay. Quit (a
-/// click, or Enter) closes the game the way closing its window does, so everything is
-/// kept; Stay or a second Escape closes the panel. While a game-services panel is
-/// open, Escape closes that panel instead.
+/// click, or Enter, which finds the focus on it) closes the game the way closing its window does, so
+/// everything is kept; Stay or a second Escape closes the panel. While a game-services panel is open, Escape
+/// closes that panel instead.
 class QuitConfirm : public Engine::Component {
 public:
     void Start() override;
@@ -37,7 +38,8 @@ public:
 
 private:
     Common::GameServicesPanel* _services = nullptr;
-    bool _servicesShown = false; ///< at the end of the last frame: its Escape is not ours
+    Common::SettingsPanel* _settings = nullptr;
+    bool _servicesShown = false; ///< a panel was open at the end of the last frame: its Escape is not ours
     int _quitListener = 0;
     int _stayListener = 0;
 };

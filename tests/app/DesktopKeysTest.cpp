@@ -3,7 +3,12 @@
 #include "FlowRun.h"
 
 #include "ui/GameServicesPanel.h"
+#include "ui/MenuKeys.h"
 #include "ui/QuitConfirm.h"
+#include "ui/SettingsPanel.h"
+#include "engine/PlayerOptions.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/ui/Label.h"
 
 #include <SDL.h>
 
@@ -102,11 +107,99 @@ TEST(DesktopKeys, EscapeInTheMenuClosesAServicesPanelThenAsksWhetherToQuit) {
     EXPECT_FALSE(confirm->IsShown());
     EXPECT_TRUE(run.Game().Frame()) << "staying keeps the game running";
 
+    auto* keys = run.Scene().FindObjectOfType<Gameplay::Common::MenuKeys>();
+    ASSERT_NE(keys, nullptr);
+    PushKey(SDL_SCANCODE_ESCAPE);
+    run.Frames(2);
+    EXPECT_EQ(keys->Focused(), confirm->quit) << "the panel takes the focus on its first button";
+    PushKey(SDL_SCANCODE_RIGHT);
+    run.Frames(2);
+    EXPECT_EQ(keys->Focused(), confirm->stay);
+    PushKey(SDL_SCANCODE_RETURN);
+    run.Frames(2);
+    EXPECT_FALSE(confirm->IsShown()) << "Enter pressed the focused Stay";
+
     PushKey(SDL_SCANCODE_ESCAPE);
     run.Frames(2);
     PushKey(SDL_SCANCODE_RETURN);
     run.Frame();
     EXPECT_FALSE(run.Game().Frame()) << "Enter quits as closing the window does";
+}
+
+TEST(DesktopKeys, ArrowsAndEnterOpenALevelFromTheMenu) {
+    FlowRun run("Menu", std::nullopt, "arrows");
+    run.Frames(3);
+    auto* keys = run.Scene().FindObjectOfType<Gameplay::Common::MenuKeys>();
+    ASSERT_NE(keys, nullptr);
+    EXPECT_EQ(keys->Focused(), nullptr) << "the menu waits for a key before showing a focus";
+    PushKey(SDL_SCANCODE_DOWN);
+    run.Frames(2);
+    ASSERT_NE(keys->Focused(), nullptr);
+    auto* menu = run.Scene().FindObjectOfType<Gameplay::Menu::MenuPanel>();
+    Engine::Button* first = menu->ActiveItems().front()->_button;
+    for (int i = 0; i < 4 && keys->Focused() != first; ++i) {
+        PushKey(SDL_SCANCODE_DOWN);
+        run.Frames(2);
+    }
+    ASSERT_EQ(keys->Focused(), first) << "down from the top row reaches the first level";
+    PushKey(SDL_SCANCODE_RETURN);
+    EXPECT_GT(run.UntilScene("Game"), 0);
+    EXPECT_EQ(run.Level(), 1);
+}
+
+TEST(DesktopKeys, TheTitlesOkHasTheFocusFromTheStart) {
+    FlowRun title("Title", std::nullopt, "title");
+    title.Frames(3);
+    PushKey(SDL_SCANCODE_RETURN);
+    EXPECT_GT(title.UntilScene("Menu"), 0);
+}
+
+TEST(DesktopKeys, SettingsChangeVolumesAtOnceAndTheirEscapeIsTheirOwn) {
+    FlowRun run("Menu", std::nullopt, "settings");
+    run.Frames(3);
+    auto* settings = run.Scene().FindObjectOfType<Gameplay::Common::SettingsPanel>(true);
+    auto* opener = run.Scene().FindObjectOfType<Gameplay::Common::SettingsButton>();
+    auto* confirm = run.Scene().FindObjectOfType<Gameplay::Menu::QuitConfirm>(true);
+    ASSERT_TRUE(settings && opener && confirm);
+    opener->Open();
+    run.Frame();
+    ASSERT_TRUE(settings->IsShown());
+    settings->musicDown->Click();
+    settings->musicDown->Click();
+    settings->scaleUp->Click();
+    for (int i = 0; i < 9; ++i)
+        settings->soundUp->Click(); // already at the top: stays at 100
+    run.Frames(2);
+    EXPECT_EQ(Engine::PlayerOptions::Get().musicVolume, 80);
+    EXPECT_EQ(Engine::PlayerOptions::Get().soundVolume, 100);
+    EXPECT_EQ(Engine::PlayerOptions::Get().uiScale, 110);
+    EXPECT_FLOAT_EQ(Engine::AudioSource::GroupVolume(true), 0.8f) << "music is heard at the new volume";
+    EXPECT_EQ(settings->musicValue->Text(), "80 %");
+
+    settings->helpOpen->Click();
+    PushKey(SDL_SCANCODE_ESCAPE);
+    run.Frames(2);
+    EXPECT_TRUE(settings->IsShown()) << "the first Escape closes the help";
+    EXPECT_FALSE(settings->help->ActiveSelf());
+    PushKey(SDL_SCANCODE_ESCAPE);
+    run.Frames(2);
+    EXPECT_FALSE(settings->IsShown());
+    EXPECT_FALSE(confirm->IsShown()) << "closing the settings does not ask to quit";
+}
+
+TEST(DesktopKeys, SettingsFromThePauseBarPauseTheLevelAndStayPausedWhenClosed) {
+    FlowRun run("Game", 1, "pausebar");
+    run.Frames(3);
+    auto* settings = run.Scene().FindObjectOfType<Gameplay::Common::SettingsPanel>(true);
+    auto* opener = run.Scene().FindObjectOfType<Gameplay::Common::SettingsButton>();
+    ASSERT_TRUE(settings && opener);
+    opener->Open();
+    run.Frame();
+    EXPECT_TRUE(Paused());
+    PushKey(SDL_SCANCODE_ESCAPE);
+    run.Frames(2);
+    EXPECT_FALSE(settings->IsShown());
+    EXPECT_TRUE(Paused()) << "that Escape was the panel's, not the pause button's";
 }
 
 } // namespace
