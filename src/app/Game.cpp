@@ -31,6 +31,7 @@
 #include "tween/Manager.h"
 
 #include <iostream>
+#include <optional>
 
 namespace App {
 namespace {
@@ -223,8 +224,11 @@ bool Game::Frame() {
           static_cast<long long>(_framesRun) == *_options.frames));
     if (DrawsEveryFrame() || shotDue) {
         Render();
-        if (shotDue && !_backend->SaveScreenshot(_options.screenshot))
-            _screenshotFailed = true; // logged; the run still ends with an error
+        if (shotDue) {
+            _screenshotTaken = true;
+            if (!_backend->SaveScreenshot(_options.screenshot))
+                _screenshotFailed = true; // logged; the run still ends with an error
+        }
         _backend->Present();
     }
 
@@ -239,6 +243,13 @@ bool Game::Frame() {
     if (_options.frames && static_cast<long long>(_framesRun) >= *_options.frames)
         _quit = true;
     return !_quit;
+}
+
+bool Game::ShootNow() {
+    _screenshotTaken = true;
+    if (!DrawsEveryFrame())
+        Render(); // this frame was not drawn
+    return _backend->SaveScreenshot(_options.screenshot);
 }
 
 int Game::Run() {
@@ -257,9 +268,22 @@ int Game::Main(const GameOptions& options) {
             return 2; // nothing could be saved: refuse to play rather than lose the progress
         }
         Ecs::DebugSystems::SetProfiling(options.profile);
-        Game game(options);
-        if (!options.replay.empty())
-            Replay::Load(options.replay).AttachTo(game);
+        std::optional<Replay> replay;
+        GameOptions opened = options;
+        if (!options.replay.empty()) {
+            replay = Replay::Load(options.replay);
+            // A solution names its level: played without --level it opens there rather than
+            // sitting on the start screen; with another --level it still plays, as asked.
+            if (!opened.level && opened.scene.empty())
+                opened.level = replay->Level();
+            else if (replay->Level() && opened.level && *opened.level != *replay->Level())
+                Engine::Log::Warning(options.replay + " was recorded on level " +
+                                     std::to_string(*replay->Level()) + "; playing it on level " +
+                                     std::to_string(*opened.level));
+        }
+        Game game(opened);
+        if (replay)
+            replay->AttachTo(game);
         if (!options.plan.empty())
             SolutionPlan::Load(options.plan).AttachTo(game);
         Replay recording;
@@ -276,8 +300,9 @@ int Game::Main(const GameOptions& options) {
             std::cerr << "roach-relay: recorded " << recording.Events().size() << " events in "
                       << options.record << "\n";
         }
-        if (!options.screenshot.empty() && !options.frames &&
-            !game.Platform().SaveScreenshot(options.screenshot)) // closed by hand: shoot the last frame
+        // Closed by hand, or ended by --report before the frame asked for: the last frame
+        // is the picture, so the run never claims a screenshot it did not write.
+        if (!options.screenshot.empty() && !game.ScreenshotTaken() && !game.ShootNow())
             code = 1;
         if (report && !report->Write(options.report) && code == 0)
             code = 1;

@@ -57,6 +57,11 @@ public:
     bool Frame();
     /// Ends the run after the current frame.
     void Quit() { _quit = true; }
+    /// The --screenshot was saved (or tried) at its frame.
+    bool ScreenshotTaken() const { return _screenshotTaken; }
+    /// Draws the current frame if it was not drawn and saves it as the --screenshot.
+    /// Returns false (logged) when it cannot be written.
+    bool ShootNow();
 
     SceneManager& Scenes() { return *_scenes; }
     Backend& Platform() { return *_backend; }
@@ -103,6 +108,7 @@ private:
     std::uint64_t _framesDrawn = 0;
     std::vector<Engine::Scene*> _active; ///< this frame's scenes, refilled without allocating
     bool _quit = false;
+    bool _screenshotTaken = false;
     bool _screenshotFailed = false;
     bool _displayDirty = false;
     unsigned _optionsRevision = 0;

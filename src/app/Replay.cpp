@@ -65,6 +65,11 @@ Replay Replay::Load(const std::filesystem::path& file) {
     if (events == doc.end() || !events->is_array())
         throw Engine::ContentError(src + ": missing \"events\" list");
     Replay replay;
+    if (auto level = doc.find("level"); level != doc.end()) {
+        if (!level->is_number_integer() || level->get<long long>() < 1 || level->get<long long>() > 1000)
+            throw Engine::ContentError(src + ": \"level\" must be a level number from 1 to 1000");
+        replay._level = static_cast<int>(level->get<long long>());
+    }
     for (std::size_t i = 0; i < events->size(); ++i) {
         const nlohmann::json& e = (*events)[i];
         std::string where = src + ": events[" + std::to_string(i) + "]";

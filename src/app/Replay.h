@@ -38,6 +38,8 @@ public:
     /// Feeds each event into Engine::Input at the start of its frame.
     void AttachTo(Game& game);
     const std::vector<Event>& Events() const { return *_events; }
+    /// The level it was recorded on (its "level" note), if the file says.
+    std::optional<int> Level() const { return _level; }
 
     /// Notes, at the start of every frame, the key and pointer edges the player made,
     /// so that playing the result back (same seed, fixed 1/60 s frames) repeats the run.
@@ -49,6 +51,7 @@ public:
 
 private:
     std::shared_ptr<std::vector<Event>> _events = std::make_shared<std::vector<Event>>();
+    std::optional<int> _level;
 };
 
 } // namespace App

@@ -150,3 +150,20 @@ TEST(Flow, ALevelFlagOutsideTheListExitsWithTwo) {
     EXPECT_NE(testing::internal::GetCapturedStderr().find("--level: level 999 is not in the level list"),
               std::string::npos);
 }
+
+TEST(Flow, ASolutionPlaysOnItsOwnLevelAndAnEarlyEndStillWritesTheScreenshot) {
+    // Played as a player would from the command line: no --level, the file names it; the
+    // win ends the run long before --frames, yet the picture asked for is written.
+    App::GameOptions o = FlowTest::Options("", std::nullopt, "solution-shot");
+    o.replay = (std::filesystem::path(ROACH_SOURCE_DIR) / "content/solutions/level-01.json").string();
+    const auto dir = std::filesystem::path(o.dataDir);
+    o.report = (dir / "report.json").string();
+    o.screenshot = (dir / "end.png").string();
+    o.frames = 3000;
+    ASSERT_EQ(App::Game::Main(o), 0);
+    EXPECT_TRUE(std::filesystem::exists(o.screenshot));
+    std::ifstream in(o.report);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find(R"("level":1)"), std::string::npos) << text;
+    EXPECT_NE(text.find(R"("outcome":"win")"), std::string::npos) << text;
+}
