@@ -234,6 +234,96 @@ def pantry_run(L):
     L.win(23)
 
 
+def oven(L, x, y=0.0, on=3.0, off=3.0, start="Off", weapon_id=4):
+    return L.prefab("Oven", x, y, fields={"DamageWithPauses": {
+        "durationOn": on, "durationOff": off, "startState": start, "weaponId": weapon_id}})
+
+
+def knives(L, x, y, every=2.0, first=0.5, speed=5.0, life=3.0, direction=(-1, 0), weapon_id=3):
+    return L.prefab("KnifeThrower", x, y, fields={"KnifeController": {
+        "spawnTime": every, "firstKnifeDelay": first, "speed": speed, "lifetime": life,
+        "direction": list(direction)}})
+
+
+def warm_oven(L):
+    room(L)
+    oven(L, 8)
+    L.win(14)
+
+
+def hot_and_cold(L):
+    room(L)
+    oven(L, 8, on=2.5, off=2.5, start="On")
+    L.win(14)
+
+
+def high_knives(L):
+    room(L)
+    L.fork(5, -1.0)
+    knives(L, 17.5, 1.25, every=1.0, first=0.2, speed=6, life=3.2)
+    L.win(15)
+
+
+def flying_knives(L):
+    room(L)
+    knives(L, 18.2, 0.35, every=3.0, first=0.5, speed=5, life=4.0)
+    L.win(15)
+
+
+def oven_steps(L):
+    room(L)
+    oven(L, 7, on=2, off=4, start="Off")
+    L.block(10, 0, 12, 1.7)
+    oven(L, 15, on=2, off=4, start="Off")
+    L.win(20)
+
+
+def knife_lift(L):
+    floors(L, (L.left, 6), (8, L.right))
+    pit(L, 6, 8)
+    L.block(8, 0, L.right, 4.5)
+    walls(L)
+    lift(L, 7, -0.09 + 4.6, -4.6)
+    knives(L, 17.5, 4.85, every=2.5, first=1.0, speed=5, life=1.8)
+    L.hero(1)
+    L.win(13, 4.5)
+
+
+def oven_door(L):
+    room(L)
+    oven(L, 6, on=2, off=3, start="Off")
+    door = L.door(12, 0, 3, "door")
+    L.block(11.7, 3, 12.3, L.top)
+    L.lever(9.5, 0, [door])
+    L.win(16)
+
+
+def tv_dinner(L):
+    room(L, hero=2)
+    L.prefab("AdvertObject", -2.5, 0)
+    oven(L, 9, on=2.5, off=2.5, start="Off")
+    L.fork(13, -1.0)
+    L.win(17)
+
+
+def bakers_two(L):
+    room(L)
+    oven(L, 7, on=3, off=3, start="Off")
+    knives(L, 18.2, 0.35, every=4.0, first=2.6, speed=5, life=3.0)
+    L.win(14)
+
+
+def bakery_finale(L):
+    floors(L, (L.left, 10), (12, L.right))
+    pit(L, 10, 12)
+    L.block(12, 0, L.right, 4.5)
+    walls(L)
+    oven(L, 5, on=2, off=4, start="Off")
+    lift(L, 11, -0.09 + 4.6, -4.6, wait=2.0)
+    L.hero(1)
+    L.win(17, 4.5)
+
+
 def jump_at(x, member=1, hold=0.4):
     return [{"until": f"x > {x}"}, {"send": [member, "Jump"]}, {"wait": hold}, {"send": [member, "home"]}]
 
@@ -340,4 +430,47 @@ LEVELS = [
      "plan": [{"send": [0, "Right"]}, {"until": "x > 2.4"}, {"send": [0, "home"]}, {"send": [1, "Activate"]},
               {"wait": 1.0}, {"send": [1, "home"]}, {"wait": 1.0}, {"send": [0, "Right"]}, {"until": "x > 6.6"},
               {"send": [0, "home"]}, {"until": "x > 10.6"}, {"send": [0, "Right"]}] + jump_at(14.3, member=2)},
+    {"name": "Warm Oven", "template": "Level21", "theme": "bakery", "crew": 2,
+     "disabled": ["Crouch", "Activate"], "bounds": {"left": -4, "right": 18},
+     "build": warm_oven,
+     "plan": [{"send": [0, "Right"]}] + jump_at(5.2)},
+    {"name": "Hot and Cold", "template": "Level22", "theme": "bakery", "crew": 2,
+     "disabled": ["Crouch", "Activate"], "bounds": {"left": -4, "right": 18},
+     "build": hot_and_cold,
+     "plan": [{"wait": 1.3}, {"send": [0, "Right"]}] + jump_at(5.2)},
+    {"name": "Keep Your Head Down", "template": "Level23", "theme": "bakery", "crew": 2,
+     "disabled": ["Crouch", "Activate"], "bounds": {"left": -4, "right": 19},
+     "build": high_knives,
+     "plan": [{"send": [0, "Right"]}] + jump_at(2.2) + [{"send": [1, [2.5, -50.5]]}]},
+    {"name": "Flying Knives", "template": "Level24", "theme": "bakery", "crew": 2,
+     "disabled": ["Crouch", "Activate"], "bounds": {"left": -4, "right": 19},
+     "build": flying_knives,
+     "plan": [{"send": [0, "Right"]}] + jump_at(5.8)},
+    {"name": "Oven Steps", "template": "Level25", "theme": "bakery", "crew": 2,
+     "disabled": ["Crouch", "Activate"], "bounds": {"left": -4, "right": 24},
+     "build": oven_steps,
+     "plan": [{"send": [0, "Right"]}] + jump_at(4.2) + jump_at(12.2)},
+    {"name": "Knives on the Shelf", "template": "Level26", "theme": "bakery", "crew": 2,
+     "disabled": ["Jump", "Crouch", "Activate"], "bounds": {"left": -4, "right": 19, "top": 9},
+     "build": knife_lift,
+     "plan": [{"wait": 1.4}, {"send": [0, "Right"]}, {"until": "x > 6.3"}, {"send": [0, "home"]},
+              {"until": "y > 4.5"}, {"at": 8.0}, {"send": [1, "Right"]}]},
+    {"name": "Oven Door", "template": "Level27", "theme": "bakery", "crew": 3,
+     "disabled": ["Crouch"], "bounds": {"left": -4, "right": 20},
+     "build": oven_door,
+     "plan": [{"send": [0, "Right"]}] + jump_at(3.2) + [{"until": "x > 8.8"}, {"send": [0, "home"]},
+              {"send": [2, "Activate"]}, {"wait": 1.0}, {"send": [2, "home"]}, {"send": [0, "Right"]}]},
+    {"name": "TV Dinner", "template": "Level28", "theme": "bakery", "crew": 2,
+     "disabled": ["Crouch", "Activate"], "bounds": {"left": -4, "right": 21},
+     "build": tv_dinner,
+     "plan": [{"send": [0, "Right"]}] + jump_at(6.2) + jump_at(10.6)},
+    {"name": "Baker's Two", "template": "Level29", "theme": "bakery", "crew": 2,
+     "disabled": ["Crouch", "Activate"], "bounds": {"left": -4, "right": 20},
+     "build": bakers_two,
+     "plan": [{"send": [0, "Right"]}] + jump_at(4.2)},
+    {"name": "Bakery Finale", "template": "Level30", "theme": "bakery", "crew": 3,
+     "disabled": ["Crouch", "Activate"], "bounds": {"left": -4, "right": 25, "top": 9},
+     "build": bakery_finale,
+     "plan": [{"send": [0, "Right"]}] + jump_at(2.2) + [{"until": "x > 9.3"}, {"send": [0, "home"]},
+              {"until": "y > 4.5"}, {"wait": 0.8}, {"send": [2, "Right"]}]},
 ]
