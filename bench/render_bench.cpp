@@ -77,7 +77,8 @@ void BuildLevel(Scene& scene) {
     for (int i = 0; i < 3; ++i, ++sprites)
         Place(scene, "crew_crawl1.svg", ui0 + Vector2{2 + i * 3.0f, 1.3f}, 2, UiLayer);
     for (int i = 0; i < 90 - 9; ++i, ++sprites)
-        Place(scene, "crew_idle.svg", {(i * 71 % 400) / 10.0f, 8 + (i % 5)}, 3); // decorative swarm
+        Place(scene, "crew_idle.svg", {(i * 71 % 400) / 10.0f, 8.0f + static_cast<float>(i % 5)},
+              3); // decorative swarm
     (void)sprites;
 }
 

@@ -2,7 +2,8 @@
 
 // Counts every heap allocation made while `counting` is set: through the address
 // sanitizer's hooks when it is on, else through a replaced operator new. Defines the
-// replacement operators: include it from exactly one file of a test program.
+// replacement operators: include it from exactly one file of a test program, and from
+// any other file of that program with ROACH_ALLOCATION_COUNTER_SHARED defined first.
 
 #include <atomic>
 #include <cstdlib>
@@ -31,6 +32,7 @@ inline bool InstallHooks() {
 }
 } // namespace AllocationCounter
 #else
+#if !defined(ROACH_ALLOCATION_COUNTER_SHARED)
 void* operator new(std::size_t size) {
     if (AllocationCounter::counting)
         ++AllocationCounter::allocations;
@@ -44,6 +46,7 @@ void operator delete(void* p) noexcept {
 void operator delete(void* p, std::size_t) noexcept {
     std::free(p);
 }
+#endif
 namespace AllocationCounter {
 inline bool InstallHooks() {
     return true;

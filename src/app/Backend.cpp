@@ -242,7 +242,7 @@ void Backend::OnWindowEvent(int event, int data1, int data2) {
     case SDL_WINDOWEVENT_FOCUS_LOST:
     case SDL_WINDOWEVENT_MINIMIZED:
         _focusLost = true;
-        Engine::Input::Reset(); // keys held while focus leaves never see their release
+        Engine::Input::LoseFocus(); // keys held while focus leaves never see their release
         // Silence without touching the player's saved music and sound switches.
         Engine::AudioDevice::SetMuted(true);
         break;

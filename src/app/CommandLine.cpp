@@ -23,6 +23,9 @@ int RunCommandLine(int argc, char** argv, const std::function<int(const GameOpti
     app.add_option("--scene", o.scene, "Scene to start in (default: the start screen)");
     app.add_option("--level", o.level, "Level number handed to the game scene")->check(CLI::Range(1, 1000));
     app.add_option("--data-dir", o.dataDir, "Folder for saves instead of the user data dir");
+    app.add_option("--content-dir", o.contentDir,
+                   "Folder of the game's content (default: next to the program or in its install prefix)")
+        ->check(CLI::ExistingDirectory);
     app.add_option("--seed", o.seed, "Seed of every random source");
     app.add_option("--replay", o.replay, "Timed taps to play back (JSON)")->check(CLI::ExistingFile);
     app.add_option("--plan", o.plan,

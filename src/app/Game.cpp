@@ -43,6 +43,10 @@ Game::Game(const GameOptions& options) : _options(options) {
     Engine::Log::SetVerbose(options.verbose);
     if (!options.dataDir.empty())
         Engine::Paths::SetDataDir(options.dataDir);
+    if (!options.contentDir.empty()) {
+        Engine::Paths::SetContentDir(options.contentDir);
+        Engine::Settings::Reset(); // read again from the content asked for
+    }
     if (!options.cacheDir.empty())
         Engine::RasterCache::SetDir(options.cacheDir);
     Engine::Time::Reset();

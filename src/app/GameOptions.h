@@ -15,6 +15,7 @@ struct GameOptions {
     std::string scene;                        ///< scene name to start in; empty for the first of the list
     std::optional<int> level;                 ///< level number handed to the game scene
     std::string dataDir;
+    std::string contentDir; ///< --content-dir; empty: found next to the program
     std::uint32_t seed = 1;
     bool verbose = false;
     std::string replay; ///< timed-input file for headless runs

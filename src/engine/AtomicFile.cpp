@@ -61,9 +61,12 @@ bool WriteAll(int fd, std::string_view bytes, int& err) {
     return true;
 }
 
-/// Creates `path` holding `bytes`, synced to disk. Returns an error text or "".
+/// Creates `path` (a temp name of ours) holding `bytes`, synced to disk. Returns an error
+/// text or "". Whatever had the name goes first and the file is made new: a FIFO left
+/// there would block the open, a symlink would send the bytes elsewhere.
 std::string WriteSynced(const std::filesystem::path& path, std::string_view bytes) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    ::unlink(path.c_str());
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
         return Describe("cannot create", path, errno);
     int err = 0;

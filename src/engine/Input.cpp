@@ -46,6 +46,7 @@ void ApplyRelease(bool& held, bool& up, bool& release) {
 } // namespace
 
 void Input::BeginFrame() {
+    _focusLost = false;
     _s.down.fill(false);
     _s.up.fill(false);
     _s.pointerDown = _s.pointerUp = false;
@@ -74,6 +75,12 @@ void Input::MovePointer(Vector2 position) {
 
 void Input::Reset() {
     _s = State{};
+    _focusLost = false;
+}
+
+void Input::LoseFocus() {
+    _s = State{};
+    _focusLost = true;
 }
 
 } // namespace Engine

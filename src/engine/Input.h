@@ -78,6 +78,8 @@ public:
     static bool PointerHeld() { return _s.pointerHeld; }
     static bool PointerUp() { return _s.pointerUp; }
     static Vector2 PointerPosition() { return _s.pointerPosition; }
+    /// The window lost focus or was minimised this frame (a level pauses itself).
+    static bool FocusLost() { return _focusLost; }
 
     // Backend side ------------------------------------------------------------
     /// Clears the this-frame edges and applies the releases held back from the last
@@ -88,11 +90,14 @@ public:
     static void MovePointer(Vector2 position);
     /// Releases everything (focus lost, tests).
     static void Reset();
+    /// Focus left the window: releases everything and sets FocusLost() for this frame.
+    static void LoseFocus();
 
 private:
     static constexpr int Index(Key k) { return static_cast<int>(k); }
     using State = detail::InputState;
     static inline State _s{};
+    static inline bool _focusLost = false;
 };
 
 } // namespace Engine

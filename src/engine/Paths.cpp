@@ -19,14 +19,65 @@ std::filesystem::path& DataOverride() {
     static std::filesystem::path dir;
     return dir;
 }
+
+#ifndef ROACH_DATA_FROM_BIN
+#define ROACH_DATA_FROM_BIN "../share/roach-relay"
+#endif
+
+/// The folder of the running program; empty when it cannot be told.
+const std::filesystem::path& ProgramDir() {
+    static const std::filesystem::path dir = [] {
+        std::error_code ec;
+        std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+        if (!ec)
+            return exe.parent_path();
+        std::filesystem::path base;
+        if (char* p = SDL_GetBasePath()) {
+            base = p;
+            SDL_free(p);
+        }
+        return base;
+    }();
+    return dir;
+}
+
 } // namespace
+
+std::filesystem::path Paths::ProgramFolder(const std::filesystem::path& programDir, std::string_view name) {
+    if (programDir.empty())
+        return {};
+    std::error_code ec;
+    for (const std::filesystem::path& dir :
+         {programDir / name, (programDir / ROACH_DATA_FROM_BIN / name).lexically_normal()})
+        if (std::filesystem::is_directory(dir, ec))
+            return dir;
+    return {};
+}
 
 std::filesystem::path Paths::ContentDir() {
     if (!ContentOverride().empty())
         return ContentOverride();
     if (const char* env = std::getenv("ROACH_CONTENT_DIR"); env && *env)
         return env;
-    return std::filesystem::path(ROACH_SOURCE_DIR) / "content";
+    static const std::filesystem::path found = [] {
+        std::filesystem::path dir = ProgramFolder(ProgramDir(), "content");
+        return dir.empty() ? std::filesystem::path(ROACH_SOURCE_DIR) / "content" : dir;
+    }();
+    return found;
+}
+
+std::filesystem::path Paths::AudioDir() {
+    if (const char* env = std::getenv("ROACH_AUDIO_DIR"); env && *env)
+        return env;
+    static const std::filesystem::path found = [] {
+        std::filesystem::path dir = ProgramFolder(ProgramDir(), "audio");
+#ifdef ROACH_AUDIO_DIR
+        return dir.empty() ? std::filesystem::path(ROACH_AUDIO_DIR) : dir;
+#else
+        return dir.empty() ? ContentDir() / "audio" : dir;
+#endif
+    }();
+    return found;
 }
 
 void Paths::SetContentDir(std::filesystem::path dir) {

@@ -9,7 +9,9 @@ namespace {
 
 constexpr auto RetryDelay = std::chrono::seconds(1);
 
-enum class Attempt { Ok, Missing, Damaged };
+/// Unreadable: the bytes never arrived (no permission, not a regular file, an I/O error);
+/// Damaged: they did and do not decode.
+enum class Attempt { Ok, Missing, Unreadable, Damaged };
 
 Attempt TryLoad(const std::filesystem::path& file, const Internal::PreferencesLimits& limits,
                 Internal::PreferenceMap& out, std::string& reason) {
@@ -18,7 +20,7 @@ Attempt TryLoad(const std::filesystem::path& file, const Internal::PreferencesLi
     case ReadStatus::Missing:
         return Attempt::Missing;
     case ReadStatus::Failed:
-        return Attempt::Damaged;
+        return Attempt::Unreadable;
     case ReadStatus::Ok:
         break;
     }
@@ -49,20 +51,22 @@ std::filesystem::path PreferencesStore::PreviousFile() const {
 }
 
 void PreferencesStore::Load() {
-    // Returns whether the damaged file is out of the way (or we may not touch it).
-    auto setAside = [this](const std::filesystem::path& file, const std::string& reason) {
+    // Puts a file that cannot serve out of the way (or leaves it, when we may not touch it).
+    auto setAside = [this](const std::filesystem::path& file, Attempt attempt, const std::string& reason) {
+        std::string problem = "Preferences file " + file.string() +
+                              (attempt == Attempt::Unreadable ? " cannot be read (" : " is damaged (") +
+                              reason + ")";
         if (_options.readOnly) {
-            Log::Warning("Preferences file " + file.string() + " is damaged (" + reason + ")");
+            Log::Warning(problem);
             return;
         }
         std::string error;
         std::filesystem::path moved = MoveAside(file, error);
         if (!moved.empty()) {
-            Log::Warning("Preferences file " + file.string() + " is damaged (" + reason + "); kept as " +
-                         moved.string());
+            Log::Warning(problem + "; kept as " + moved.string());
         } else {
-            Log::Error("Preferences file " + file.string() + " is damaged (" + reason +
-                       ") and could not be kept aside (" + error + "); progress will not be saved this run");
+            Log::Error(problem + " and could not be kept aside (" + error +
+                       "); progress will not be saved this run");
             _writeBlocked = true;
         }
     };
@@ -75,8 +79,8 @@ void PreferencesStore::Load() {
         ReplaceEntries(std::move(entries));
         return;
     }
-    if (current == Attempt::Damaged)
-        setAside(_file, reason);
+    if (current == Attempt::Damaged || current == Attempt::Unreadable)
+        setAside(_file, current, reason);
 
     std::filesystem::path previous = PreviousFile();
     Attempt before = TryLoad(previous, Limits(), entries, reason);
@@ -86,8 +90,8 @@ void PreferencesStore::Load() {
         Log::Warning("Preferences: loaded the previous generation " + previous.string());
         return;
     }
-    if (before == Attempt::Damaged)
-        setAside(previous, reason);
+    if (before == Attempt::Damaged || before == Attempt::Unreadable)
+        setAside(previous, before, reason);
     _origin = current == Attempt::Missing && before == Attempt::Missing ? PreferencesOrigin::NewFile
                                                                         : PreferencesOrigin::EmptyAfterDamage;
     if (_origin == PreferencesOrigin::EmptyAfterDamage)

@@ -20,11 +20,19 @@ SettingsState& State() {
     return s;
 }
 
+/// Like every content file, the settings carry the version of their format.
+std::unique_ptr<nlohmann::json> Read(const std::filesystem::path& file) {
+    auto root = std::make_unique<nlohmann::json>(ReadJsonFile(file));
+    if (!root->is_object() || !root->contains("version") || (*root)["version"] != 1)
+        throw ContentError(file.string() + ": expected an object with \"version\": 1");
+    return root;
+}
+
 const nlohmann::json& Root() {
     SettingsState& s = State();
     if (!s.root) {
         auto file = Paths::ContentDir() / "settings.json";
-        s.root = std::make_unique<nlohmann::json>(ReadJsonFile(file));
+        s.root = Read(file);
         s.source = file.string();
     }
     return *s.root;
@@ -111,7 +119,7 @@ bool Settings::Bool(std::string_view path) {
 }
 
 void Settings::LoadFrom(const std::filesystem::path& file) {
-    State().root = std::make_unique<nlohmann::json>(ReadJsonFile(file));
+    State().root = Read(file);
     State().source = file.string();
 }
 

@@ -34,8 +34,9 @@ Parsed Parse(std::vector<std::string> args) {
 } // namespace
 
 TEST(CommandLine, GoodFlagsReachTheGame) {
-    Parsed p = Parse({"--headless", "--frames", "120", "--screenshot", "s.png", "--scene", "Sandbox",
-                      "--level", "3", "--data-dir", "/tmp/x", "--seed", "7", "--pads"});
+    Parsed p =
+        Parse({"--headless", "--frames", "120", "--screenshot", "s.png", "--scene", "Sandbox", "--level", "3",
+               "--data-dir", "/tmp/x", "--seed", "7", "--pads", "--content-dir", "content"});
     ASSERT_EQ(p.code, 0);
     ASSERT_TRUE(p.played);
     EXPECT_TRUE(p.options.headless);
@@ -46,6 +47,7 @@ TEST(CommandLine, GoodFlagsReachTheGame) {
     EXPECT_EQ(p.options.dataDir, "/tmp/x");
     EXPECT_EQ(p.options.seed, 7u);
     EXPECT_TRUE(p.options.pads);
+    EXPECT_EQ(p.options.contentDir, "content");
 }
 
 TEST(CommandLine, BadFlagValuesExitWithTwoAndDoNotPlay) {
@@ -56,6 +58,7 @@ TEST(CommandLine, BadFlagValuesExitWithTwoAndDoNotPlay) {
         {"--level", "0"},
         {"--seed", "-1"},
         {"--no-such-flag"},
+        {"--content-dir", "/no/such/folder"},
         {"--screenshot-frame", "5"},
         {"--screenshot", "a.png", "--frames", "10", "--screenshot-frame", "11"},
         {"--replay", "/no/such/file.json"},

@@ -183,6 +183,28 @@ TEST(SpecialFiles, FifosAndDevicesAreRefusedWithoutBlocking) {
     }
 }
 
+// Saving over a FIFO or a symlink left at the temp name neither blocks nor writes through it.
+TEST(SpecialFiles, AFifoOrSymlinkAtTheTempNameDoesNotBlockOrRedirectASave) {
+    ScratchDir dir;
+    auto file = dir / "preferences.dat", temp = dir / "preferences.dat.tmp", elsewhere = dir / "elsewhere";
+    ASSERT_EQ(::mkfifo(temp.c_str(), 0600), 0);
+    auto saving = std::async(std::launch::async, [&] { return WriteFileAtomically(file, "one").error; });
+    if (saving.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+        ADD_FAILURE() << "the save blocked on a FIFO";
+        int fd = ::open(temp.c_str(), O_RDONLY | O_NONBLOCK);
+        if (fd >= 0)
+            ::close(fd);
+    }
+    EXPECT_EQ(saving.get(), "");
+    EXPECT_EQ(ReadTextFile(file), "one");
+
+    ScratchDir::Write(elsewhere, "untouched");
+    std::filesystem::create_symlink(elsewhere, temp);
+    EXPECT_EQ(WriteFileAtomically(file, "two").error, "");
+    EXPECT_EQ(ReadTextFile(file), "two");
+    EXPECT_EQ(ReadTextFile(elsewhere), "untouched");
+}
+
 TEST(SvgFiles, EntityDeclarationsAreRefusedBeforeTheXmlLibrary) {
     const char* bomb = R"(<?xml version="1.0"?><!DOCTYPE svg [<!ENTITY a "&b;"><!ENTITY b "&a;">]>
         <svg xmlns="http://www.w3.org/2000/svg" width="10" height="10"><text>&a;</text></svg>)";

@@ -309,3 +309,12 @@ TEST_F(PreferencesStoreTest, DiskFullOrFailingAtWriteFsyncOrRenameKeepsThePrevio
         }
     }
 }
+
+TEST_F(PreferencesStoreTest, AFileThatCannotBeReadIsNotCalledDamaged) {
+    std::filesystem::create_directories(File()); // a folder where the store should be
+    Engine::Log::Capture log;
+    PreferencesStore store(File(), {.readOnly = true});
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "preferences.dat cannot be read (")) << "names the cause";
+    EXPECT_FALSE(log.Contains(LogLevel::Warning, "damaged"));
+    EXPECT_TRUE(std::filesystem::is_directory(File())) << "read-only: left where it is";
+}

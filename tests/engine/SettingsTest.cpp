@@ -1,5 +1,8 @@
 #include "engine/JsonFile.h"
+#include "engine/Paths.h"
 #include "engine/Settings.h"
+
+#include "ScratchDir.h"
 
 #include <gtest/gtest.h>
 
@@ -38,7 +41,7 @@ TEST(Settings, RangedWholeNumbersNameThePathAndTheRange) {
     for (const char* width : {"0", "2000000000", "18446744073709551615", "1280.5", "\"wide\""}) {
         {
             std::FILE* f = std::fopen(file.c_str(), "w");
-            std::fprintf(f, "{\"display\": {\"logicalWidth\": %s}}", width);
+            std::fprintf(f, "{\"version\": 1, \"display\": {\"logicalWidth\": %s}}", width);
             std::fclose(f);
         }
         Engine::Settings::LoadFrom(file);
@@ -52,4 +55,33 @@ TEST(Settings, RangedWholeNumbersNameThePathAndTheRange) {
         }
     }
     Engine::Settings::Reset();
+}
+
+TEST(Settings, TheFileCarriesItsVersion) {
+    ScratchDir dir;
+    for (const char* text : {R"({"display": {}})", R"({"version": 2, "display": {}})", R"([1])"}) {
+        ScratchDir::Write(dir / "settings.json", text);
+        try {
+            Engine::Settings::LoadFrom(dir / "settings.json");
+            ADD_FAILURE() << "accepted " << text;
+        } catch (const ContentError& e) {
+            EXPECT_NE(std::string(e.what()).find("settings.json: expected an object with \"version\": 1"),
+                      std::string::npos)
+                << e.what();
+        }
+    }
+    Engine::Settings::Reset();
+}
+
+// A built game finds its folders next to it, an installed one in its prefix's data dir.
+TEST(Paths, ProgramFoldersAreFoundNextToTheProgramOrInTheInstallPrefix) {
+    ScratchDir root;
+    std::filesystem::create_directories(root / "build/content");
+    std::filesystem::create_directories(root / "prefix/bin");
+    std::filesystem::create_directories(root / "prefix/share/roach-relay/audio");
+    EXPECT_EQ(Engine::Paths::ProgramFolder(root / "build", "content"), root / "build/content");
+    EXPECT_EQ(Engine::Paths::ProgramFolder(root / "prefix/bin", "audio"),
+              (root / "prefix/share/roach-relay/audio").lexically_normal());
+    EXPECT_EQ(Engine::Paths::ProgramFolder(root / "prefix/bin", "content"), std::filesystem::path());
+    EXPECT_EQ(Engine::Paths::ProgramFolder({}, "content"), std::filesystem::path());
 }

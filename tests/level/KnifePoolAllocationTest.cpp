@@ -1,8 +1,9 @@
 // Throwing a knife from a warm pool must make no scene object and touch no heap. Counts
-// every allocation made inside the measured calls, through the address sanitizer's hooks
-// when it is on, else through a replaced operator new (which this program then uses for
-// everything).
+// every allocation made inside the measured calls.
 
+// The crew's allocation test of this program defines the counting operators.
+#define ROACH_ALLOCATION_COUNTER_SHARED
+#include "AllocationCounter.h"
 #include "HazardKit.h"
 
 #include "level/KnifeInstaller.h"
@@ -10,50 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <vector>
-
-namespace {
-std::atomic<bool> counting{false};
-std::atomic<long> allocations{0};
-} // namespace
-
-#if defined(__SANITIZE_ADDRESS__)
-extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*,
-                                                                             std::size_t),
-                                                         void (*free_hook)(const volatile void*));
-namespace {
-void OnMalloc(const volatile void*, std::size_t) {
-    if (counting)
-        ++allocations;
-}
-void OnFree(const volatile void*) {}
-bool InstallHooks() {
-    return __sanitizer_install_malloc_and_free_hooks(OnMalloc, OnFree) != 0;
-}
-} // namespace
-#else
-void* operator new(std::size_t size) {
-    if (counting)
-        ++allocations;
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-namespace {
-bool InstallHooks() {
-    return true;
-}
-} // namespace
-#endif
 
 namespace {
 
@@ -64,6 +22,10 @@ int ObjectCount(Engine::Scene& scene) {
 }
 
 } // namespace
+
+using AllocationCounter::allocations;
+using AllocationCounter::counting;
+using AllocationCounter::InstallHooks;
 
 TEST(KnifePoolMemory, SpawningAndUnspawningAWarmPoolAllocatesNothing) {
     ASSERT_TRUE(InstallHooks());

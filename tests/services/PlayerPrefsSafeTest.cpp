@@ -165,13 +165,13 @@ TEST(PlayerPrefsSafeSettings, BadSecretsNameTheSettingButNotTheValue) {
         const char* json;
         const char* setting;
     } cases[] = {
-        {R"({"save":{"SecretKey":"1234567x","RgbKey":"0102030405060708","RgbIv":"0807060504030201"}})",
+        {R"({"version":1,"save":{"SecretKey":"1234567x","RgbKey":"0102030405060708","RgbIv":"0807060504030201"}})",
          "save.SecretKey"},
-        {R"({"save":{"SecretKey":"12345678","RgbKey":"01020304050607","RgbIv":"0807060504030201"}})",
+        {R"({"version":1,"save":{"SecretKey":"12345678","RgbKey":"01020304050607","RgbIv":"0807060504030201"}})",
          "save.RgbKey"},
-        {R"({"save":{"SecretKey":"12345678","RgbKey":"0102030405060708","RgbIv":"08070605040302zz"}})",
+        {R"({"version":1,"save":{"SecretKey":"12345678","RgbKey":"0102030405060708","RgbIv":"08070605040302zz"}})",
          "save.RgbIv"},
-        {R"({"save":{"SecretKey":"12345678","RgbKey":"0102030405060708"}})", "save.RgbIv"},
+        {R"({"version":1,"save":{"SecretKey":"12345678","RgbKey":"0102030405060708"}})", "save.RgbIv"},
     };
     for (const Case& c : cases) {
         ScratchDir::Write(dir / "settings.json", c.json);

@@ -28,16 +28,6 @@ ClipCache& Cache() {
     return *cache;
 }
 
-std::filesystem::path DefaultAudioDir() {
-    if (const char* env = std::getenv("ROACH_AUDIO_DIR"); env && *env)
-        return env;
-#ifdef ROACH_AUDIO_DIR
-    return ROACH_AUDIO_DIR;
-#else
-    return Paths::ContentDir() / "audio";
-#endif
-}
-
 constexpr std::size_t MaxWavBytes = 64u << 20;
 
 } // namespace
@@ -96,7 +86,7 @@ std::shared_ptr<const AudioClip> AudioClip::FromSamples(std::string name, std::v
 
 std::filesystem::path AudioClip::AudioDir() {
     auto& cache = Cache();
-    return cache.dir.empty() ? DefaultAudioDir() : cache.dir;
+    return cache.dir.empty() ? Paths::AudioDir() : cache.dir;
 }
 
 void AudioClip::SetAudioDir(std::filesystem::path dir) {

@@ -33,7 +33,7 @@ public:
     /// first request and kept for the run. Throws ContentError naming the file when the
     /// name leaves the folder (absolute, or with ".."), or the file is missing or unreadable.
     static std::shared_ptr<const AudioClip> Load(const std::string& name);
-    /// Where Load looks: $ROACH_AUDIO_DIR, else the build's generated sounds.
+    /// Where Load looks: the folder set here, else Paths::AudioDir().
     static std::filesystem::path AudioDir();
     static void SetAudioDir(std::filesystem::path dir);
     /// Forgets the loaded clips (sources keep the ones they hold).

@@ -3,6 +3,8 @@
 #include "engine/Component.h"
 #include "engine/Math.h"
 
+#include <vector>
+
 namespace Engine {
 
 /// The root of a screen-space UI: everything below its object with a RectTransform is
@@ -13,6 +15,15 @@ namespace Engine {
 /// A canvas below another canvas's object is a canvas of its own with its own order.
 class Canvas : public Component {
 public:
+    Canvas();
+    ~Canvas() override;
+    Canvas(const Canvas&) = delete;
+    Canvas& operator=(const Canvas&) = delete;
+
+    /// Every canvas that exists, in creation order (main thread only): the UI finds its
+    /// canvases here each frame instead of casting every component of the scenes.
+    static const std::vector<Canvas*>& All();
+
     static constexpr float ReferenceWidth = 1280;
     static constexpr float ReferenceHeight = 720;
 

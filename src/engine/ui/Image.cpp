@@ -6,6 +6,8 @@
 #include "engine/render/SpriteField.h"
 #include "engine/ui/Button.h"
 
+#include <cmath>
+
 namespace Engine {
 namespace {
 
@@ -82,10 +84,24 @@ void Image::DrawUi(const UiDrawContext& ctx, const Rect& rect, float alpha) {
         SDL_RenderFillRectF(ctx.device, &dst);
         return;
     }
+    SDL_FRect dst = ctx.ToPixels(PictureRect(rect));
+    // Edges on whole pixels and the art rasterised at that size: a 1:1 copy, which the
+    // software renderer makes without resampling or a temporary surface.
+    int x0 = static_cast<int>(std::lround(dst.x)), x1 = static_cast<int>(std::lround(dst.x + dst.w));
+    int y0 = static_cast<int>(std::lround(dst.y)), y1 = static_cast<int>(std::lround(dst.y + dst.h));
+    if (x1 > x0 && y1 > y0) {
+        if (SDL_Texture* exact =
+                ctx.renderer->DeviceTextureSized(*s.GetTexture(), x1 - x0, y1 - y0, false, false)) {
+            SDL_SetTextureColorMod(exact, sdl.r, sdl.g, sdl.b);
+            SDL_SetTextureAlphaMod(exact, sdl.a);
+            SDL_Rect to{x0, y0, x1 - x0, y1 - y0};
+            SDL_RenderCopy(ctx.device, exact, nullptr, &to);
+            return;
+        }
+    }
     SDL_Texture* texture = ctx.renderer->DeviceTexture(*s.GetTexture());
     if (!texture)
         return;
-    SDL_FRect dst = ctx.ToPixels(PictureRect(rect));
     // The device texture is shared with sprite renderers: set the tint every time.
     SDL_SetTextureColorMod(texture, sdl.r, sdl.g, sdl.b);
     SDL_SetTextureAlphaMod(texture, sdl.a);

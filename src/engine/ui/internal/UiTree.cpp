@@ -40,12 +40,15 @@ void Canvases(const std::vector<Scene*>& scenes, std::vector<Canvas*>& out) {
     // Kept between calls (main thread only), so a frame's scan allocates nothing.
     static std::vector<Entry> found;
     found.clear();
-    for (std::size_t i = 0; i < scenes.size(); ++i) {
-        if (!scenes[i])
+    for (Canvas* canvas : Canvas::All()) {
+        if (!Live(*canvas))
             continue;
-        for (Component* c : scenes[i]->AllComponents())
-            if (auto* canvas = dynamic_cast<Canvas*>(c); canvas && Live(*canvas))
+        const Scene* home = &canvas->gameObject().scene();
+        for (std::size_t i = 0; i < scenes.size(); ++i)
+            if (scenes[i] == home) {
                 found.push_back({canvas, i});
+                break;
+            }
     }
     // Few canvases, mostly in order already: an insertion sort is stable and, unlike
     // std::stable_sort, needs no buffer.

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "engine/Component.h"
+
+#include <vector>
+
+namespace Engine {
+class Button;
+class GameObject;
+class RectTransform;
+} // namespace Engine
+
+namespace Gameplay::Common {
+
+/// Buttons by keyboard: the arrows move a visible focus ring to the nearest button in
+/// that direction, Enter presses the focused one. Only the topmost layer of buttons
+/// takes part (the canvas with the highest sort order that has a button to press), so
+/// an open panel keeps the focus inside itself; a panel that opens over the screen
+/// takes the focus on its first button, and when it closes the focus starts afresh.
+class MenuKeys : public Engine::Component {
+public:
+    void Start() override;
+    void Update() override;
+    void LateUpdate() override;
+
+    Engine::Button* Focused() const { return _focused; }
+
+    // Content.
+    /// Canvases below this sort order are left alone (the game scene's own buttons, whose
+    /// arrows belong to the crew).
+    int minSortOrder = 0;
+    /// Focus the first button at once (a screen with one thing to do, like the title).
+    bool focusFirst = false;
+
+private:
+    /// The topmost layer's pressable buttons, top row first, left to right; its order in `layer`.
+    std::vector<Engine::Button*> Candidates(int& layer) const;
+    Engine::Button* Nearest(const std::vector<Engine::Button*>& buttons, float dx, float dy) const;
+    void ShowRing();
+
+    Engine::Button* _focused = nullptr;
+    int _layer = 0;
+    bool _started = false;
+    Engine::GameObject* _ring = nullptr;
+    Engine::RectTransform* _ringRect = nullptr;
+};
+
+} // namespace Gameplay::Common
