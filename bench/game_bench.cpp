@@ -55,6 +55,15 @@ void BM_PlaygroundFrameDrawn(benchmark::State& state) {
 }
 BENCHMARK(BM_PlaygroundFrameDrawn)->Unit(benchmark::kMicrosecond);
 
+// A level as it plays headless, undrawn, after the warm-up (its opening falls, the crew
+// settles); compare with BM_LevelStep of physics_bench, the bare physics of a level-sized world.
+void BM_LevelFrame(benchmark::State& state) {
+    App::GameOptions o = Headless("", false);
+    o.level = static_cast<int>(state.range(0));
+    RunFrames(state, o);
+}
+BENCHMARK(BM_LevelFrame)->DenseRange(1, 6);
+
 // From nothing to the end of the first frame of the Sandbox (scene build included),
 // the art rasterised afresh (range 0) or read back from the on-disk cache (range 1).
 void BM_SandboxColdStart(benchmark::State& state) {

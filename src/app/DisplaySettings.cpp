@@ -22,6 +22,14 @@ int ReadInt(const nlohmann::json& doc, const char* key, int lo, int hi, int fall
     return static_cast<int>(n);
 }
 
+bool ReadBool(const nlohmann::json& doc, const char* key, bool fallback) {
+    if (!doc.contains(key))
+        return fallback;
+    if (!doc.at(key).is_boolean())
+        throw Engine::ContentError(std::string(key) + ": expected true or false");
+    return doc.at(key).get<bool>();
+}
+
 DisplaySettings FromJson(const nlohmann::json& doc) {
     if (!doc.is_object())
         throw Engine::ContentError("expected an object");
@@ -33,11 +41,11 @@ DisplaySettings FromJson(const nlohmann::json& doc) {
     read.y = ReadInt(doc, "y", -MaxWindowSide, MaxWindowSide, 0);
     read.width = ReadInt(doc, "width", MinWindowWidth, MaxWindowSide, read.width);
     read.height = ReadInt(doc, "height", MinWindowHeight, MaxWindowSide, read.height);
-    if (doc.contains("fullscreen")) {
-        if (!doc.at("fullscreen").is_boolean())
-            throw Engine::ContentError("fullscreen: expected true or false");
-        read.fullscreen = doc.at("fullscreen").get<bool>();
-    }
+    read.fullscreen = ReadBool(doc, "fullscreen", read.fullscreen);
+    read.musicVolume = ReadInt(doc, "musicVolume", 0, 100, read.musicVolume);
+    read.soundVolume = ReadInt(doc, "soundVolume", 0, 100, read.soundVolume);
+    read.uiScale = ReadInt(doc, "uiScale", 100, 150, read.uiScale);
+    read.reduceMotion = ReadBool(doc, "reduceMotion", read.reduceMotion);
     return read;
 }
 
@@ -84,6 +92,10 @@ std::string DisplaySettings::Save(const std::filesystem::path& path) const {
     doc["width"] = width;
     doc["height"] = height;
     doc["fullscreen"] = fullscreen;
+    doc["musicVolume"] = musicVolume;
+    doc["soundVolume"] = soundVolume;
+    doc["uiScale"] = uiScale;
+    doc["reduceMotion"] = reduceMotion;
     return Engine::WriteFileAtomically(path, doc.dump(2) + "\n").error;
 }
 

@@ -14,6 +14,11 @@ struct DisplaySettings {
     int width = 1280;
     int height = 720;
     bool fullscreen = false;
+    // The player's settings kept beside the window (absent in older files: the defaults).
+    int musicVolume = 100; ///< percent
+    int soundVolume = 100; ///< percent
+    int uiScale = 100;     ///< percent, 100..150
+    bool reduceMotion = false;
 
     /// Reads `path`. A missing file gives the defaults silently; a damaged one gives the
     /// defaults, is kept aside as "*.broken-<time>", and `warning` says what was wrong.

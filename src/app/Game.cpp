@@ -11,7 +11,9 @@
 #include "engine/LaunchOptions.h"
 #include "engine/Log.h"
 #include "engine/Paths.h"
+#include "engine/PlayerOptions.h"
 #include "engine/PreferencesStore.h"
+#include "engine/audio/AudioSource.h"
 #include "di/DiContainer.h"
 #include "ecs/DebugSystems.h"
 #include "engine/Scene.h"
@@ -58,13 +60,19 @@ Game::Game(const GameOptions& options) : _options(options) {
     b.logicalWidth = Engine::Settings::Int("display.logicalWidth", 16, 8192);
     b.logicalHeight = Engine::Settings::Int("display.logicalHeight", 16, 8192);
     b.title = Engine::Settings::String("display.title");
-    if (!options.headless) {
+    {
+        // Headless keeps the player's settings (a screenshot at their UI scale) but not the window.
         std::string warning;
-        b.window = DisplaySettings::Load(Engine::Paths::DataDir() / "display.json", warning);
+        DisplaySettings saved = DisplaySettings::Load(Engine::Paths::DataDir() / "display.json", warning);
         if (!warning.empty())
             Engine::Log::Warning(warning);
-        if (options.fullscreen)
-            b.window.fullscreen = *options.fullscreen;
+        if (!options.headless) {
+            b.window = saved;
+            if (options.fullscreen)
+                b.window.fullscreen = *options.fullscreen;
+        }
+        Engine::PlayerOptions::Set(
+            {saved.musicVolume, saved.soundVolume, saved.uiScale, saved.reduceMotion, b.window.fullscreen});
     }
     _preferences = std::make_unique<Engine::PreferencesStore>();
     _tweens = std::make_unique<Tween::Manager>();
@@ -132,8 +140,33 @@ void Game::SaveDisplaySettings() {
         return;
     _displayDirty = false;
     auto path = Engine::Paths::DataDir() / "display.json";
-    if (std::string error = _backend->Window().Save(path); !error.empty())
+    DisplaySettings kept = _backend->Window();
+    const Engine::PlayerOptions& o = Engine::PlayerOptions::Get();
+    kept.musicVolume = o.musicVolume;
+    kept.soundVolume = o.soundVolume;
+    kept.uiScale = o.uiScale;
+    kept.reduceMotion = o.reduceMotion;
+    if (std::string error = kept.Save(path); !error.empty())
         Engine::Log::Warning("cannot keep the window settings in " + path.string() + ": " + error);
+}
+
+void Game::SyncPlayerOptions() {
+    Engine::PlayerOptions o = Engine::PlayerOptions::Get();
+    if (!_optionsApplied || Engine::PlayerOptions::Revision() != _optionsRevision) {
+        Engine::AudioSource::SetGroupVolumes(static_cast<float>(o.soundVolume) / 100.0f,
+                                             static_cast<float>(o.musicVolume) / 100.0f);
+        if (!_backend->Headless() && o.fullscreen != _backend->Window().fullscreen)
+            _backend->SetFullscreen(o.fullscreen);
+        if (_optionsApplied)
+            _displayDirty = true;
+        _optionsApplied = true;
+    }
+    // F11, Alt+Enter, or a full screen the desktop refused: the setting follows the window.
+    if (!_backend->Headless() && o.fullscreen != _backend->Window().fullscreen) {
+        o.fullscreen = _backend->Window().fullscreen;
+        Engine::PlayerOptions::Set(o);
+    }
+    _optionsRevision = Engine::PlayerOptions::Revision();
 }
 
 void Game::Render() {
@@ -159,6 +192,7 @@ bool Game::Frame() {
         _quit = true;
     if (Engine::Input::GetKeyDown(Engine::Key::F11)) // a key of the input layer, so replays can press it
         _backend->SetFullscreen(!_backend->Window().fullscreen);
+    SyncPlayerOptions();
     if (_backend->TakeWindowChanged())
         _displayDirty = true;
     if (_backend->FocusLost())

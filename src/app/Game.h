@@ -86,6 +86,8 @@ private:
     bool DrawsEveryFrame() const;
     /// Keeps the window's size, place and full-screen state for the next run.
     void SaveDisplaySettings();
+    /// Applies what the settings panel changed (volumes, full screen) and follows F11.
+    void SyncPlayerOptions();
 
     GameOptions _options;
     Di::InstallerRegistry _installers;
@@ -103,6 +105,8 @@ private:
     bool _quit = false;
     bool _screenshotFailed = false;
     bool _displayDirty = false;
+    unsigned _optionsRevision = 0;
+    bool _optionsApplied = false;
     std::vector<std::function<void(std::uint64_t)>> _frameEndHooks;
     std::vector<std::function<void(std::uint64_t)>> _frameStartHooks;
 };

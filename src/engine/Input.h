@@ -59,7 +59,8 @@ struct InputState {
 
 /// Pointer and keyboard state of the current frame. The backend feeds it between
 /// frames; everything else reads it. Pointer positions are in logical screen pixels,
-/// origin at the bottom-left, y up (the cameras' screen space).
+/// origin at the bottom-left, y up (the cameras' screen space). One of the runtime's few
+/// process-wide services (Time, Input, Log, Settings, Paths).
 ///
 /// A press lasts at least one frame: a key or pointer that goes down and up again
 /// between two frames (a quick click, a touchpad tap, a replay event pair in one frame)

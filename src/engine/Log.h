@@ -16,7 +16,8 @@ struct LogEntry {
 };
 
 /// The engine's log. Messages go to stderr (info only when verbose) and to
-/// every active capture. Main thread only.
+/// every active capture. Main thread only. One of the runtime's few process-wide
+/// services (Time, Input, Log, Settings, Paths).
 class Log {
 public:
     static void Info(std::string_view message);

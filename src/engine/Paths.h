@@ -6,7 +6,8 @@
 
 namespace Engine {
 
-/// Where the game reads content and keeps the player's files.
+/// Where the game reads content and keeps the player's files. One of the runtime's few
+/// process-wide services (Time, Input, Log, Settings, Paths).
 class Paths {
 public:
     /// The content folder: --content-dir (SetContentDir), else $ROACH_CONTENT_DIR, else

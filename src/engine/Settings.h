@@ -10,7 +10,8 @@ namespace Engine {
 
 /// content/settings.json: values the game fixes at build time (persisted-format
 /// secrets, service ids, physics layers...). Read once; a missing file or a
-/// missing key is an error that names the key. Main thread only.
+/// missing key is an error that names the key. Main thread only. One of the runtime's
+/// few process-wide services (Time, Input, Log, Settings, Paths).
 class Settings {
 public:
     /// Dotted path into the settings object: "physics.queriesHitTriggers".

@@ -19,6 +19,7 @@ struct TimeState {
 /// The frame clock. The frame loop advances it once per frame; everything reads
 /// it. Seconds throughout. Scaled values are multiplied by TimeScale (pause sets
 /// it to 0); unscaled values are for what must run while paused.
+/// One of the runtime's few process-wide services (Time, Input, Log, Settings, Paths).
 class Time {
 public:
     static float DeltaTime() { return _state.deltaTime; } ///< scaled frame time

@@ -17,6 +17,8 @@ void SoundService::Construct(Engine::IPreferences& preferences) {
 }
 
 void SoundService::Awake() {
+    if (_bgSource)
+        _bgSource->SetMusic(true); // heard at the player's music volume
     if (_preferences) {
         MusicEnabled = _preferences->GetInt(MusicEnabledKey, 1) == 1;
         SoundEnabled = _preferences->GetInt(SoundEnabledKey, 1) == 1;

@@ -135,18 +135,20 @@ void GameServicesPanel::ClearRows() {
     _rowObjects.clear();
 }
 
-void GameServicesPanel::AddRow(const Row& row, int index, int columns, int perColumn) {
+void GameServicesPanel::AddRow(const Row& row, int index, int columns, int perColumn, float scale) {
     Engine::Scene& scene = gameObject().scene();
     Engine::GameObject& go = scene.CreateGameObject("Row " + std::to_string(index + 1), &rows->transform());
     auto& rt = go.AddComponent<Engine::RectTransform>();
     int column = index / perColumn, line = index % perColumn;
-    float share = 1.0f / static_cast<float>(columns);
-    rt.SetAnchors({share * column, 1}, {share * (column + 1), 1});
+    // One column (a short list) sits in the middle, not spread over the whole board.
+    float inset = columns == 1 ? 0.12f : 0;
+    float share = (1 - 2 * inset) / static_cast<float>(columns);
+    rt.SetAnchors({inset + share * column, 1}, {inset + share * (column + 1), 1});
     rt.SetPivot({0.5f, 1});
-    rt.SetSizeDelta({-24, rowHeight});
-    rt.SetAnchoredPosition({0, -line * rowHeight});
+    rt.SetSizeDelta({-24, rowHeight * scale});
+    rt.SetAnchoredPosition({0, -line * rowHeight * scale});
     auto& name = go.AddComponent<Engine::Label>();
-    name.SetFontSize(fontSize);
+    name.SetFontSize(fontSize * scale);
     name.SetColor(openColor);
     name.SetAlignment(Engine::TextAlignX::Left, Engine::TextAlignY::Middle);
     name.SetText(row.title);
@@ -156,7 +158,7 @@ void GameServicesPanel::AddRow(const Row& row, int index, int columns, int perCo
     vrt.SetAnchors({0, 0}, {1, 1});
     vrt.SetSizeDelta({0, 0});
     auto& value = valueObject.AddComponent<Engine::Label>();
-    value.SetFontSize(fontSize);
+    value.SetFontSize(fontSize * scale);
     value.SetColor(row.done ? doneColor : openColor);
     value.SetAlignment(Engine::TextAlignX::Right, Engine::TextAlignY::Middle);
     value.SetText(row.value);
@@ -179,9 +181,10 @@ void GameServicesPanel::Show(const GameServicesScreen& screen) {
         }
     }
     int columns = achievements ? 2 : 1;
+    float scale = achievements ? 1 : 1.5f; // two boards: bigger lines
     int perColumn = std::max(1, static_cast<int>((list.size() + columns - 1) / columns));
     for (std::size_t i = 0; i < list.size(); ++i)
-        AddRow(list[i], static_cast<int>(i), columns, perColumn);
+        AddRow(list[i], static_cast<int>(i), columns, perColumn, scale);
     panel->SetActive(true);
 }
 

@@ -56,7 +56,7 @@ public:
 
 private:
     void ClearRows();
-    void AddRow(const Row& row, int index, int columns, int perColumn);
+    void AddRow(const Row& row, int index, int columns, int perColumn, float scale);
 
     Varnel::Social::LocalGameServices* _client = nullptr;
     int _screenListener = 0;

@@ -6,6 +6,8 @@
 #include "engine/Time.h"
 #include "scenes/SceneLoader.h"
 #include "ui/GameMenu.h"
+#include "engine/Scene.h"
+#include "ui/SettingsPanel.h"
 
 namespace Gameplay::Game::View {
 
@@ -18,8 +20,12 @@ void PauseKeys::Update() {
         menu = gameObject().GetComponent<GameMenu>();
     if (!menu || (_loader && _loader->IsLoading()))
         return;
+    if (!_settings)
+        _settings = gameObject().scene().FindObjectOfType<Common::SettingsPanel>(true);
     const bool paused = Engine::Time::TimeScale() <= 0;
-    if (Engine::Input::GetKeyDown(Engine::Key::Escape) || (Engine::Input::FocusLost() && !paused))
+    const bool escape = Engine::Input::GetKeyDown(Engine::Key::Escape) &&
+                        !(_settings && (_settings->IsShown() || _settings->HadEscape()));
+    if (escape || (Engine::Input::FocusLost() && !paused))
         menu->OnPauseClick();
 }
 

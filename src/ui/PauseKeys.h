@@ -5,7 +5,8 @@
 
 namespace Gameplay::Common {
 class SceneLoader;
-}
+class SettingsPanel;
+} // namespace Gameplay::Common
 
 namespace Gameplay::Game::View {
 
@@ -25,6 +26,7 @@ public:
 
 private:
     Common::SceneLoader* _loader = nullptr;
+    Common::SettingsPanel* _settings = nullptr; ///< its Escape closes it, not the pause
 };
 
 } // namespace Gameplay::Game::View

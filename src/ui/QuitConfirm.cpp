@@ -6,6 +6,7 @@
 #include "engine/Scene.h"
 #include "engine/ui/Button.h"
 #include "ui/GameServicesPanel.h"
+#include "ui/SettingsPanel.h"
 
 #include <SDL.h>
 
@@ -13,6 +14,7 @@ namespace Gameplay::Menu {
 
 void QuitConfirm::Start() {
     _services = gameObject().scene().FindObjectOfType<Common::GameServicesPanel>(true);
+    _settings = gameObject().scene().FindObjectOfType<Common::SettingsPanel>(true);
     if (quit)
         _quitListener = quit->OnClick.AddListener([] { Quit(); });
     if (stay)
@@ -54,12 +56,13 @@ void QuitConfirm::Update() {
             Hide();
         return; // Enter presses the focused button (MenuKeys), Quit at first
     }
-    if (escape && !_servicesShown && !(_services && _services->IsShown()))
+    if (escape && !_servicesShown && !(_services && _services->IsShown()) &&
+        !(_settings && _settings->IsShown()))
         Show();
 }
 
 void QuitConfirm::LateUpdate() {
-    _servicesShown = _services && _services->IsShown();
+    _servicesShown = (_services && _services->IsShown()) || (_settings && _settings->IsShown());
 }
 
 ROACH_REGISTER_COMPONENT(QuitConfirm, [](QuitConfirm& q, Engine::FieldReader& r) {

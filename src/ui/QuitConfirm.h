@@ -9,7 +9,8 @@ class GameObject;
 
 namespace Gameplay::Common {
 class GameServicesPanel;
-}
+class SettingsPanel;
+} // namespace Gameplay::Common
 
 namespace Gameplay::Menu {
 
@@ -37,7 +38,8 @@ public:
 
 private:
     Common::GameServicesPanel* _services = nullptr;
-    bool _servicesShown = false; ///< at the end of the last frame: its Escape is not ours
+    Common::SettingsPanel* _settings = nullptr;
+    bool _servicesShown = false; ///< a panel was open at the end of the last frame: its Escape is not ours
     int _quitListener = 0;
     int _stayListener = 0;
 };

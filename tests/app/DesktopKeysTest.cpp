@@ -5,6 +5,10 @@
 #include "ui/GameServicesPanel.h"
 #include "ui/MenuKeys.h"
 #include "ui/QuitConfirm.h"
+#include "ui/SettingsPanel.h"
+#include "engine/PlayerOptions.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/ui/Label.h"
 
 #include <SDL.h>
 
@@ -148,6 +152,69 @@ TEST(DesktopKeys, TheTitlesOkHasTheFocusFromTheStart) {
     title.Frames(3);
     PushKey(SDL_SCANCODE_RETURN);
     EXPECT_GT(title.UntilScene("Menu"), 0);
+}
+
+TEST(DesktopKeys, SettingsChangeVolumesAtOnceAndTheirEscapeIsTheirOwn) {
+    FlowRun run("Menu", std::nullopt, "settings");
+    run.Frames(3);
+    auto* settings = run.Scene().FindObjectOfType<Gameplay::Common::SettingsPanel>(true);
+    auto* opener = run.Scene().FindObjectOfType<Gameplay::Common::SettingsButton>();
+    auto* confirm = run.Scene().FindObjectOfType<Gameplay::Menu::QuitConfirm>(true);
+    ASSERT_TRUE(settings && opener && confirm);
+    opener->Open();
+    run.Frame();
+    ASSERT_TRUE(settings->IsShown());
+    settings->musicDown->Click();
+    settings->musicDown->Click();
+    settings->scaleUp->Click();
+    for (int i = 0; i < 9; ++i)
+        settings->soundUp->Click(); // already at the top: stays at 100
+    run.Frames(2);
+    EXPECT_EQ(Engine::PlayerOptions::Get().musicVolume, 80);
+    EXPECT_EQ(Engine::PlayerOptions::Get().soundVolume, 100);
+    EXPECT_EQ(Engine::PlayerOptions::Get().uiScale, 110);
+    EXPECT_FLOAT_EQ(Engine::AudioSource::GroupVolume(true), 0.8f) << "music is heard at the new volume";
+    EXPECT_EQ(settings->musicValue->Text(), "80 %");
+
+    settings->helpOpen->Click();
+    PushKey(SDL_SCANCODE_ESCAPE);
+    run.Frames(2);
+    EXPECT_TRUE(settings->IsShown()) << "the first Escape closes the help";
+    EXPECT_FALSE(settings->help->ActiveSelf());
+    PushKey(SDL_SCANCODE_ESCAPE);
+    run.Frames(2);
+    EXPECT_FALSE(settings->IsShown());
+    EXPECT_FALSE(confirm->IsShown()) << "closing the settings does not ask to quit";
+}
+
+TEST(DesktopKeys, SettingsFromThePauseBarPauseTheLevelAndStayPausedWhenClosed) {
+    FlowRun run("Game", 1, "pausebar");
+    run.Frames(3);
+    auto* settings = run.Scene().FindObjectOfType<Gameplay::Common::SettingsPanel>(true);
+    auto* opener = run.Scene().FindObjectOfType<Gameplay::Common::SettingsButton>();
+    ASSERT_TRUE(settings && opener);
+    opener->Open();
+    run.Frame();
+    EXPECT_TRUE(Paused());
+    PushKey(SDL_SCANCODE_ESCAPE);
+    run.Frames(2);
+    EXPECT_FALSE(settings->IsShown());
+    EXPECT_TRUE(Paused()) << "that Escape was the panel's, not the pause button's";
+}
+
+TEST(DesktopKeys, ReduceMotionChangesScenesWithAFadeInsteadOfTheSwarm) {
+    FlowRun run("Game", 1, "motion");
+    run.Frames(3);
+    Engine::PlayerOptions o = Engine::PlayerOptions::Get();
+    o.reduceMotion = true;
+    Engine::PlayerOptions::Set(o);
+    run.Loader().LoadScene(Gameplay::Common::Level::Menu, 0);
+    ASSERT_TRUE(run.Until([&] { return run.Loader().IsLoaded(); }, 300));
+    run.Frames(10);
+    EXPECT_FALSE(run.Swarm()._tarakans->ActiveSelf()) << "the swarm stays home";
+    EXPECT_TRUE(run.Swarm().IsRunning()) << "the fade covers the change";
+    EXPECT_GT(run.UntilScene("Menu"), 0);
+    EXPECT_TRUE(run.Until([&] { return !run.Swarm().IsRunning(); }, 120)) << "and ends soon after";
 }
 
 } // namespace

@@ -46,6 +46,10 @@ TEST_F(DisplaySettingsTest, SavedWindowComesBackAsItWas) {
     s.width = 1600;
     s.height = 900;
     s.fullscreen = true;
+    s.musicVolume = 35;
+    s.soundVolume = 0;
+    s.uiScale = 150;
+    s.reduceMotion = true;
     ASSERT_EQ(s.Save(File()), "");
     std::string warning;
     EXPECT_EQ(App::DisplaySettings::Load(File(), warning), s);
@@ -56,6 +60,18 @@ TEST_F(DisplaySettingsTest, SavedWindowComesBackAsItWas) {
     EXPECT_FALSE(App::DisplaySettings::Load(File(), warning).positioned);
 }
 
+TEST_F(DisplaySettingsTest, AFileFromBeforeTheSettingsPanelKeepsItsWindowAndGetsDefaults) {
+    Write(R"({"version": 1, "width": 1600, "height": 900, "fullscreen": true})");
+    std::string warning;
+    App::DisplaySettings s = App::DisplaySettings::Load(File(), warning);
+    EXPECT_TRUE(warning.empty()) << warning;
+    EXPECT_EQ(s.width, 1600);
+    EXPECT_TRUE(s.fullscreen);
+    EXPECT_EQ(s.musicVolume, 100);
+    EXPECT_EQ(s.uiScale, 100);
+    EXPECT_FALSE(s.reduceMotion);
+}
+
 TEST_F(DisplaySettingsTest, DamagedFileIsKeptAsideAndNamed) {
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"{not json", "not valid JSON"},
@@ -64,6 +80,9 @@ TEST_F(DisplaySettingsTest, DamagedFileIsKeptAsideAndNamed) {
         {R"({"version": 1, "height": 1e9})", "height: expected a whole number"},
         {R"({"version": 1, "fullscreen": "yes"})", "fullscreen: expected true or false"},
         {R"({"version": 7})", "version"},
+        {R"({"version": 1, "uiScale": 300})", "uiScale: value 300 is outside 100..150"},
+        {R"({"version": 1, "musicVolume": -1})", "musicVolume: value -1 is outside"},
+        {R"({"version": 1, "reduceMotion": 1})", "reduceMotion: expected true or false"},
     };
     for (const auto& [text, expected] : cases) {
         fs::remove_all(_dir);

@@ -18,6 +18,14 @@ std::filesystem::path Write(const std::string& name, const std::string& text) {
     return path;
 }
 
+App::GameOptions HeadlessSandbox() {
+    App::GameOptions o;
+    o.headless = true;
+    o.scene = "Sandbox";
+    o.dataDir = (std::filesystem::temp_directory_path() / "roach-replay-data").string();
+    return o;
+}
+
 } // namespace
 
 TEST(Replay, BadFilesAreRefusedNamingTheEventAndField) {
@@ -73,11 +81,8 @@ TEST(Replay, AFileOfGarbageIsRefusedWithoutEchoingItsBytes) {
 TEST(Replay, DrivesTheSandboxHeroFromTheFile) {
     auto path = Write("run", R"({"version": 1, "events": [
         {"frame": 40, "key": "Right"}, {"frame": 100, "key": "Right", "down": false}]})");
-    App::GameOptions o;
-    o.headless = true;
+    App::GameOptions o = HeadlessSandbox();
     o.frames = 130;
-    o.scene = "Sandbox";
-    o.dataDir = (std::filesystem::temp_directory_path() / "roach-replay-data").string();
     App::Game game(o);
     App::Replay::Load(path).AttachTo(game);
     Engine::GameObject* hero = game.Scenes().CurrentScene()->Find("Hero");
@@ -134,16 +139,11 @@ TEST(Replay, ARecordingPlaysBackTheSameEdges) {
     EXPECT_EQ(doc["level"], 3);
 }
 
-// A press and its release in the same frame are one press: a jump, and in the pads mode a
-// pad held for a moment.
+// A press and its release in the same frame are one press: the tapped Space jumps.
 TEST(Replay, APressAndReleaseInOneFrameStillCount) {
     auto path = Write("taps", R"({"version": 1, "events": [
         {"frame": 30, "key": "Space"}, {"frame": 30, "key": "Space", "down": false}]})");
-    App::GameOptions o;
-    o.headless = true;
-    o.scene = "Sandbox";
-    o.dataDir = (std::filesystem::temp_directory_path() / "roach-replay-data").string();
-    App::Game game(o);
+    App::Game game(HeadlessSandbox());
     App::Replay::Load(path).AttachTo(game);
     Engine::GameObject* hero = game.Scenes().CurrentScene()->Find("Hero");
     ASSERT_NE(hero, nullptr);

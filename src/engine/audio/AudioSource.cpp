@@ -52,7 +52,19 @@ void AudioSource::SetClip(std::shared_ptr<const AudioClip> clip) {
 void AudioSource::SetVolume(float volume) {
     _volume = std::clamp(std::isfinite(volume) ? volume : 0.0f, 0.0f, 1.0f);
     if (Mixer::Owns(_voice))
-        Mix_Volume(_voice.channel, MixVolume(_volume));
+        Mix_Volume(_voice.channel, MixVolume(_volume * GroupVolume(_music)));
+}
+
+void AudioSource::SetMusic(bool music) {
+    _music = music;
+    SetVolume(_volume);
+}
+
+void AudioSource::SetGroupVolumes(float sound, float music) {
+    auto clamp = [](float v) { return std::clamp(std::isfinite(v) ? v : 1.0f, 0.0f, 1.0f); };
+    _soundGain = clamp(sound);
+    _musicGain = clamp(music);
+    ++_revision;
 }
 
 void AudioSource::SetLoop(bool loop) {
@@ -87,7 +99,7 @@ void AudioSource::StartVoice() {
     _started = Clock::now();
     _pausedFor = {};
     _startFrame = ::Engine::Time::FrameCount();
-    _voice = StartOnChannel(_clip, _volume, _loop);
+    _voice = StartOnChannel(_clip, _volume * GroupVolume(_music), _loop);
     _voiceLoops = _loop;
 }
 
@@ -123,7 +135,8 @@ void AudioSource::PlayOneShot(std::shared_ptr<const AudioClip> clip, float volum
         return;
     std::erase_if(_oneShots,
                   [](const Mixer::Voice& v) { return !Mixer::Owns(v) || !Mix_Playing(v.channel); });
-    Mixer::Voice voice = StartOnChannel(clip, _volume * std::max(0.0f, volumeScale), false);
+    Mixer::Voice voice =
+        StartOnChannel(clip, _volume * GroupVolume(_music) * std::max(0.0f, volumeScale), false);
     if (voice.channel >= 0)
         _oneShots.push_back(voice);
 }
@@ -169,6 +182,10 @@ void AudioSource::OnDisable() {
 }
 
 void AudioSource::Update() {
+    if (_gainRevision != _revision) {
+        _gainRevision = _revision;
+        SetVolume(_volume);
+    }
     if (_state != State::Playing || VoiceSounding())
         return;
     if (_loop && _clip)
@@ -181,6 +198,7 @@ ROACH_REGISTER_COMPONENT(AudioSource, [](AudioSource& s, FieldReader& r) {
     s.SetClip(AudioClip::Read(r, "clip", s.Clip()));
     s.SetVolume(r.Float("volume", s.Volume(), 0, 1));
     s.SetLoop(r.Bool("loop", s.Loop()));
+    s.SetMusic(r.Bool("music", s.IsMusic()));
     s.SetPlayOnAwake(r.Bool("playOnAwake", s.PlayOnAwake()));
 });
 

@@ -54,6 +54,13 @@ public:
     /// Seconds into the clip of the main sound (0 when stopped).
     float Time() const;
 
+    /// Music is heard at the player's music volume, everything else at the sound volume.
+    bool IsMusic() const { return _music; }
+    void SetMusic(bool music);
+    /// The player's two volumes (0..1, clamped), applied to every source at its next frame.
+    static void SetGroupVolumes(float sound, float music);
+    static float GroupVolume(bool music) { return music ? _musicGain : _soundGain; }
+
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;
@@ -80,6 +87,12 @@ private:
     Clock::time_point _pausedAt{};
     std::uint64_t _startFrame = 0;
     std::vector<Internal::Mixer::Voice> _oneShots;
+    bool _music = false;
+    unsigned _gainRevision = 0; ///< the group volumes last applied to the main sound
+
+    static inline float _soundGain = 1;
+    static inline float _musicGain = 1;
+    static inline unsigned _revision = 0;
 };
 
 } // namespace Engine
