@@ -5,7 +5,11 @@
 #include "engine/Transform.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/PlayerOptions.h"
+#include "engine/Scene.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "tween/Shortcuts.h"
 #include "services/SoundService.h"
 #include "tween/Manager.h"
 
@@ -38,6 +42,10 @@ void TarakansOnStart::Place(Engine::Vector2 position) {
 void TarakansOnStart::Show(float duration) {
     if (!_tarakans || !_tweens)
         return;
+    if (Engine::PlayerOptions::ReduceMotion()) {
+        ShowFade();
+        return;
+    }
     if ((!_soundService || _soundService->SoundEnabled) && _audioSource && _tarakansSound)
         _audioSource->PlayOneShot(_tarakansSound);
     _tarakans->SetActive(true);
@@ -59,8 +67,34 @@ void TarakansOnStart::Show(float duration) {
         .SetLink(LifeToken());
 }
 
+void TarakansOnStart::ShowFade() {
+    _sequence.Kill();
+    if (!_cover) {
+        Engine::GameObject& cover = gameObject().scene().CreateGameObject("Fade", &transform());
+        cover.SetLayer(gameObject().Layer());
+        auto& rect = cover.AddComponent<Engine::RectTransform>();
+        rect.SetAnchors({0, 0}, {1, 1});
+        rect.SetSizeDelta({0, 0});
+        _cover = &cover.AddComponent<Engine::Image>();
+        _cover->SetColor({0.1f, 0.05f, 0.03f, 1});
+        _cover->SetRaycastTarget(false);
+    }
+    _cover->SetAlpha(0);
+    _cover->gameObject().SetActive(true);
+    // Dark before the scene loader lets the new scene in, light again soon after.
+    _sequence = _tweens->CreateSequence();
+    _sequence.Append(Tween::Fade(*_tweens, *_cover, 1, FadeInSeconds))
+        .AppendInterval(FadeHoldSeconds)
+        .Append(Tween::Fade(*_tweens, *_cover, 0, FadeOutSeconds))
+        .AppendCallback([this] { Reset(); })
+        .SetUpdate(Tween::TimeMode::Unscaled)
+        .SetLink(LifeToken());
+}
+
 void TarakansOnStart::Reset() {
     _sequence.Kill();
+    if (_cover)
+        _cover->gameObject().SetActive(false);
     if (!_tarakans)
         return;
     _tarakans->SetActive(false);

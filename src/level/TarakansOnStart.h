@@ -10,6 +10,7 @@
 namespace Engine {
 class AudioClip;
 class AudioSource;
+class Image;
 class Transform;
 } // namespace Engine
 
@@ -46,6 +47,12 @@ public:
 
     void OnDestroy() override;
 
+    /// With reduce motion the swarm stays home and the screen fades instead: dark within
+    /// FadeInSeconds (before the scene loader's switch), light again after the hold.
+    static constexpr float FadeInSeconds = 0.3f;
+    static constexpr float FadeHoldSeconds = 0.6f;
+    static constexpr float FadeOutSeconds = 0.35f;
+
     // Content.
     Engine::GameObject* _tarakans = nullptr;
     Engine::GameObject* _targetPoint = nullptr;
@@ -55,11 +62,13 @@ public:
 private:
     Engine::Vector2 Position(Engine::GameObject& object) const;
     void Place(Engine::Vector2 position);
+    void ShowFade();
 
     Common::SoundService* _soundService = nullptr;
     Tween::Manager* _tweens = nullptr;
     Engine::Vector2 _initialPosition{};
     Tween::Sequence _sequence;
+    Engine::Image* _cover = nullptr; ///< the reduce-motion fade, made at its first use
 };
 
 } // namespace Gameplay::Game::View

@@ -1,4 +1,5 @@
 #include "ui/AnimatedButton.h"
+#include "engine/PlayerOptions.h"
 
 #include "engine/ComponentRegistry.h"
 #include "engine/GameObject.h"
@@ -35,6 +36,11 @@ void AnimatedButton::OnDestroy() {
 
 void AnimatedButton::Blink() {
     _sequence.Kill();
+    if (Engine::PlayerOptions::ReduceMotion()) {
+        if (Engine::Image* image = _image.Get())
+            image->SetSprite(_blink); // a steady highlight
+        return;
+    }
     if (!_tweens)
         return;
     _sequence = _tweens->CreateSequence()

@@ -1,4 +1,5 @@
 #include "ui/MenuButton.h"
+#include "engine/PlayerOptions.h"
 
 #include "engine/ComponentRegistry.h"
 #include "engine/GameObject.h"
@@ -61,7 +62,7 @@ void MenuButton::SetUp(const MenuItem& item) {
         break;
     case MenuButtonState::Opened:
         picture(_openedCompleted);
-        if (_tweens)
+        if (_tweens && !Engine::PlayerOptions::ReduceMotion()) // reduced: a steady highlight
             _sequence = _tweens->CreateSequence()
                             .AppendInterval(OpenAnimationInterval)
                             .AppendCallback([this] { SwapBlinkSprite(); })

@@ -77,11 +77,15 @@ void SettingsPanel::Hide() {
 void SettingsPanel::OpenHelp() {
     if (help)
         help->SetActive(true);
+    if (board)
+        board->SetActive(false);
 }
 
 void SettingsPanel::CloseHelp() {
     if (help)
         help->SetActive(false);
+    if (board)
+        board->SetActive(true);
 }
 
 void SettingsPanel::MusicDown() {
@@ -145,6 +149,7 @@ void SettingsPanel::LateUpdate() {
 ROACH_REGISTER_COMPONENT(SettingsPanel, [](SettingsPanel& p, Engine::FieldReader& r) {
     r.ObjectRef("panel", p.panel);
     r.ObjectRef("help", p.help);
+    r.ObjectRef("board", p.board);
     r.ComponentRef("musicDown", p.musicDown);
     r.ComponentRef("musicUp", p.musicUp);
     r.ComponentRef("musicValue", p.musicValue);

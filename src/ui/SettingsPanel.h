@@ -34,6 +34,7 @@ public:
     // Content.
     Engine::GameObject* panel = nullptr;
     Engine::GameObject* help = nullptr;
+    Engine::GameObject* board = nullptr; ///< the settings themselves, hidden under the help
     Engine::Button* musicDown = nullptr;
     Engine::Button* musicUp = nullptr;
     Engine::Label* musicValue = nullptr;

@@ -1,4 +1,5 @@
 #include "ui/WinPlashka.h"
+#include "engine/PlayerOptions.h"
 
 #include "engine/ComponentRegistry.h"
 #include "engine/GameObject.h"
@@ -72,7 +73,7 @@ void WinPlashka::OnShown() {
     _renderer->SetBlocksRaycasts(true);
     if (_gameObjectToHide)
         _gameObjectToHide->SetActive(true);
-    if (_timer)
+    if (_timer && !Engine::PlayerOptions::ReduceMotion())
         Tween::Fade(*_tweens, *_timer, 0, TimePulseSeconds)
             .SetLoops(Tween::Endless, Tween::LoopType::Restart);
     Blink();
@@ -80,6 +81,11 @@ void WinPlashka::OnShown() {
 
 void WinPlashka::Blink() {
     _sequence.Kill();
+    if (Engine::PlayerOptions::ReduceMotion()) {
+        if (_gameObjectToHide)
+            _gameObjectToHide->SetActive(true); // shown steadily
+        return;
+    }
     if (!_tweens)
         return;
     _sequence = _tweens->CreateSequence()

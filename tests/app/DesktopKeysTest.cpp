@@ -202,4 +202,19 @@ TEST(DesktopKeys, SettingsFromThePauseBarPauseTheLevelAndStayPausedWhenClosed) {
     EXPECT_TRUE(Paused()) << "that Escape was the panel's, not the pause button's";
 }
 
+TEST(DesktopKeys, ReduceMotionChangesScenesWithAFadeInsteadOfTheSwarm) {
+    FlowRun run("Game", 1, "motion");
+    run.Frames(3);
+    Engine::PlayerOptions o = Engine::PlayerOptions::Get();
+    o.reduceMotion = true;
+    Engine::PlayerOptions::Set(o);
+    run.Loader().LoadScene(Gameplay::Common::Level::Menu, 0);
+    ASSERT_TRUE(run.Until([&] { return run.Loader().IsLoaded(); }, 300));
+    run.Frames(10);
+    EXPECT_FALSE(run.Swarm()._tarakans->ActiveSelf()) << "the swarm stays home";
+    EXPECT_TRUE(run.Swarm().IsRunning()) << "the fade covers the change";
+    EXPECT_GT(run.UntilScene("Menu"), 0);
+    EXPECT_TRUE(run.Until([&] { return !run.Swarm().IsRunning(); }, 120)) << "and ends soon after";
+}
+
 } // namespace
