@@ -100,7 +100,12 @@ void SetEnabled(bool enabled) {
 SDL_Surface* Load(Key key) {
     if (!Enabled() || Dir().empty())
         return nullptr;
-    std::ifstream in(EntryPath(key), std::ios::binary);
+    const std::filesystem::path path = EntryPath(key);
+    // A FIFO or device under an entry's name would block the start: only plain files.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec))
+        return nullptr;
+    std::ifstream in(path, std::ios::binary);
     if (!in)
         return nullptr;
     Header h{};
