@@ -54,9 +54,10 @@ Gameplay::Game::View::CockroachButton* Pad(const Gameplay::Game::Input::Cockroac
 struct Runner {
     std::vector<SolutionPlan::Step> steps;
     std::size_t next = 0;
-    long long stepStart = 0;  ///< frame the current step began
-    long long releaseAt = -1; ///< frame to lift the pointer of the tap in flight
-    long long freeAt = 0;     ///< first frame a new tap may go down
+    long long stepStart = 0;   ///< frame the current step began
+    long long firstFrame = -1; ///< the first frame with a crew: "at" counts from it
+    long long releaseAt = -1;  ///< frame to lift the pointer of the tap in flight
+    long long freeAt = 0;      ///< first frame a new tap may go down
     Engine::Vector2 tapAt{};
     std::map<int, Engine::Vector2> home; ///< members' positions at the first frame
     bool warned = false;
@@ -85,6 +86,8 @@ struct Runner {
             warned = true;
             return;
         }
+        if (firstFrame < 0)
+            firstFrame = frame;
         const auto& members = crew->Cockroaches();
         if (home.empty())
             for (std::size_t i = 0; i < members.size(); ++i)
@@ -106,6 +109,10 @@ struct Runner {
         switch (step.kind) {
         case SolutionPlan::Step::Kind::Wait:
             if (frame - stepStart >= static_cast<long long>(step.seconds * 60.0f + 0.5f))
+                done();
+            break;
+        case SolutionPlan::Step::Kind::At:
+            if (frame - firstFrame >= static_cast<long long>(step.seconds * 60.0f + 0.5f))
                 done();
             break;
         case SolutionPlan::Step::Kind::Until: {
@@ -175,6 +182,9 @@ SolutionPlan SolutionPlan::Load(const std::filesystem::path& file) {
             step.seconds = NumberAt(*it, where + ".wait");
             if (step.seconds < 0)
                 throw ContentError(where + ".wait: expected seconds from 0");
+        } else if (auto it = s.find("at"); it != s.end()) {
+            step.kind = Step::Kind::At;
+            step.seconds = NumberAt(*it, where + ".at");
         } else if (auto it = s.find("arrive"); it != s.end()) {
             step.kind = Step::Kind::Arrive;
             if (!it->is_number_integer())

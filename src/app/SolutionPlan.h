@@ -16,6 +16,7 @@ class Game;
 ///         { "send": [0, "Right"] },           select crew member 0, send it onto the right pad
 ///         { "until": "x > 4.5" },             wait for the hero (x or y, < or >)
 ///         { "send": [1, "Jump"] }, { "wait": 0.3 },
+///         { "at": 8.2 },                      wait until 8.2 s after the level's first frame
 ///         { "send": [1, "home"] },            back where it stood at the start
 ///         { "send": [0, [1.5, -51]] },        a point in the crew's world
 ///         { "send": [0, {"pad": "Jump", "dx": 0.3}] },
@@ -27,11 +28,11 @@ class Game;
 class SolutionPlan {
 public:
     struct Step {
-        enum class Kind { Send, Wait, Until, Arrive } kind = Kind::Wait;
+        enum class Kind { Send, Wait, At, Until, Arrive } kind = Kind::Wait;
         int member = 0;
         std::string pad;           ///< Send: a pad name, "home", or empty for a point
         float x = 0, y = 0;        ///< Send: the point, or the offset from the pad; Until: the value
-        float seconds = 0;         ///< Wait
+        float seconds = 0;         ///< Wait, At
         char axis = 'x', op = '>'; ///< Until
     };
 

@@ -36,8 +36,16 @@ double Tidy(double v) {
     return r == 0 ? 0.0 : r;
 }
 
+// Whole numbers are written as such: [3, 0.5], not [3.0, 0.5].
+ojson Num(double v) {
+    double t = Tidy(v);
+    if (t == std::floor(t) && std::abs(t) < 1e9)
+        return static_cast<long long>(t);
+    return t;
+}
+
 ojson Vec(double x, double y) {
-    return ojson::array({Tidy(x), Tidy(y)});
+    return ojson::array({Num(x), Num(y)});
 }
 
 bool PlainName(const std::string& s) {
@@ -266,7 +274,7 @@ struct Importer {
                 ojson comps = ojson::array();
                 if (kind.solid)
                     comps.push_back(
-                        {{"type", "BoxCollider2D"}, {"size", Vec(w, h)}, {"friction", Tidy(kind.friction)}});
+                        {{"type", "BoxCollider2D"}, {"size", Vec(w, h)}, {"friction", Num(kind.friction)}});
                 comps.push_back({{"type", "SpriteRenderer"},
                                  {"sprite", kind.sprite},
                                  {"drawMode", "Tiled"},
@@ -315,16 +323,24 @@ struct Importer {
             placed["name"] = name;
         placed["position"] = Vec(cx, height - cy);
         if (rotation != 0)
-            placed["rotation"] = Tidy(-rotation);
+            placed["rotation"] = Num(-rotation);
 
         ojson fields = ojson::object();
         std::string pathComponent = DefaultPathComponent;
+        bool keepPosition = false;
         std::map<std::string, std::map<std::string, std::map<int, ojson>>> indexed; // key -> field -> [i]
         for (auto& [prop, value] : Properties(o, where)) {
             std::string pw = where + ", property '" + prop + "'";
             if (value.is_null())
                 continue; // an object property set to no object, a colour left unset: the prefab's own
 
+            if (prop == "prefabPosition") {
+                // The crew lives in the pads' own world: the prefab knows where, the map does not.
+                if (!value.is_boolean())
+                    Fail(pw, "expected true or false");
+                keepPosition = value.get<bool>();
+                continue;
+            }
             if (prop == "pathComponent") {
                 if (!value.is_string() || value.get<std::string>().empty())
                     Fail(pw, "expected a component type");
@@ -379,6 +395,10 @@ struct Importer {
                 if (std::string(shape) == "polygon" && !fields[pathComponent].contains("cyclic"))
                     fields[pathComponent]["cyclic"] = true;
             }
+        if (keepPosition) {
+            placed.erase("position");
+            placed.erase("rotation");
+        }
         if (!fields.empty())
             placed["fields"] = std::move(fields);
         children.push_back(std::move(placed));

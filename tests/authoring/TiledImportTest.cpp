@@ -156,8 +156,6 @@ TEST(TiledImport, BadMapsAreRefusedNamingWhatIsWrong) {
 TEST(TiledImport, CheckedInLevelsMatchTheirMaps) {
     // The converted files are checked in; converting a map again must give the same file.
     fs::path content = Engine::Paths::ContentDir();
-    if (!fs::exists(content / "tiled"))
-        GTEST_SKIP() << "no Tiled maps yet"; // LEVELS-TODO: remove once content/tiled lands
     int maps = 0;
     for (const auto& entry : fs::directory_iterator(content / "tiled")) {
         if (entry.path().extension() != ".tmj")

@@ -191,15 +191,15 @@ def main():
         if spec.get("disabled"):
             entry["disabledButtons"] = spec["disabled"]
         entries.append(entry)
+        if "plan" in spec:
+            with open(os.path.join(root, "content", "solutions", "plans", f"level-{number:02d}.json"), "w") as f:
+                f.write(dump({"version": 1, "steps": spec["plan"]}))
         if spec.get("tiled"):
             continue
         level = Level(spec["name"], spec["theme"], **spec.get("bounds", {}))
         spec["build"](level)
         with open(os.path.join(root, "content", "levels", spec["template"] + ".json"), "w") as f:
             f.write(dump(level.document()))
-        if "plan" in spec:
-            with open(os.path.join(root, "content", "solutions", "plans", f"level-{number:02d}.json"), "w") as f:
-                f.write(dump({"version": 1, "steps": spec["plan"]}))
     lines = ",\n".join("    " + json.dumps(e) for e in entries)
     with open(os.path.join(root, "content", "levels.json"), "w") as f:
         f.write('{\n  "version": 1,\n  "levels": [\n' + lines + "\n  ]\n}\n")

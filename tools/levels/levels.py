@@ -234,6 +234,231 @@ def pantry_run(L):
     L.win(23)
 
 
+def oven(L, x, y=0.0, on=3.0, off=3.0, start="Off", weapon_id=4):
+    return L.prefab("Oven", x, y, fields={"DamageWithPauses": {
+        "durationOn": on, "durationOff": off, "startState": start, "weaponId": weapon_id}})
+
+
+def knives(L, x, y, every=2.0, first=0.5, speed=5.0, life=3.0, direction=(-1, 0), weapon_id=3):
+    return L.prefab("KnifeThrower", x, y, fields={"KnifeController": {
+        "spawnTime": every, "firstKnifeDelay": first, "speed": speed, "lifetime": life,
+        "direction": list(direction)}})
+
+
+def warm_oven(L):
+    room(L)
+    oven(L, 8)
+    L.win(14)
+
+
+def hot_and_cold(L):
+    room(L)
+    oven(L, 8, on=2.5, off=2.5, start="On")
+    L.win(14)
+
+
+def high_knives(L):
+    room(L)
+    L.fork(5, -1.0)
+    knives(L, 17.5, 1.25, every=1.0, first=0.2, speed=6, life=3.2)
+    L.win(15)
+
+
+def flying_knives(L):
+    room(L)
+    knives(L, 18.2, 0.35, every=3.0, first=0.5, speed=5, life=4.0)
+    L.win(15)
+
+
+def oven_steps(L):
+    room(L)
+    oven(L, 7, on=2, off=4, start="Off")
+    L.block(10, 0, 12, 1.7)
+    oven(L, 15, on=2, off=4, start="Off")
+    L.win(20)
+
+
+def knife_lift(L):
+    floors(L, (L.left, 6), (8, L.right))
+    pit(L, 6, 8)
+    L.block(8, 0, L.right, 4.5)
+    walls(L)
+    lift(L, 7, -0.09 + 4.6, -4.6)
+    knives(L, 17.5, 4.85, every=2.5, first=1.0, speed=5, life=1.8)
+    L.hero(1)
+    L.win(13, 4.5)
+
+
+def oven_door(L):
+    room(L)
+    oven(L, 6, on=2, off=3, start="Off")
+    door = L.door(12, 0, 3, "door")
+    L.block(11.7, 3, 12.3, L.top)
+    L.lever(9.5, 0, [door])
+    L.win(16)
+
+
+def tv_dinner(L):
+    room(L, hero=2)
+    L.prefab("AdvertObject", -2.5, 0)
+    oven(L, 9, on=2.5, off=2.5, start="Off")
+    L.fork(13, -1.0)
+    L.win(17)
+
+
+def bakers_two(L):
+    room(L)
+    oven(L, 7, on=3, off=3, start="Off")
+    knives(L, 18.2, 0.35, every=4.0, first=2.6, speed=5, life=3.0)
+    L.win(14)
+
+
+def bakery_finale(L):
+    floors(L, (L.left, 10), (12, L.right))
+    pit(L, 10, 12)
+    L.block(12, 0, L.right, 4.5)
+    walls(L)
+    oven(L, 5, on=2, off=4, start="Off")
+    lift(L, 11, -0.09 + 4.6, -4.6, wait=2.0)
+    L.hero(1)
+    L.win(17, 4.5)
+
+
+def saw(L, x, y, speed=90.0, weapon_id=2):
+    return L.prefab("Saw", x, y, fields={"Saw": {"speed": speed}})
+
+
+def saw_door(L):
+    room(L)
+    door = L.door(12, 0, 3, "door")
+    L.block(11.7, 3, 12.3, L.top)
+    L.lever(8.5, 0, [door])
+    saw(L, 15, 2.2)
+    L.win(19)
+
+
+def saw_platform(L):
+    floors(L, (L.left, 6), (14, L.right))
+    pit(L, 6, 14)
+    walls(L)
+    platform(L, 13, -0.15, [[0, 0], [-6, 0]], wait=2.0)
+    saw(L, 16, 2.2)
+    L.hero(1)
+    L.win(19)
+
+
+def advert_sink(L):
+    room(L, hero=2)
+    L.prefab("AdvertObject", -2.5, 0)
+    saw(L, 8, 2.2)
+    L.fork(13, -1.0)
+    L.win(18)
+
+
+def saw_steps(L):
+    room(L)
+    L.block(7, 0, 9, 1.2)
+    L.block(9, 0, 16, 2.4)
+    saw(L, 13, 4.6)
+    L.win(14.5, 2.4)
+
+
+def scullery_finale(L):
+    room(L)
+    L.slow(3, 8)
+    L.fork(6.5, -1.0)
+    saw(L, 12, 2.2)
+    knives(L, 21.2, 1.25, every=1.0, first=0.2, speed=6, life=2.5)
+    L.win(18)
+
+
+def night_walk(L):
+    room(L)
+    knives(L, 19.2, 1.25, every=1.2, first=0.2, speed=6, life=3.0)
+    oven(L, 8, on=3, off=3, start="Off")
+    L.win(15)
+
+
+def night_lever(L):
+    room(L)
+    a = L.door(9, 0, 3, "doorA")
+    L.block(8.7, 3, 9.3, L.top)
+    lever = L.lever(5.5, 0, [a])
+    L.fork(13, -1.0)
+    L.win(18)
+
+
+def moon_platform(L):
+    floors(L, (L.left, 6), (14, L.right))
+    pit(L, 6, 14)
+    walls(L)
+    platform(L, 13, -0.15, [[0, 0], [-6, 0]], wait=2.0)
+    L.fork(17, -1.0)
+    L.hero(1)
+    L.win(21)
+
+
+def shadow_ovens(L):
+    room(L)
+    oven(L, 6, on=2, off=4, start="Off")
+    oven(L, 13, on=2, off=4, start="Off")
+    L.win(19)
+
+
+def secret_lift(L):
+    floors(L, (L.left, 6), (8, L.right))
+    pit(L, 6, 8)
+    L.block(8, 0, L.right, 6.0)
+    walls(L)
+    lift(L, 7, -0.09 + 6.1, -6.1)
+    L.hero(1)
+    L.win(13, 6.0)
+
+
+def night_saws(L):
+    room(L)
+    saw(L, 8, 2.2, speed=90)
+    saw(L, 14, 2.2, speed=90)
+    L.win(20)
+
+
+def midnight_syrup(L):
+    room(L)
+    L.slow(2, 16)
+    oven(L, 9, on=4, off=6, start="Off")
+    L.win(19)
+
+
+def high_shelf(L):
+    room(L)
+    L.block(8, 0, L.right, 4.5)
+    L.block(L.left, 6.4, L.right, L.top)
+    L.fork(15, 3.5)
+    L.win(20, 4.5)
+
+
+def long_night(L):
+    floors(L, (L.left, 8), (11, L.right))
+    pit(L, 8, 11)
+    walls(L)
+    oven(L, 5, on=2, off=4, start="Off")
+    door = L.door(18, 0, 3, "door")
+    L.block(17.7, 3, 18.3, L.top)
+    L.lever(15, 0, [door])
+    L.hero(1)
+    L.win(23)
+
+
+def last_supper(L):
+    """Every hazard of the kitchen at once: a death by each here earns the silver saw."""
+    room(L)
+    L.fork(5, -1.0)
+    oven(L, 10, on=2, off=4, start="Off")
+    saw(L, 16, 2.2, speed=90)
+    knives(L, 27.2, 1.25, every=1.0, first=0.2, speed=6, life=2.0)
+    L.win(24)
+
+
 def jump_at(x, member=1, hold=0.4):
     return [{"until": f"x > {x}"}, {"send": [member, "Jump"]}, {"wait": hold}, {"send": [member, "home"]}]
 
@@ -340,4 +565,131 @@ LEVELS = [
      "plan": [{"send": [0, "Right"]}, {"until": "x > 2.4"}, {"send": [0, "home"]}, {"send": [1, "Activate"]},
               {"wait": 1.0}, {"send": [1, "home"]}, {"wait": 1.0}, {"send": [0, "Right"]}, {"until": "x > 6.6"},
               {"send": [0, "home"]}, {"until": "x > 10.6"}, {"send": [0, "Right"]}] + jump_at(14.3, member=2)},
+    {"name": "Warm Oven", "template": "Level21", "theme": "bakery", "crew": 2,
+     "disabled": ["Crouch", "Activate"], "bounds": {"left": -4, "right": 18},
+     "build": warm_oven,
+     "plan": [{"send": [0, "Right"]}] + jump_at(5.2)},
+    {"name": "Hot and Cold", "template": "Level22", "theme": "bakery", "crew": 2,
+     "disabled": ["Crouch", "Activate"], "bounds": {"left": -4, "right": 18},
+     "build": hot_and_cold,
+     "plan": [{"wait": 1.3}, {"send": [0, "Right"]}] + jump_at(5.2)},
+    {"name": "Keep Your Head Down", "template": "Level23", "theme": "bakery", "crew": 2,
+     "disabled": ["Crouch", "Activate"], "bounds": {"left": -4, "right": 19},
+     "build": high_knives,
+     "plan": [{"send": [0, "Right"]}] + jump_at(2.2) + [{"send": [1, [2.5, -50.5]]}]},
+    {"name": "Flying Knives", "template": "Level24", "theme": "bakery", "crew": 2,
+     "disabled": ["Crouch", "Activate"], "bounds": {"left": -4, "right": 19},
+     "build": flying_knives,
+     "plan": [{"send": [0, "Right"]}] + jump_at(5.8)},
+    {"name": "Oven Steps", "template": "Level25", "theme": "bakery", "crew": 2,
+     "disabled": ["Crouch", "Activate"], "bounds": {"left": -4, "right": 24},
+     "build": oven_steps,
+     "plan": [{"send": [0, "Right"]}] + jump_at(4.2) + jump_at(12.2)},
+    {"name": "Knives on the Shelf", "template": "Level26", "theme": "bakery", "crew": 2,
+     "disabled": ["Jump", "Crouch", "Activate"], "bounds": {"left": -4, "right": 19, "top": 9},
+     "build": knife_lift,
+     "plan": [{"wait": 1.4}, {"send": [0, "Right"]}, {"until": "x > 6.3"}, {"send": [0, "home"]},
+              {"until": "y > 4.5"}, {"at": 8.0}, {"send": [1, "Right"]}]},
+    {"name": "Oven Door", "template": "Level27", "theme": "bakery", "crew": 3,
+     "disabled": ["Crouch"], "bounds": {"left": -4, "right": 20},
+     "build": oven_door,
+     "plan": [{"send": [0, "Right"]}] + jump_at(3.2) + [{"until": "x > 8.8"}, {"send": [0, "home"]},
+              {"send": [2, "Activate"]}, {"wait": 1.0}, {"send": [2, "home"]}, {"send": [0, "Right"]}]},
+    {"name": "TV Dinner", "template": "Level28", "theme": "bakery", "crew": 2,
+     "disabled": ["Crouch", "Activate"], "bounds": {"left": -4, "right": 21},
+     "build": tv_dinner,
+     "plan": [{"send": [0, "Right"]}] + jump_at(6.2) + jump_at(10.6)},
+    {"name": "Baker's Two", "template": "Level29", "theme": "bakery", "crew": 2,
+     "disabled": ["Crouch", "Activate"], "bounds": {"left": -4, "right": 20},
+     "build": bakers_two,
+     "plan": [{"send": [0, "Right"]}] + jump_at(4.2)},
+    {"name": "Bakery Finale", "template": "Level30", "theme": "bakery", "crew": 3,
+     "disabled": ["Crouch", "Activate"], "bounds": {"left": -4, "right": 25, "top": 9},
+     "build": bakery_finale,
+     "plan": [{"send": [0, "Right"]}] + jump_at(2.2) + [{"until": "x > 9.3"}, {"send": [0, "home"]},
+              {"until": "y > 4.5"}, {"wait": 0.8}, {"send": [2, "Right"]}]},
+    # Scullery: saws. Levels 31-35 are authored in Tiled (content/tiled/LevelNN.tmj).
+    {"name": "Spinning Saw", "template": "Level31", "tiled": True, "crew": 2, "disabled": ["Crouch", "Activate"],
+     "plan": [{"at": 0.3}, {"send": [0, "Right"]}]},
+    {"name": "Saw Pair", "template": "Level32", "tiled": True, "crew": 2, "disabled": ["Crouch", "Activate"],
+     "plan": [{"send": [0, "Right"]}]},
+    {"name": "Over the Blade", "template": "Level33", "tiled": True, "crew": 2, "disabled": ["Crouch", "Activate"],
+     "plan": [{"at": 1.0}, {"send": [0, "Right"]}]},
+    {"name": "Slippery Sink", "template": "Level34", "tiled": True, "crew": 2, "disabled": ["Crouch", "Activate"],
+     "plan": [{"send": [0, "Right"]}] + jump_at(9.4)},
+    {"name": "Sink Steps", "template": "Level35", "tiled": True, "crew": 2, "disabled": ["Crouch", "Activate"],
+     "plan": [{"send": [0, "Right"]}] + jump_at(7.6) + jump_at(11.8) + jump_at(18.6)},
+    {"name": "Saw and Lever", "template": "Level36", "theme": "scullery", "crew": 2,
+     "disabled": ["Jump", "Crouch"], "bounds": {"left": -4, "right": 23},
+     "build": saw_door,
+     "plan": [{"send": [0, "Right"]}, {"until": "x > 7.9"}, {"send": [0, "home"]}, {"send": [1, "Activate"]},
+              {"wait": 1.0}, {"send": [1, "home"]}, {"at": 3.6}, {"send": [0, "Right"]}]},
+    {"name": "Saw over the Shelf", "template": "Level37", "theme": "scullery", "crew": 2,
+     "disabled": ["Jump", "Crouch", "Activate"], "bounds": {"left": -4, "right": 23},
+     "build": saw_platform,
+     "plan": [{"send": [0, "Right"]}, {"until": "x > 3.8"}, {"send": [0, "home"]}, {"wait": 2.0},
+              {"send": [0, "Right"]}, {"until": "x > 7.2"}, {"send": [0, "home"]}, {"until": "x > 12.5"},
+              {"at": 9.0}, {"send": [1, "Right"]}]},
+    {"name": "Sink Television", "template": "Level38", "theme": "scullery", "crew": 2,
+     "disabled": ["Crouch", "Activate"], "bounds": {"left": -4, "right": 22},
+     "build": advert_sink,
+     "plan": [{"at": 0.6}, {"send": [0, "Right"]}] + jump_at(10.6)},
+    {"name": "Saw Steps", "template": "Level39", "theme": "scullery", "crew": 2,
+     "disabled": ["Crouch", "Activate"], "bounds": {"left": -4, "right": 20},
+     "build": saw_steps,
+     "plan": [{"send": [0, "Right"]}] + jump_at(5.0) + jump_at(7.6)},
+    {"name": "Scullery Finale", "template": "Level40", "theme": "scullery", "crew": 3,
+     "disabled": ["Crouch", "Activate"], "bounds": {"left": -4, "right": 23},
+     "build": scullery_finale,
+     "plan": [{"send": [0, "Right"]}] + jump_at(4.8)},
+    {"name": "Night Walk", "template": "Level41", "theme": "midnight", "crew": 2,
+     "disabled": ["Crouch", "Activate"], "bounds": {"left": -4, "right": 21},
+     "build": night_walk,
+     "plan": [{"send": [0, "Right"]}] + jump_at(5.2)},
+    {"name": "Night Lever", "template": "Level42", "theme": "midnight", "crew": 3,
+     "disabled": ["Crouch"], "bounds": {"left": -4, "right": 22},
+     "build": night_lever,
+     "plan": [{"send": [0, "Right"]}, {"until": "x > 4.9"}, {"send": [0, "home"]}, {"send": [2, "Activate"]},
+              {"wait": 1.0}, {"send": [2, "home"]}, {"send": [0, "Right"]}] + jump_at(10.6)},
+    {"name": "Moonlit Shelf", "template": "Level43", "theme": "midnight", "crew": 3,
+     "disabled": ["Crouch", "Activate"], "bounds": {"left": -4, "right": 25},
+     "build": moon_platform,
+     "plan": [{"send": [0, "Right"]}, {"until": "x > 3.8"}, {"send": [0, "home"]}, {"wait": 2.0},
+              {"send": [0, "Right"]}, {"until": "x > 7.2"}, {"send": [0, "home"]}, {"until": "x > 12.5"},
+              {"send": [2, "Right"]}] + jump_at(14.8)},
+    {"name": "Shadow Ovens", "template": "Level44", "theme": "midnight", "crew": 2,
+     "disabled": ["Crouch", "Activate"], "bounds": {"left": -4, "right": 23},
+     "build": shadow_ovens,
+     "plan": [{"send": [0, "Right"]}] + jump_at(3.2) + jump_at(10.2)},
+    {"name": "The Secret Lift", "template": "Level45", "theme": "midnight", "crew": 2,
+     "disabled": ["Jump", "Crouch", "Activate"], "bounds": {"left": -4, "right": 18, "top": 11},
+     "build": secret_lift,
+     "plan": [{"wait": 2.6}, {"send": [0, "Right"]}, {"until": "x > 6.3"}, {"send": [0, "home"]},
+              {"until": "y > 6.0"}, {"wait": 0.6}, {"send": [1, "Right"]}]},
+    {"name": "Night Saws", "template": "Level46", "theme": "midnight", "crew": 2,
+     "disabled": ["Crouch", "Activate"], "bounds": {"left": -4, "right": 24},
+     "build": night_saws,
+     "plan": [{"at": 0.6}, {"send": [0, "Right"]}, {"until": "x > 10.3"}, {"send": [0, "home"]}, {"at": 5.4},
+              {"send": [0, "Right"]}]},
+    {"name": "Midnight Syrup", "template": "Level47", "theme": "midnight", "crew": 2,
+     "disabled": ["Crouch", "Activate"], "bounds": {"left": -4, "right": 23},
+     "build": midnight_syrup,
+     "plan": [{"send": [0, "Right"]}] + jump_at(7.0)},
+    {"name": "High Shelf", "template": "Level48", "theme": "midnight", "crew": 3,
+     "disabled": ["Crouch", "Activate"], "bounds": {"left": -4, "right": 24},
+     "build": high_shelf,
+     "plan": [{"send": [2, "Strengthen"]}, {"send": [0, "Right"]}, {"until": "x > 5"}, {"send": [1, "Jump"]},
+              {"wait": 0.3}, {"send": [1, "home"]}, {"until": "y > 4.5"}, {"send": [2, "home"]},
+              {"until": "x > 12.6"}, {"send": [1, "Jump"]}, {"wait": 0.3}, {"send": [1, "home"]}]},
+    {"name": "Long Night", "template": "Level49", "theme": "midnight", "crew": 3,
+     "disabled": ["Crouch"], "bounds": {"left": -4, "right": 27},
+     "build": long_night,
+     "plan": [{"send": [0, "Right"]}] + jump_at(2.2) + jump_at(6.0) + [{"until": "x > 14.4"},
+              {"send": [0, "home"]}, {"send": [2, "Activate"]}, {"wait": 1.0}, {"send": [2, "home"]},
+              {"send": [0, "Right"]}]},
+    {"name": "Last Supper", "template": "Level50", "theme": "midnight", "crew": 3,
+     "disabled": ["Crouch", "Activate"], "bounds": {"left": -4, "right": 28},
+     "build": last_supper,
+     "plan": [{"send": [0, "Right"]}] + jump_at(2.2) + jump_at(7.2) + [{"until": "x > 12"}, {"send": [0, "home"]},
+              {"at": 5.4}, {"send": [0, "Right"]}]},
 ]
