@@ -5,6 +5,7 @@
 #include "engine/Input.h"
 #include "engine/LaunchOptions.h"
 #include "engine/Scene.h"
+#include "engine/Time.h"
 #include "engine/render/SpriteRenderer.h"
 #include "level/CockroachButton.h"
 #include "level/CockroachContainer.h"
@@ -71,7 +72,8 @@ void CrewKeys::AddKeyCaps() {
 }
 
 void CrewKeys::Update() {
-    if (!_enabled)
+    // Paused, the arrows and Enter belong to the open panel (the settings), not the crew.
+    if (!_enabled || Engine::Time::TimeScale() <= 0)
         return;
     if (!crew)
         crew = gameObject().scene().FindObjectOfType<View::CockroachContainer>();
