@@ -112,3 +112,29 @@ TEST(RenderTexture, CacheRasterisesOnceAndStaysInsideTheArtFolder) {
     EXPECT_THROW(Sprite(a, {}, 0), std::invalid_argument);
     EXPECT_EQ(Sprite().Size(), Vector2{});
 }
+
+TEST(RenderTexture, MirroredRastersAreTheUprightOnesFlipped) {
+    // Four coloured quarters: every mirroring moves each colour to another corner. The
+    // SVG library refuses a mirrored target, so this once fell back to unsized art.
+    auto t = Texture::FromSvgText(Svg("width='8' height='6'",
+                                      "<rect width='4' height='3' fill='#ff0000'/>"
+                                      "<rect x='4' width='4' height='3' fill='#00ff00'/>"
+                                      "<rect y='3' width='4' height='3' fill='#0000ff'/>"
+                                      "<rect x='4' y='3' width='4' height='3' fill='#ffffff'/>"),
+                                  "quarters");
+    const int w = 12, h = 9; // another size than the art's, as a sized raster is
+    auto upright = t->RasteriseTo(w, h);
+    for (auto [flipX, flipY] : {std::pair{true, false}, {false, true}, {true, true}}) {
+        auto mirrored = t->RasteriseTo(w, h, flipX, flipY);
+        ASSERT_EQ(mirrored->Width(), w);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                SDL_Color a = PixelAt(*mirrored, x, y);
+                SDL_Color b = PixelAt(*upright, flipX ? w - 1 - x : x, flipY ? h - 1 - y : y);
+                ASSERT_EQ(a.r, b.r) << x << "," << y << " flip " << flipX << flipY;
+                ASSERT_EQ(a.g, b.g) << x << "," << y;
+                ASSERT_EQ(a.b, b.b) << x << "," << y;
+                ASSERT_EQ(a.a, b.a) << x << "," << y;
+            }
+    }
+}

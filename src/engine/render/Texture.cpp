@@ -65,6 +65,20 @@ void CopyUnpremultiplied(const unsigned char* src, int srcStride, SDL_Surface* d
     }
 }
 
+/// Flips 32-bit pixels in place, left-right and/or top-bottom.
+void Mirror(SDL_Surface* surface, bool flipX, bool flipY) {
+    auto* base = static_cast<std::uint8_t*>(surface->pixels);
+    auto row = [&](int y) {
+        return reinterpret_cast<std::uint32_t*>(base + static_cast<std::ptrdiff_t>(y) * surface->pitch);
+    };
+    if (flipX)
+        for (int y = 0; y < surface->h; ++y)
+            std::reverse(row(y), row(y) + surface->w);
+    if (flipY)
+        for (int y = 0; y < surface->h / 2; ++y)
+            std::swap_ranges(row(y), row(y) + surface->w, row(surface->h - 1 - y));
+}
+
 // The value of attribute `name` on the root svg element, or "" when absent.
 std::string RootAttribute(std::string_view svg, std::string_view name) {
     auto start = svg.find("<svg");
@@ -180,11 +194,9 @@ std::shared_ptr<const Texture> Texture::Make(std::string_view svg, std::string_v
         throw ContentError(name + ": cannot allocate a " + std::to_string(pw) + "x" + std::to_string(ph) +
                            " canvas");
     }
+    // Mirrored art is drawn upright and its pixels flipped afterwards: the SVG library
+    // refuses a mirrored target ("InvalidSize").
     cairo_t* cr = cairo_create(canvas);
-    if (exact.flipX || exact.flipY) {
-        cairo_translate(cr, exact.flipX ? pw : 0, exact.flipY ? ph : 0);
-        cairo_scale(cr, exact.flipX ? -1 : 1, exact.flipY ? -1 : 1);
-    }
     RsvgRectangle viewport{0, 0, static_cast<double>(pw), static_cast<double>(ph)};
     if (exact.width > 0 && w > 0 && h > 0) {
         // Stretched to the size asked, not letterboxed inside it as a viewport would be.
@@ -210,6 +222,7 @@ std::shared_ptr<const Texture> Texture::Make(std::string_view svg, std::string_v
     CopyUnpremultiplied(cairo_image_surface_get_data(canvas), cairo_image_surface_get_stride(canvas),
                         surface);
     cairo_surface_destroy(canvas);
+    Mirror(surface, exact.flipX, exact.flipY);
     SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_BLEND);
     RasterCache::Store(cacheKey, surface);
     return Finish(surface, scale, std::move(name), svg);
