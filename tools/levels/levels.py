@@ -85,9 +85,11 @@ def fork_pit(L):
 
 def strong_legs(L):
     room(L)
-    L.block(8, 0, L.right, 4.5)
+    # The counter is out of a plain jump's reach (3.2) but low enough that the goal shows
+    # below the timer from the start.
+    L.block(8, 0, L.right, 3.8)
     L.block(L.left, 6.4, L.right, L.top)  # a ceiling: a strong jump lands on the counter, not beyond
-    L.win(13, 4.5)
+    L.win(13, 3.8)
 
 
 def stairs(L):
@@ -147,11 +149,11 @@ def moving_shelf(L):
 def going_up(L):
     floors(L, (L.left, 6), (8, L.right))
     pit(L, 6, 8, depth=2.0)
-    L.block(8, 0, L.right, 4.5)
+    L.block(8, 0, L.right, 3.8)  # the goal shows below the timer from the start
     walls(L)
-    lift(L, 7, -0.09 + 4.6, -4.6)
+    lift(L, 7, -0.09 + 3.9, -3.9)
     L.hero(1)
-    L.win(13, 4.5)
+    L.win(13, 3.8)
     L.prefab("AdvertObject", -2.5, 0)
 
 
@@ -165,12 +167,12 @@ def syrup(L):
 def lever_lift(L):
     floors(L, (L.left, 6), (8, L.right))
     pit(L, 6, 8, depth=2.0)
-    L.block(8, 0, L.right, 4.5)
+    L.block(8, 0, L.right, 3.8)  # the goal shows below the timer from the start
     walls(L)
-    lift(L, 7, -0.09, 4.6, moving=False, obj_id="lift")
+    lift(L, 7, -0.09, 4.6, moving=False, obj_id="lift")  # rises past the counter: step down onto it
     L.lever(3.5, 0, ["lift"])
     L.hero(1)
-    L.win(13, 4.5)
+    L.win(13, 3.8)
 
 
 def shuttle_run(L):
@@ -519,7 +521,7 @@ LEVELS = [
      "disabled": ["Jump", "Crouch", "Activate"], "bounds": {"left": -4, "right": 18, "top": 9},
      "build": going_up,
      "plan": [{"wait": 1.4}, {"send": [0, "Right"]}, {"until": "x > 6.3"}, {"send": [0, "home"]},
-              {"until": "y > 4.5"}, {"send": [1, "Right"]}]},
+              {"until": "y > 3.8"}, {"send": [1, "Right"]}]},
     {"name": "Sticky Syrup", "template": "Level13", "theme": "pantry", "crew": 2,
      "disabled": ["Crouch", "Activate"], "bounds": {"left": -4, "right": 19},
      "build": syrup,
@@ -547,11 +549,11 @@ LEVELS = [
               {"send": [0, "home"]}, {"send": [1, "Activate"]}, {"wait": 1.0}, {"send": [1, "home"]},
               {"send": [0, "Right"]}]},
     {"name": "Long Leap", "template": "Level17", "theme": "pantry", "crew": 3,
-     "disabled": ["Crouch", "Activate"], "bounds": {"left": -4, "right": 24},
+     "disabled": ["Crouch", "Activate"], "bounds": {"left": -5, "right": 24},
      "build": long_leap,
      "plan": [{"send": [2, "Strengthen"]}, {"send": [0, "Right"]}] + jump_at(4.2)},
     {"name": "Up and Over", "template": "Level18", "theme": "pantry", "crew": 3,
-     "disabled": ["Crouch", "Activate"], "bounds": {"left": -4, "right": 20, "top": 9},
+     "disabled": ["Crouch", "Activate"], "bounds": {"left": -5, "right": 20, "top": 9},
      "build": up_and_over,
      "plan": [{"wait": 1.4}, {"send": [0, "Right"]}, {"until": "x > 6.3"}, {"send": [0, "home"]},
               {"until": "y > 4.5"}, {"send": [2, "Right"]}] + jump_at(10.2)},
@@ -560,7 +562,7 @@ LEVELS = [
      "build": old_mans_walk,
      "plan": [{"send": [1, "Crouch"]}, {"send": [0, "Right"]}]},
     {"name": "Pantry Run", "template": "Level20", "theme": "pantry", "crew": 3,
-     "disabled": ["Crouch"], "bounds": {"left": -4, "right": 26},
+     "disabled": ["Crouch"], "bounds": {"left": -5, "right": 26},
      "build": pantry_run,
      "plan": [{"send": [0, "Right"]}, {"until": "x > 2.4"}, {"send": [0, "home"]}, {"send": [1, "Activate"]},
               {"wait": 1.0}, {"send": [1, "home"]}, {"wait": 1.0}, {"send": [0, "Right"]}, {"until": "x > 6.6"},
