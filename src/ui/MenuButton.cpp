@@ -40,6 +40,8 @@ void MenuButton::SetUp(const MenuItem& item) {
     _sequence.Kill();
     if (_timerObject)
         _timerObject->SetActive(item.state == MenuButtonState::Finished);
+    if (_lockObject)
+        _lockObject->SetActive(item.state == MenuButtonState::Closed);
 
     auto numberColour = [this](Engine::Color c) {
         if (_levelNumber)
@@ -88,6 +90,7 @@ ROACH_REGISTER_COMPONENT(MenuButton, [](MenuButton& b, Engine::FieldReader& r) {
     b._notCompleted = Engine::ReadSprite(r, "notCompleted", b._notCompleted);
     b._openedCompleted = Engine::ReadSprite(r, "openedCompleted", b._openedCompleted);
     r.ObjectRef("timerObject", b._timerObject);
+    r.ObjectRef("lockObject", b._lockObject);
     b._completedColor = r.Colour("completedColor", b._completedColor);
     b._notCompletedColor = r.Colour("notCompletedColor", b._notCompletedColor);
 });

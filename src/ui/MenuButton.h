@@ -60,6 +60,10 @@ public:
     Engine::Sprite _notCompleted;
     Engine::Sprite _openedCompleted;
     Engine::GameObject* _timerObject = nullptr;
+    /// Shown only on a closed level. The closed picture itself carries no lock: the open
+    /// level blinks between its own picture and the closed one, and a lock flashing on the
+    /// one level the player should play next reads as "locked".
+    Engine::GameObject* _lockObject = nullptr;
     Engine::Color _completedColor = Engine::Color::White();
     Engine::Color _notCompletedColor = Engine::Color::White();
 
