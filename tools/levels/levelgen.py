@@ -186,19 +186,19 @@ def dump(doc):
 def main():
     root = os.path.join(os.path.dirname(__file__), "..", "..")
     entries = []
-    for number, spec in enumerate(catalogue.LEVELS, start=1):
-        entry = {"name": spec["name"], "template": spec["template"], "cockroachCount": spec.get("crew", 2)}
-        if spec.get("disabled"):
-            entry["disabledButtons"] = spec["disabled"]
+    for number, design in enumerate(catalogue.LEVELS, start=1):
+        entry = {"name": design["name"], "template": design["template"], "cockroachCount": design.get("crew", 2)}
+        if design.get("disabled"):
+            entry["disabledButtons"] = design["disabled"]
         entries.append(entry)
-        if "plan" in spec:
+        if "plan" in design:
             with open(os.path.join(root, "content", "solutions", "plans", f"level-{number:02d}.json"), "w") as f:
-                f.write(dump({"version": 1, "steps": spec["plan"]}))
-        if spec.get("tiled"):
+                f.write(dump({"version": 1, "steps": design["plan"]}))
+        if design.get("tiled"):
             continue
-        level = Level(spec["name"], spec["theme"], **spec.get("bounds", {}))
-        spec["build"](level)
-        with open(os.path.join(root, "content", "levels", spec["template"] + ".json"), "w") as f:
+        level = Level(design["name"], design["theme"], **design.get("bounds", {}))
+        design["build"](level)
+        with open(os.path.join(root, "content", "levels", design["template"] + ".json"), "w") as f:
             f.write(dump(level.document()))
     lines = ",\n".join("    " + json.dumps(e) for e in entries)
     with open(os.path.join(root, "content", "levels.json"), "w") as f:
