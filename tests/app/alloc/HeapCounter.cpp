@@ -5,6 +5,10 @@
 #include <cstddef>
 #include <cstdlib>
 
+#if !defined(__SANITIZE_ADDRESS__)
+#include "MallocCounter.h"
+#endif
+
 namespace {
 std::atomic<bool> armed{false};
 std::atomic<std::uint64_t> allocations{0};
@@ -41,66 +45,29 @@ const int installed = (TraceWanted(), __sanitizer_install_malloc_and_free_hooks(
 
 #else
 
-// Our definitions take the place of glibc's for the whole program; each counts and
-// forwards to glibc's own implementation.
-extern "C" {
-void* __libc_malloc(std::size_t size);
-void* __libc_calloc(std::size_t count, std::size_t size);
-void* __libc_realloc(void* pointer, std::size_t size);
-void* __libc_memalign(std::size_t alignment, std::size_t size);
-void __libc_free(void* pointer);
-}
-
+// Without the sanitizer, glibc's allocator is replaced by the world tests' interposer, which
+// counts every call; armed spans are the differences of its count.
 namespace {
-void Count() {
-    if (armed.load(std::memory_order_relaxed))
-        allocations.fetch_add(1, std::memory_order_relaxed);
-}
+std::uint64_t armedAt = 0;
 } // namespace
-
-extern "C" {
-void* malloc(std::size_t size) {
-    Count();
-    return __libc_malloc(size);
-}
-void* calloc(std::size_t count, std::size_t size) {
-    Count();
-    return __libc_calloc(count, size);
-}
-void* realloc(void* pointer, std::size_t size) {
-    Count();
-    return __libc_realloc(pointer, size);
-}
-void* memalign(std::size_t alignment, std::size_t size) {
-    Count();
-    return __libc_memalign(alignment, size);
-}
-void* aligned_alloc(std::size_t alignment, std::size_t size) {
-    Count();
-    return __libc_memalign(alignment, size);
-}
-int posix_memalign(void** out, std::size_t alignment, std::size_t size) {
-    Count();
-    if (alignment < sizeof(void*) || (alignment & (alignment - 1)) != 0)
-        return EINVAL;
-    void* p = __libc_memalign(alignment, size);
-    if (!p)
-        return ENOMEM;
-    *out = p;
-    return 0;
-}
-void free(void* pointer) {
-    __libc_free(pointer);
-}
-} // extern "C"
 
 #endif
 
 namespace HeapCounter {
 void Arm(bool on) {
+#if !defined(__SANITIZE_ADDRESS__)
+    if (on && !armed.load(std::memory_order_relaxed))
+        armedAt = MallocCounter::Allocations();
+    else if (!on && armed.load(std::memory_order_relaxed))
+        allocations.fetch_add(MallocCounter::Allocations() - armedAt, std::memory_order_relaxed);
+#endif
     armed.store(on, std::memory_order_relaxed);
 }
 std::uint64_t Allocations() {
+#if !defined(__SANITIZE_ADDRESS__)
+    if (armed.load(std::memory_order_relaxed))
+        return allocations.load(std::memory_order_relaxed) + MallocCounter::Allocations() - armedAt;
+#endif
     return allocations.load(std::memory_order_relaxed);
 }
 bool Tracing() {
