@@ -74,3 +74,15 @@ TEST_P(FrameAllocations, SteadyFramesMakeNoHeapCalls) {
 INSTANTIATE_TEST_SUITE_P(ShippedScenes, FrameAllocations, testing::Values(Case{"Sandbox", nullptr}), Name);
 
 } // namespace
+
+// A zero from a counter that sees nothing would prove nothing: it must count an allocation
+// made while armed, and none made while not.
+TEST(HeapCounter, CountsOnlyWhileArmed) {
+    const auto before = HeapCounter::Allocations();
+    delete new volatile int(1);
+    EXPECT_EQ(HeapCounter::Allocations(), before);
+    HeapCounter::Arm(true);
+    delete new volatile int(2);
+    HeapCounter::Arm(false);
+    EXPECT_GE(HeapCounter::Allocations(), before + 1);
+}
