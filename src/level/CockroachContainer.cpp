@@ -12,8 +12,6 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/UiInput.h"
 #include "level/CockroachItem.h"
-#include "level/DeathSignal.h"
-#include "level/WinSignal.h"
 #include "level/internal/LayerField.h"
 
 #include <algorithm>
@@ -38,8 +36,6 @@ void CockroachContainer::Inject(Di::DiContainer& c) {
 }
 
 void CockroachContainer::Construct(const LevelData& level, Di::SignalBus& signalBus) {
-    Unsubscribe();
-    _signalBus = &signalBus;
     const int laidOut = static_cast<int>(_cockroaches.size());
     int count = std::max(0, level.cockroachCount);
     if (count > laidOut) {
@@ -51,27 +47,16 @@ void CockroachContainer::Construct(const LevelData& level, Di::SignalBus& signal
     for (int i = 0; i < count; ++i)
         if (_cockroaches[static_cast<std::size_t>(i)])
             _cockroaches[static_cast<std::size_t>(i)]->gameObject().SetActive(true);
-    _onWin = signalBus.Subscribe<WinSignal>([this] { OnEndRound(); });
-    _onDeath = signalBus.Subscribe<DeathSignal>([this] { OnEndRound(); });
+    _roundEnd.Listen(signalBus, [this] { OnEndRound(); });
 }
 
 void CockroachContainer::OnEndRound() {
     _roundEnded = true;
-    Unsubscribe();
-}
-
-void CockroachContainer::Unsubscribe() {
-    if (!_signalBus)
-        return;
-    if (_onWin)
-        _signalBus->Unsubscribe(_onWin);
-    if (_onDeath)
-        _signalBus->Unsubscribe(_onDeath);
-    _onWin = _onDeath = {};
+    _roundEnd.Stop();
 }
 
 void CockroachContainer::OnDestroy() {
-    Unsubscribe();
+    _roundEnd.Stop();
 }
 
 void CockroachContainer::Start() {

@@ -6,6 +6,7 @@
 #include "engine/Math.h"
 #include "engine/physics/LayerMask.h"
 #include "level/Event.h"
+#include "level/RoundEnd.h"
 #include "level/LevelData.h"
 
 #include <array>
@@ -67,13 +68,10 @@ public:
 
 private:
     void Tap(Engine::Vector2 world);
-    void Unsubscribe();
 
     CockroachItem* _currentCock = nullptr;
     bool _roundEnded = false;
-    Di::SignalBus* _signalBus = nullptr;
-    Di::SignalBus::Token _onWin;
-    Di::SignalBus::Token _onDeath;
+    RoundEnd _roundEnd;
     /// The tap query's buffer: made once, so a tap allocates nothing.
     std::array<Engine::Collider2D*, 3> results{};
 };

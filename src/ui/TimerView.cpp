@@ -3,18 +3,14 @@
 #include "engine/ComponentRegistry.h"
 #include "engine/Time.h"
 #include "engine/ui/Label.h"
-#include "level/DeathSignal.h"
-#include "level/WinSignal.h"
 #include "services/TimeService.h"
 
 namespace Gameplay::Game::View {
 
 void TimerView::Construct(Services::TimeService& timeService, Di::SignalBus& bus) {
     _timeService = &timeService;
-    _signalBus = &bus;
     _timeService->Start();
-    _onWin = bus.Subscribe<WinSignal>([this] { OnDeath(); });
-    _onDeath = bus.Subscribe<DeathSignal>([this] { OnDeath(); });
+    _roundEnd.Listen(bus, [this] { OnDeath(); });
 }
 
 void TimerView::Update() {
@@ -28,21 +24,11 @@ void TimerView::Update() {
 void TimerView::OnDeath() {
     if (_timeService)
         _timeService->Stop();
-    Unsubscribe();
-}
-
-void TimerView::Unsubscribe() {
-    if (!_signalBus)
-        return;
-    if (_onWin)
-        _signalBus->Unsubscribe(_onWin);
-    if (_onDeath)
-        _signalBus->Unsubscribe(_onDeath);
-    _onWin = _onDeath = {};
+    _roundEnd.Stop();
 }
 
 void TimerView::OnDestroy() {
-    Unsubscribe();
+    _roundEnd.Stop();
 }
 
 ROACH_REGISTER_COMPONENT(TimerView, [](TimerView& v, Engine::FieldReader& r) {

@@ -2,6 +2,7 @@
 
 #include "di/DiContainer.h"
 #include "di/SignalBus.h"
+#include "level/RoundEnd.h"
 #include "engine/Component.h"
 
 namespace Engine {
@@ -31,12 +32,8 @@ public:
     Engine::Label* _timerLabel = nullptr;
 
 private:
-    void Unsubscribe();
-
     Services::TimeService* _timeService = nullptr;
-    Di::SignalBus* _signalBus = nullptr;
-    Di::SignalBus::Token _onWin;
-    Di::SignalBus::Token _onDeath;
+    RoundEnd _roundEnd;
 };
 
 } // namespace Gameplay::Game::View
