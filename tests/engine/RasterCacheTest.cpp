@@ -1,6 +1,8 @@
 #include "engine/render/RasterCache.h"
 #include "engine/render/Texture.h"
 
+#include "ScratchDir.h"
+
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -17,16 +19,12 @@ const std::string Art =
     "<svg xmlns='http://www.w3.org/2000/svg' width='8' height='4'>"
     "<rect width='4' height='4' fill='red'/><rect x='4' width='4' height='4' fill='blue'/></svg>";
 
+/// A cache folder of this test's own: tests run side by side in separate processes.
 struct TempCache {
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / "roach-raster-cache-test";
-    TempCache() {
-        std::filesystem::remove_all(dir);
-        RasterCache::SetDir(dir);
-    }
-    ~TempCache() {
-        RasterCache::SetDir({});
-        std::filesystem::remove_all(dir);
-    }
+    ScratchDir scratch;
+    std::filesystem::path dir = scratch.Path();
+    TempCache() { RasterCache::SetDir(dir); }
+    ~TempCache() { RasterCache::SetDir({}); }
     std::filesystem::path OnlyEntry() const {
         std::filesystem::path found;
         int n = 0;
