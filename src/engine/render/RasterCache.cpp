@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -64,7 +65,7 @@ std::filesystem::path EntryPath(Key key) {
 
 } // namespace
 
-Key KeyOf(std::string_view svg, float scale, int width, int height, bool flipX, bool flipY) {
+Key KeyOf(std::string_view svg, float scale, int width, int height, bool flipX, bool flipY, bool transpose) {
     std::uint64_t h = Fnv(Magic, sizeof Magic);
     h = Fnv(svg.data(), svg.size(), h);
     struct {
@@ -72,7 +73,7 @@ Key KeyOf(std::string_view svg, float scale, int width, int height, bool flipX, 
         int width;
         int height;
         int flip;
-    } ask{width > 0 ? 0.0f : scale, width, height, (flipX ? 1 : 0) | (flipY ? 2 : 0)};
+    } ask{width > 0 ? 0.0f : scale, width, height, (flipX ? 1 : 0) | (flipY ? 2 : 0) | (transpose ? 4 : 0)};
     h = Fnv(&ask, sizeof ask, h);
     return {h};
 }
@@ -160,7 +161,7 @@ void Store(Key key, const SDL_Surface* surface) {
     // entry after a crash fails its checksum and is simply made again.
     std::filesystem::path path = EntryPath(key);
     std::filesystem::path temp = path;
-    static unsigned serial = 0;
+    static std::atomic<unsigned> serial{0}; // preloading stores from several threads
     temp += ".tmp" + std::to_string(static_cast<long long>(::getpid())) + "-" + std::to_string(++serial);
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);

@@ -29,9 +29,12 @@ struct DrawContext {
     /// Null if the device refused it. Also gives the device texture's pixel size.
     std::function<SDL_Texture*(const Texture&, float density, int& width, int& height)> textureOf;
     /// Device texture of the art rasterised to exactly `width` x `height` pixels and
-    /// mirrored as asked, for 1:1 copies; null when that size is out of reach (far from
-    /// the art's own, or refused), and the caller scales the density texture instead.
-    std::function<SDL_Texture*(const Texture&, int width, int height, bool flipX, bool flipY)> rasterOf;
+    /// mirrored or transposed as asked, for 1:1 copies, with its opaque core
+    /// (Renderer::DeviceTextureSized); null when that size is out of reach (far from the
+    /// art's own, or refused), and the caller scales the density texture instead.
+    std::function<SDL_Texture*(const Texture&, int width, int height, bool flipX, bool flipY, bool transpose,
+                               SDL_Rect* opaque)>
+        rasterOf;
     /// Scratch space reused across draws, so drawing does not allocate per frame.
     std::vector<SDL_Vertex>* vertices = nullptr;
     std::vector<int>* indices = nullptr;

@@ -67,6 +67,8 @@ void CopyUnpremultiplied(const unsigned char* src, int srcStride, SDL_Surface* d
 
 /// Flips 32-bit pixels in place, left-right and/or top-bottom.
 void Mirror(SDL_Surface* surface, bool flipX, bool flipY) {
+    if (!flipX && !flipY)
+        return;
     auto* base = static_cast<std::uint8_t*>(surface->pixels);
     auto row = [&](int y) {
         return reinterpret_cast<std::uint32_t*>(base + static_cast<std::ptrdiff_t>(y) * surface->pitch);
@@ -77,6 +79,27 @@ void Mirror(SDL_Surface* surface, bool flipX, bool flipY) {
     if (flipY)
         for (int y = 0; y < surface->h / 2; ++y)
             std::swap_ranges(row(y), row(y) + surface->w, row(surface->h - 1 - y));
+}
+
+/// The picture's pixels with rows and columns swapped (and mirrored as asked), into a
+/// new surface: pixel (x, y) of the result is pixel (flipX ? w-1-y : y, flipY ? h-1-x : x)
+/// of `picture`, which is w x h. Null when SDL cannot allocate it.
+SDL_Surface* Transposed(const SDL_Surface* picture, bool flipX, bool flipY) {
+    int w = picture->w, h = picture->h;
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, h, w, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!out)
+        return nullptr;
+    const auto* in = static_cast<const std::uint8_t*>(picture->pixels);
+    for (int y = 0; y < out->h; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(out->pixels) +
+                                                     static_cast<std::ptrdiff_t>(y) * out->pitch);
+        int u = flipX ? w - 1 - y : y;
+        for (int x = 0; x < out->w; ++x) {
+            int v = flipY ? h - 1 - x : x;
+            std::memcpy(&row[x], in + static_cast<std::ptrdiff_t>(v) * picture->pitch + u * 4, 4);
+        }
+    }
+    return out;
 }
 
 // The value of attribute `name` on the root svg element, or "" when absent.
@@ -143,7 +166,7 @@ std::shared_ptr<const Texture> Texture::Make(std::string_view svg, std::string_v
         throw ContentError(name + ": SVG declares entities (<!ENTITY ...>); art may not use them");
 
     RasterCache::Key cacheKey =
-        RasterCache::KeyOf(svg, scale, exact.width, exact.height, exact.flipX, exact.flipY);
+        RasterCache::KeyOf(svg, scale, exact.width, exact.height, exact.flipX, exact.flipY, exact.transpose);
     if (SDL_Surface* cached = RasterCache::Load(cacheKey))
         return Finish(cached, scale, std::move(name), svg);
 
@@ -179,8 +202,11 @@ std::shared_ptr<const Texture> Texture::Make(std::string_view svg, std::string_v
         throw ContentError(name + ": SVG would rasterise to " + std::to_string(dw) + "x" +
                            std::to_string(dh) + " pixels, more than " + std::to_string(MaxRasterSide) +
                            " a side");
-    int pw = exact.width > 0 ? exact.width : static_cast<int>(std::lround(dw));
-    int ph = exact.height > 0 ? exact.height : static_cast<int>(std::lround(dh));
+    // The picture upright; a transposed raster swaps its sides afterwards.
+    int askedW = exact.transpose ? exact.height : exact.width;
+    int askedH = exact.transpose ? exact.width : exact.height;
+    int pw = askedW > 0 ? askedW : static_cast<int>(std::lround(dw));
+    int ph = askedH > 0 ? askedH : static_cast<int>(std::lround(dh));
     if (pw <= 0 || ph <= 0)
         throw ContentError(name + ": SVG has no size (give the svg element width and height, or a viewBox)");
     if (pw > MaxRasterSide || ph > MaxRasterSide)
@@ -222,7 +248,15 @@ std::shared_ptr<const Texture> Texture::Make(std::string_view svg, std::string_v
     CopyUnpremultiplied(cairo_image_surface_get_data(canvas), cairo_image_surface_get_stride(canvas),
                         surface);
     cairo_surface_destroy(canvas);
-    Mirror(surface, exact.flipX, exact.flipY);
+    if (exact.transpose) {
+        SDL_Surface* turned = Transposed(surface, exact.flipX, exact.flipY);
+        SDL_FreeSurface(surface);
+        if (!turned)
+            throw ContentError(name + ": cannot allocate pixels (" + SDL_GetError() + ")");
+        surface = turned;
+    } else {
+        Mirror(surface, exact.flipX, exact.flipY);
+    }
     SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_BLEND);
     RasterCache::Store(cacheKey, surface);
     return Finish(surface, scale, std::move(name), svg);
@@ -247,12 +281,14 @@ std::shared_ptr<const Texture> Texture::Rasterise(float scale) const {
     return FromSvgText(_svg, _source, scale);
 }
 
-std::shared_ptr<const Texture> Texture::RasteriseTo(int width, int height, bool flipX, bool flipY) const {
+std::shared_ptr<const Texture> Texture::RasteriseTo(int width, int height, bool flipX, bool flipY,
+                                                    bool transpose) const {
     if (width <= 0 || height <= 0)
         throw ContentError(_source + ": raster size must be positive, got " + std::to_string(width) + "x" +
                            std::to_string(height));
-    float scale = _scale * static_cast<float>(width) / static_cast<float>(_width);
-    return Make(_svg, _source, scale, Exact{width, height, flipX, flipY});
+    int pictureW = transpose ? height : width;
+    float scale = _scale * static_cast<float>(pictureW) / static_cast<float>(_width);
+    return Make(_svg, _source, scale, Exact{width, height, flipX, flipY, transpose});
 }
 
 } // namespace Engine

@@ -31,9 +31,12 @@ public:
     std::shared_ptr<const Texture> Rasterise(float scale) const;
     /// The same art rasterised to exactly `width` x `height` pixels (stretched a
     /// fraction of a pixel where the aspect differs), mirrored as asked, so a sprite
-    /// drawn at that size is copied 1:1.
-    std::shared_ptr<const Texture> RasteriseTo(int width, int height, bool flipX = false,
-                                               bool flipY = false) const;
+    /// drawn at that size is copied 1:1. `transpose` lays the picture's rows along the
+    /// raster's columns (a quarter turn, with a mirroring): the picture is then drawn
+    /// `height` wide and `width` high, and pixel (x, y) of the raster shows its pixel
+    /// (flipX ? w-1-y : y, flipY ? h-1-x : x).
+    std::shared_ptr<const Texture> RasteriseTo(int width, int height, bool flipX = false, bool flipY = false,
+                                               bool transpose = false) const;
 
     /// Size in pixels of the rasterised image.
     int Width() const { return _width; }
@@ -58,6 +61,7 @@ private:
         int height = 0;
         bool flipX = false;
         bool flipY = false;
+        bool transpose = false;
     };
     static std::shared_ptr<const Texture> Make(std::string_view svg, std::string_view source, float scale,
                                                Exact exact);
