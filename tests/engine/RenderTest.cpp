@@ -364,7 +364,11 @@ TEST(Render, OpaqueCoresCopyUnblendedToTheSamePixels) {
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
         SDL_Rect src{5, 2, 50, 36}, dst{17, 11, 50, 36};
         if (split) {
-            Renderer::CopyOneToOne(device, texture, src, dst, tint, core);
+            OpaquePart part = Renderer::MakeOpaquePart(device, *picture);
+            EXPECT_TRUE(part.texture && SDL_RectEquals(&part.rect, &core));
+            Renderer::CopyOneToOne(device, texture, src, dst, tint, part);
+            SDL_RenderFlush(device);
+            SDL_DestroyTexture(part.texture);
         } else {
             SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
             SDL_SetTextureAlphaMod(texture, tint.a);

@@ -147,3 +147,40 @@ TEST(RenderTexture, MirroredAndTransposedRastersAreTheUprightOnesMoved) {
             }
     }
 }
+
+// Art rasterised ahead on several threads is what Load then hands out, pixel for pixel;
+// names Load refuses, and broken art, are left for Load to report as before.
+TEST(RenderTexture, PreloadedArtIsWhatLoadWouldMake) {
+    ScratchDir dir;
+    std::vector<std::string> names;
+    for (int i = 0; i < 12; ++i) {
+        std::string name = "art" + std::to_string(i) + ".svg";
+        std::ofstream(dir.Path() / name) << Svg("width='" + std::to_string(10 + i) + "' height='7'",
+                                                "<circle cx='5' cy='3' r='" + std::to_string(1 + i % 4) +
+                                                    "' fill='#" + std::to_string(100000 + i * 7919) + "'/>");
+        names.push_back(name);
+    }
+    { std::ofstream(dir.Path() / "broken.svg") << "<svg"; }
+    std::vector<std::string> asked = names;
+    for (const char* bad : {"missing.svg", "../art0.svg", "broken.svg", "art3.svg"}) // and one twice
+        asked.push_back(bad);
+
+    TextureCache preloaded(dir.Path());
+    preloaded.Preload(asked, 4);
+    EXPECT_EQ(preloaded.Size(), names.size());
+    TextureCache plain(dir.Path());
+    for (const std::string& name : names) {
+        auto a = preloaded.Load(name), b = plain.Load(name);
+        ASSERT_EQ(a->Width(), b->Width()) << name;
+        ASSERT_EQ(a->Height(), b->Height()) << name;
+        for (int y = 0; y < a->Height(); ++y)
+            for (int x = 0; x < a->Width(); ++x) {
+                SDL_Color p = PixelAt(*a, x, y), q = PixelAt(*b, x, y);
+                ASSERT_TRUE(p.r == q.r && p.g == q.g && p.b == q.b && p.a == q.a)
+                    << name << " " << x << "," << y;
+            }
+    }
+    EXPECT_EQ(preloaded.Size(), names.size()) << "the loads found the preloaded art";
+    for (const char* bad : {"missing.svg", "../art0.svg", "broken.svg"})
+        EXPECT_THROW(preloaded.Load(bad), ContentError) << bad;
+}

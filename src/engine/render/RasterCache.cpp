@@ -98,6 +98,28 @@ void SetEnabled(bool enabled) {
     Enabled() = enabled;
 }
 
+bool Peek(Key key, int& width, int& height) {
+    if (!Enabled() || Dir().empty())
+        return false;
+    const std::filesystem::path path = EntryPath(key);
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec))
+        return false;
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in)
+        return false;
+    auto size = static_cast<std::uintmax_t>(in.tellg());
+    in.seekg(0);
+    Header h{};
+    if (!in.read(reinterpret_cast<char*>(&h), sizeof h) || std::memcmp(h.magic, Magic, sizeof Magic) != 0 ||
+        h.width == 0 || h.height == 0 || h.width > MaxSide || h.height > MaxSide ||
+        size != sizeof h + static_cast<std::uintmax_t>(h.width) * h.height * 4)
+        return false;
+    width = static_cast<int>(h.width);
+    height = static_cast<int>(h.height);
+    return true;
+}
+
 SDL_Surface* Load(Key key) {
     if (!Enabled() || Dir().empty())
         return nullptr;

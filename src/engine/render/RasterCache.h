@@ -28,6 +28,9 @@ Key KeyOf(std::string_view svg, float scale, int width, int height, bool flipX, 
 
 /// The cached pixels (ARGB8888, straight alpha, blend mode set) or null.
 SDL_Surface* Load(Key key);
+/// Whether an entry of the right length is there, and its size, without reading its
+/// pixels (Load still checks them).
+bool Peek(Key key, int& width, int& height);
 /// Keeps the pixels of `surface` (ARGB8888) under `key`.
 void Store(Key key, const SDL_Surface* surface);
 

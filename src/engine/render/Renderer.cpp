@@ -40,15 +40,22 @@ Renderer::Renderer(SDL_Renderer* device) : _device(device) {
         return DeviceTexture(t, density, w, h);
     };
     _context.rasterOf = [this](const Texture& t, int w, int h, bool flipX, bool flipY, bool transpose,
-                               SDL_Rect* opaque) {
+                               OpaquePart* opaque) {
         return DeviceTextureSized(t, w, h, flipX, flipY, transpose, opaque);
     };
 }
 
 Renderer::~Renderer() {
     for (auto& [key, entry] : _deviceTextures)
-        if (entry.texture)
-            SDL_DestroyTexture(entry.texture);
+        Destroy(entry);
+}
+
+void Renderer::Destroy(DeviceEntry& entry) {
+    if (entry.texture)
+        SDL_DestroyTexture(entry.texture);
+    if (entry.opaque.texture)
+        SDL_DestroyTexture(entry.opaque.texture);
+    entry.texture = entry.opaque.texture = nullptr;
 }
 
 int Renderer::AddOverlay(Overlay overlay, int order) {
@@ -122,7 +129,7 @@ SDL_Texture* Renderer::DeviceTexture(const Texture& texture, float density, int&
 }
 
 SDL_Texture* Renderer::DeviceTextureSized(const Texture& texture, int width, int height, bool flipX,
-                                          bool flipY, bool transpose, SDL_Rect* opaque) {
+                                          bool flipY, bool transpose, OpaquePart* opaque) {
     int pictureW = transpose ? height : width, pictureH = transpose ? width : height;
     if (width <= 0 || height <= 0 || pictureW * 8 < texture.Width() || pictureH * 8 < texture.Height() ||
         pictureW > texture.Width() * 4 || pictureH > texture.Height() * 4)
@@ -145,12 +152,12 @@ SDL_Texture* Renderer::DeviceTextureSized(const Texture& texture, int width, int
 }
 
 void Renderer::CopyOneToOne(SDL_Renderer* device, SDL_Texture* texture, const SDL_Rect& src,
-                            const SDL_Rect& dst, SDL_Color tint, const SDL_Rect& opaque) {
+                            const SDL_Rect& dst, SDL_Color tint, const OpaquePart& opaque) {
     SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
     SDL_SetTextureAlphaMod(texture, tint.a);
     SDL_Rect core;
     bool plain = tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255;
-    if (!plain || !SDL_IntersectRect(&src, &opaque, &core)) {
+    if (!plain || !opaque.texture || !SDL_IntersectRect(&src, &opaque.rect, &core)) {
         SDL_RenderCopy(device, texture, &src, &dst);
         return;
     }
@@ -162,13 +169,34 @@ void Renderer::CopyOneToOne(SDL_Renderer* device, SDL_Texture* texture, const SD
         SDL_Rect from{x, y, w, h}, to{x + dx, y + dy, w, h};
         SDL_RenderCopy(device, texture, &from, &to);
     };
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
-    piece(core.x, core.y, core.w, core.h);
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_Rect from{core.x - opaque.rect.x, core.y - opaque.rect.y, core.w, core.h},
+        to{core.x + dx, core.y + dy, core.w, core.h};
+    SDL_RenderCopy(device, opaque.texture, &from, &to);
     piece(src.x, src.y, src.w, core.y - src.y);                              // above
     piece(src.x, core.y + core.h, src.w, src.y + src.h - core.y - core.h);   // below
     piece(src.x, core.y, core.x - src.x, core.h);                            // left
     piece(core.x + core.w, core.y, src.x + src.w - core.x - core.w, core.h); // right
+}
+
+OpaquePart Renderer::MakeOpaquePart(SDL_Renderer* device, SDL_Surface& pixels) {
+    SDL_Rect core = OpaqueCore(pixels);
+    if (core.w <= 0 || core.h <= 0)
+        return {};
+    SDL_Surface* part = SDL_CreateRGBSurfaceWithFormat(0, core.w, core.h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!part)
+        return {};
+    for (int y = 0; y < core.h; ++y)
+        std::memcpy(static_cast<Uint8*>(part->pixels) + static_cast<std::ptrdiff_t>(y) * part->pitch,
+                    static_cast<const Uint8*>(pixels.pixels) +
+                        static_cast<std::ptrdiff_t>(core.y + y) * pixels.pitch +
+                        static_cast<std::ptrdiff_t>(core.x) * 4,
+                    static_cast<std::size_t>(core.w) * 4);
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(device, part);
+    SDL_FreeSurface(part);
+    if (!texture)
+        return {};
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    return {texture, core};
 }
 
 SDL_Rect Renderer::OpaqueCore(const SDL_Surface& pixels) {
@@ -217,8 +245,7 @@ Renderer::DeviceEntry* Renderer::Entry(const Texture& texture, int width, int he
         // Same address but a different (newer) texture: the old one was freed.
         if (it->second.owner.lock().get() == &texture)
             return &it->second;
-        if (it->second.texture)
-            SDL_DestroyTexture(it->second.texture);
+        Destroy(it->second);
         _deviceTextures.erase(it);
         _sizedRasters.erase(&texture);
     }
@@ -242,7 +269,7 @@ Renderer::DeviceEntry* Renderer::Entry(const Texture& texture, int width, int he
     }
     auto& entry = _deviceTextures[key];
     entry = DeviceEntry{texture.weak_from_this(), device, source.Width(), source.Height(),
-                        device ? OpaqueCore(*source.Surface()) : SDL_Rect{}};
+                        device ? MakeOpaquePart(_device, *source.Surface()) : OpaquePart{}};
     return &entry;
 }
 
@@ -250,8 +277,7 @@ void Renderer::DropExpiredTextures() {
     for (auto it = _deviceTextures.begin(); it != _deviceTextures.end();) {
         if (it->second.owner.expired()) {
             _sizedRasters.erase(it->first.texture);
-            if (it->second.texture)
-                SDL_DestroyTexture(it->second.texture);
+            Destroy(it->second);
             it = _deviceTextures.erase(it);
         } else {
             ++it;

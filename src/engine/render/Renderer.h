@@ -55,15 +55,19 @@ public:
     /// mirrored (and transposed, Texture::RasteriseTo) as asked, so a sprite drawn at
     /// that size is copied 1:1. Null when the size is more than 4 times or less than 1/8
     /// of the art's own (such sizes are scaled from the density texture instead), or
-    /// when the device refuses it. `opaque` receives the raster's opaque core (below).
+    /// when the device refuses it. `opaque` receives the raster's opaque part (below).
     SDL_Texture* DeviceTextureSized(const Texture& texture, int width, int height, bool flipX, bool flipY,
-                                    bool transpose = false, SDL_Rect* opaque = nullptr);
+                                    bool transpose = false, OpaquePart* opaque = nullptr);
     /// Copies `src` of `texture` to `dst`, the same size (1:1), tinted. The part inside
-    /// `opaque` (pixels of the texture that are all fully opaque) is copied without
-    /// blending when the tint is plain white: the same pixels, several times faster on
-    /// the software renderer. The rest is blended.
+    /// `opaque` is copied from its unblended copy when the tint is plain white: the same
+    /// pixels, several times faster on the software renderer. The rest is blended. (Two
+    /// textures rather than one switched between blend modes: the switch costs the
+    /// software renderer a new blitter, and heap calls, at every copy.)
     static void CopyOneToOne(SDL_Renderer* device, SDL_Texture* texture, const SDL_Rect& src,
-                             const SDL_Rect& dst, SDL_Color tint, const SDL_Rect& opaque);
+                             const SDL_Rect& dst, SDL_Color tint, const OpaquePart& opaque);
+    /// The opaque part of these pixels uploaded to `device` (texture null when too
+    /// small or refused); the caller destroys the texture.
+    static OpaquePart MakeOpaquePart(SDL_Renderer* device, SDL_Surface& pixels);
     /// The largest rectangle of fully opaque pixels found around the middle of the
     /// widest opaque run (ARGB8888 pixels); empty when too small to be worth a copy of its own.
     static SDL_Rect OpaqueCore(const SDL_Surface& pixels);
@@ -87,7 +91,7 @@ private:
         SDL_Texture* texture = nullptr; ///< null: upload failed, not retried
         int width = 0;
         int height = 0;
-        SDL_Rect opaque{}; ///< see OpaqueCore
+        OpaquePart opaque; ///< see MakeOpaquePart
     };
     struct DeviceKey {
         const Texture* texture;
@@ -104,6 +108,7 @@ private:
         }
     };
     DeviceEntry* Entry(const Texture& texture, int width, int height, int flip);
+    static void Destroy(DeviceEntry& entry);
     struct OverlaySlot {
         int id;
         int order;

@@ -145,7 +145,7 @@ bool SpriteRenderer::CopyOneToOne(const DrawContext& ctx, const SDL_FRect& dst, 
     // The whole picture's size in pixels; a cut tile copies a part of it.
     int fullW = whole.x >= 1 ? w : std::max(w, static_cast<int>(std::lround(dst.w / whole.x)));
     int fullH = whole.y >= 1 ? h : std::max(h, static_cast<int>(std::lround(dst.h / whole.y)));
-    SDL_Rect opaque{};
+    OpaquePart opaque;
     SDL_Texture* texture =
         ctx.rasterOf(*_sprite.GetTexture(), fullW, fullH, turn.flipX, turn.flipY, turn.transpose, &opaque);
     if (!texture)

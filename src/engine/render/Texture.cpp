@@ -1,6 +1,7 @@
 #include "engine/render/Texture.h"
 
 #include "engine/JsonFile.h"
+#include "engine/Log.h"
 #include "engine/render/RasterCache.h"
 
 #include <SDL.h>
@@ -140,8 +141,8 @@ bool ParseNumbers(const std::string& text, float* out, int count) {
 
 } // namespace
 
-Texture::Texture(SDL_Surface* surface, float scale, std::string source)
-    : _surface(surface), _width(surface->w), _height(surface->h), _scale(scale), _source(std::move(source)) {}
+Texture::Texture(SDL_Surface* surface, int width, int height, float scale, std::string source)
+    : _surface(surface), _width(width), _height(height), _scale(scale), _source(std::move(source)) {}
 
 Texture::~Texture() {
     SDL_FreeSurface(_surface);
@@ -167,9 +168,16 @@ std::shared_ptr<const Texture> Texture::Make(std::string_view svg, std::string_v
 
     RasterCache::Key cacheKey =
         RasterCache::KeyOf(svg, scale, exact.width, exact.height, exact.flipX, exact.flipY, exact.transpose);
-    if (SDL_Surface* cached = RasterCache::Load(cacheKey))
-        return Finish(cached, scale, std::move(name), svg);
+    // Pixels on disk are read when first wanted: a level's backdrops, say, are drawn
+    // from rasters of their size on screen and never need these.
+    if (int w = 0, h = 0; RasterCache::Peek(cacheKey, w, h))
+        return Finish(nullptr, w, h, scale, std::move(name), svg, Pending{cacheKey, exact});
+    SDL_Surface* surface = Draw(svg, name, scale, exact);
+    RasterCache::Store(cacheKey, surface);
+    return Finish(surface, surface->w, surface->h, scale, std::move(name), svg, std::nullopt);
+}
 
+SDL_Surface* Texture::Draw(std::string_view svg, const std::string& name, float scale, Exact exact) {
     GError* error = nullptr;
     // From memory, not from a path: the art may not pull in other files.
     RsvgHandle* handle =
@@ -258,13 +266,14 @@ std::shared_ptr<const Texture> Texture::Make(std::string_view svg, std::string_v
         Mirror(surface, exact.flipX, exact.flipY);
     }
     SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_BLEND);
-    RasterCache::Store(cacheKey, surface);
-    return Finish(surface, scale, std::move(name), svg);
+    return surface;
 }
 
-std::shared_ptr<const Texture> Texture::Finish(SDL_Surface* surface, float scale, std::string name,
-                                               std::string_view svg) {
-    auto texture = std::shared_ptr<Texture>(new Texture(surface, scale, name));
+std::shared_ptr<const Texture> Texture::Finish(SDL_Surface* surface, int width, int height, float scale,
+                                               std::string name, std::string_view svg,
+                                               std::optional<Pending> pending) {
+    auto texture = std::shared_ptr<Texture>(new Texture(surface, width, height, scale, name));
+    texture->_pending = pending;
     texture->_svg.assign(svg);
     if (std::string pivot = RootAttribute(svg, "data-pivot"); !pivot.empty()) {
         if (!ParseNumbers(pivot, texture->_pivotHint, 2))
@@ -275,6 +284,35 @@ std::shared_ptr<const Texture> Texture::Finish(SDL_Surface* surface, float scale
             throw ContentError(name + ": data-ppu must be a positive number, got \"" + ppu + "\"");
     }
     return texture;
+}
+
+SDL_Surface* Texture::Surface() const {
+    if (_surface || !_pending)
+        return _surface;
+    Pending pending = *_pending;
+    _pending.reset();
+    SDL_Surface* read = RasterCache::Load(pending.key);
+    if (read && read->w == _width && read->h == _height) {
+        _surface = read;
+        return _surface;
+    }
+    SDL_FreeSurface(read);
+    // Gone or damaged since the texture was made: drawn again, at the size already
+    // given out (a foreign entry under this key may have told another).
+    try {
+        SDL_Surface* drawn = Draw(_svg, _source, _scale, pending.exact);
+        if (drawn->w == _width && drawn->h == _height) {
+            RasterCache::Store(pending.key, drawn);
+        } else {
+            SDL_FreeSurface(drawn);
+            const Exact& e = pending.exact;
+            drawn = Draw(_svg, _source, _scale, Exact{_width, _height, e.flipX, e.flipY, e.transpose});
+        }
+        _surface = drawn;
+    } catch (const std::exception& e) {
+        Log::Error(std::string("art lost its pixels: ") + e.what());
+    }
+    return _surface;
 }
 
 std::shared_ptr<const Texture> Texture::Rasterise(float scale) const {
