@@ -395,13 +395,14 @@ def night_lever(L):
 
 
 def moon_platform(L):
-    floors(L, (L.left, 6), (14, L.right))
-    pit(L, 6, 14)
+    # The pit starts past the third crew member's place on the floor strip.
+    floors(L, (L.left, 7.2), (15.2, L.right))
+    pit(L, 7.2, 15.2)
     walls(L)
-    platform(L, 13, -0.15, [[0, 0], [-6, 0]], wait=2.0)
-    L.fork(17, -1.0)
+    platform(L, 14.2, -0.15, [[0, 0], [-6, 0]], wait=2.0)
+    L.fork(18.2, -1.0)
     L.hero(1)
-    L.win(21)
+    L.win(22.2)
 
 
 def shadow_ovens(L):
@@ -659,11 +660,11 @@ LEVELS = [
      "plan": [{"send": [0, "Right"]}, {"until": "x > 4.9"}, {"send": [0, "home"]}, {"send": [2, "Activate"]},
               {"wait": 1.0}, {"send": [2, "home"]}, {"send": [0, "Right"]}] + jump_at(10.6)},
     {"name": "Moonlit Shelf", "template": "Level43", "theme": "midnight", "crew": 3,
-     "disabled": ["Crouch", "Activate"], "bounds": {"left": -4, "right": 25},
+     "disabled": ["Crouch", "Activate"], "bounds": {"left": -4, "right": 26},
      "build": moon_platform,
-     "plan": [{"send": [0, "Right"]}, {"until": "x > 3.8"}, {"send": [0, "home"]}, {"wait": 2.0},
-              {"send": [0, "Right"]}, {"until": "x > 7.2"}, {"send": [0, "home"]}, {"until": "x > 12.5"},
-              {"send": [0, "Right"]}] + jump_at(14.8)},
+     "plan": [{"send": [0, "Right"]}, {"until": "x > 5.0"}, {"send": [0, "home"]}, {"wait": 2.0},
+              {"send": [0, "Right"]}, {"until": "x > 8.0"}, {"send": [0, "home"]}, {"until": "x > 13.7"},
+              {"send": [0, "Right"]}] + jump_at(16.0)},
     {"name": "Shadow Ovens", "template": "Level44", "theme": "midnight", "crew": 2,
      "disabled": ["Crouch", "Activate"], "bounds": {"left": -4, "right": 23},
      "build": shadow_ovens,
