@@ -222,10 +222,10 @@ def up_and_over(L):
 
 def old_mans_walk(L):
     room(L)
-    L.duck_shelf(5, 13)
+    L.duck_shelf(5, 12)
     L.slow(7, 11)
     zone(L, "Stoop Zone", 2, 4, 0, 1.2, component="OldmanAchievementChecker")
-    L.win(16)
+    L.win(14.2)  # in the first screen
 
 
 def pantry_run(L):
@@ -267,13 +267,13 @@ def high_knives(L):
     room(L)
     L.fork(5, -1.0)
     knives(L, 17.5, 1.25, every=1.0, first=0.2, speed=6, life=3.2)
-    L.win(15)
+    L.win(14.2)
 
 
 def flying_knives(L):
     room(L)
     knives(L, 18.2, 0.35, every=3.0, first=0.5, speed=5, life=4.0)
-    L.win(15)
+    L.win(14.2)
 
 
 def oven_steps(L):
@@ -382,7 +382,7 @@ def night_walk(L):
     room(L)
     knives(L, 19.2, 1.25, every=1.2, first=0.2, speed=6, life=3.0)
     oven(L, 8, on=3, off=3, start="Off")
-    L.win(15)
+    L.win(14.2)
 
 
 def night_lever(L):
