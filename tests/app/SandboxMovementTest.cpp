@@ -1,6 +1,8 @@
 #include "SandboxRun.h"
 
 #include "engine/anim/Animator.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/CapsuleCollider2D.h"
 #include "engine/physics/Collider2D.h"
 #include "level/CameraFollow.h"
 
@@ -189,6 +191,48 @@ TEST(SandboxMovement, CrouchedUnderTheCeilingTheHeroStandsOnlyOnceOut) {
     run.Frame();
     EXPECT_FALSE(run.Player().isCrouch()) << "stands in the first frame after leaving the ceiling";
     EXPECT_FALSE(animator->GetBool(crouchHash));
+}
+
+// A shelf whose underside (0.4 above the floor) is above the crouched body and below the
+// standing one: only a crouched hero gets under it.
+TEST(SandboxMovement, OnlyACrouchedHeroFitsUnderAShelfLowerThanItsBack) {
+    constexpr float ShelfLeft = 8.6f, ShelfRight = 9.9f;
+    for (bool crouched : {false, true}) {
+        SCOPED_TRACE(crouched ? "crouched" : "standing");
+        SandboxRun run;
+        Engine::GameObject& shelf = run.Scene().CreateGameObject("Duck Shelf");
+        shelf.SetLayer(1);
+        shelf.transform().SetPosition({(ShelfLeft + ShelfRight) / 2, 1.0f});
+        shelf.AddComponent<Engine::BoxCollider2D>().SetSize({ShelfRight - ShelfLeft, 1.2f});
+        auto* body = run.Hero().gameObject().GetComponent<Engine::CapsuleCollider2D>();
+        const Engine::Vector2 standSize = body->Size(), standOffset = body->Offset();
+        auto bottom = [&] { return body->Offset().y - body->Size().y / 2; };
+        const float standBottom = bottom();
+
+        run.PlaceOnFloor(7.6f);
+        run.Frames(3);
+        run.Hold(Key::S, crouched);
+        run.Frame();
+        if (crouched) {
+            EXPECT_LT(body->Offset().y + body->Size().y / 2 + 0.37f, 0.4f)
+                << "the crouched back is under 0.4";
+            EXPECT_NEAR(bottom(), standBottom, Eps) << "the feet stay where they were";
+        } else {
+            EXPECT_EQ(body->Size(), standSize);
+        }
+        run.Hold(Key::Right);
+        bool through = run.FramesUntil([&] { return run.Position().x > ShelfRight + 0.6f; }, 120);
+        EXPECT_EQ(through, crouched) << "x " << run.Position().x;
+        if (!crouched) {
+            EXPECT_LT(run.Position().x, ShelfLeft - 0.45f) << "stopped at the shelf's edge";
+        }
+
+        run.Hold(Key::S, false);
+        run.Frames(2);
+        EXPECT_FALSE(run.Player().isCrouch());
+        EXPECT_EQ(body->Size(), standSize) << "standing again, the body has its standing shape";
+        EXPECT_EQ(body->Offset(), standOffset);
+    }
 }
 
 TEST(SandboxMovement, IceCapsTheSpeedUntilTheLastStripIsLeft) {
