@@ -207,38 +207,28 @@ void GameServicesPanel::AddRow(const Row& row, int index, int columns, int perCo
     rt.SetSizeDelta({-24, rowHeight * scale});
     rt.SetAnchoredPosition({0, -line * rowHeight * scale});
     // The title and the value share the row's upper line; the hint takes the lower one.
-    const bool hinted = !row.hint.empty();
-    const float split = hinted ? HintShare : 0;
-    Engine::GameObject& nameObject = scene.CreateGameObject("Title", &go.transform());
-    auto& nrt = nameObject.AddComponent<Engine::RectTransform>();
-    nrt.SetAnchors({0, split}, {1, 1});
-    nrt.SetSizeDelta({0, 0});
-    auto& name = nameObject.AddComponent<Engine::Label>();
-    name.SetFontSize(fontSize * scale);
-    name.SetColor(openColor);
-    name.SetAlignment(Engine::TextAlignX::Left, Engine::TextAlignY::Middle);
-    name.SetText(row.title);
-    if (hinted) {
-        Engine::GameObject& hintObject = scene.CreateGameObject("Hint", &go.transform());
-        auto& hrt = hintObject.AddComponent<Engine::RectTransform>();
-        hrt.SetAnchors({0, 0}, {1, split});
-        hrt.SetSizeDelta({0, 0});
-        auto& hint = hintObject.AddComponent<Engine::Label>();
-        hint.SetFontSize(hintFontSize * scale);
-        hint.SetColor(hintColor);
-        hint.SetAlignment(Engine::TextAlignX::Left, Engine::TextAlignY::Top);
-        hint.SetText(row.hint);
-    }
-
-    Engine::GameObject& valueObject = scene.CreateGameObject("Value", &go.transform());
-    auto& vrt = valueObject.AddComponent<Engine::RectTransform>();
-    vrt.SetAnchors({0, split}, {1, 1});
-    vrt.SetSizeDelta({0, 0});
-    auto& value = valueObject.AddComponent<Engine::Label>();
-    value.SetFontSize(fontSize * scale);
-    value.SetColor(row.done ? doneColor : openColor);
-    value.SetAlignment(Engine::TextAlignX::Right, Engine::TextAlignY::Middle);
-    value.SetText(row.value);
+    const float split = row.hint.empty() ? 0 : HintShare;
+    auto label = [&scene, &go](const char* name, Engine::Vector2 anchorMin, Engine::Vector2 anchorMax,
+                               float size, Engine::Color colour, Engine::TextAlignX alignX,
+                               Engine::TextAlignY alignY, const std::string& text) {
+        Engine::GameObject& object = scene.CreateGameObject(name, &go.transform());
+        auto& rect = object.AddComponent<Engine::RectTransform>();
+        rect.SetAnchors(anchorMin, anchorMax);
+        rect.SetSizeDelta({0, 0});
+        auto& l = object.AddComponent<Engine::Label>();
+        l.SetFontSize(size);
+        l.SetColor(colour);
+        l.SetAlignment(alignX, alignY);
+        l.SetText(text);
+    };
+    using Engine::TextAlignX, Engine::TextAlignY;
+    label("Title", {0, split}, {1, 1}, fontSize * scale, openColor, TextAlignX::Left, TextAlignY::Middle,
+          row.title);
+    if (!row.hint.empty())
+        label("Hint", {0, 0}, {1, split}, hintFontSize * scale, hintColor, TextAlignX::Left, TextAlignY::Top,
+              row.hint);
+    label("Value", {0, split}, {1, 1}, fontSize * scale, row.done ? doneColor : openColor, TextAlignX::Right,
+          TextAlignY::Middle, row.value);
     _rowObjects.push_back(&go);
 }
 
