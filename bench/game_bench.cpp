@@ -1,13 +1,22 @@
 // Whole headless frames of the game as the test suites and the replays run them: the
-// Sandbox and the Playground with and without drawing, and the cold start to the
-// first frame.
+// Sandbox and the Playground with and without drawing, every shipped level against its
+// own bare physics step, and the cold start to the first frame.
+#include "BareWorld.h"
 #include "app/Game.h"
+#include "app/SceneManager.h"
+#include "engine/JsonFile.h"
 #include "engine/Log.h"
+#include "engine/Paths.h"
+#include "engine/Scene.h"
+#include "engine/Time.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/RasterCache.h"
 #include "engine/render/TextureCache.h"
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -55,14 +64,55 @@ void BM_PlaygroundFrameDrawn(benchmark::State& state) {
 }
 BENCHMARK(BM_PlaygroundFrameDrawn)->Unit(benchmark::kMicrosecond);
 
-// A level as it plays headless, undrawn, after the warm-up (its opening falls, the crew
-// settles); compare with BM_LevelStep of physics_bench, the bare physics of a level-sized world.
+// A shipped level as it plays headless, undrawn, after the warm-up (its opening falls,
+// the crew settles), against the bare Box2D step of the level's own world: the same
+// bodies and shapes in a plain b2World, stepped beside each frame (BareWorld.h). Every
+// level of content/levels.json is measured; the target is frame_per_bare <= 1.25.
 void BM_LevelFrame(benchmark::State& state) {
+    Engine::Log::SetQuiet(true);
     App::GameOptions o = Headless("", false);
     o.level = static_cast<int>(state.range(0));
-    RunFrames(state, o);
+    App::Game game(o);
+    for (int i = 0; i < 60; ++i)
+        game.Frame();
+    const Engine::PhysicsWorld* world = nullptr;
+    for (Engine::Scene* scene : game.Scenes().ActiveScenes())
+        if (const auto* w = scene->FindFeature<Engine::PhysicsWorld>();
+            w && (!world || w->BodyCount() > world->BodyCount()))
+            world = w;
+    if (!world) {
+        state.SkipWithError("the level has no physics world");
+        return;
+    }
+    Bench::BareWorld bare(*world, Engine::Time::FixedDeltaTime());
+    double frameSeconds = 0, bareSeconds = 0;
+    for (auto _ : state) {
+        auto t0 = std::chrono::steady_clock::now();
+        game.Frame();
+        frameSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        bareSeconds += bare.Step();
+    }
+    auto frames = static_cast<double>(state.iterations());
+    state.counters["frame_us"] = frameSeconds / frames * 1e6;
+    state.counters["bare_box2d_us"] = bareSeconds / frames * 1e6;
+    state.counters["frame_per_bare"] = frameSeconds / bareSeconds;
+    state.counters["bodies"] = bare.BodyCount();
+    state.counters["frames/s"] = frames / frameSeconds;
 }
-BENCHMARK(BM_LevelFrame)->DenseRange(1, 6);
+
+// One run per level of the shipped list.
+const bool levelsRegistered = [] {
+    int count = 0;
+    try {
+        count = static_cast<int>(
+            Engine::ReadJsonFile(Engine::Paths::ContentDir() / "levels.json").at("levels").size());
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "game_bench: no level list (%s)\n", e.what());
+    }
+    if (count > 0)
+        benchmark::RegisterBenchmark("BM_LevelFrame", BM_LevelFrame)->DenseRange(1, count)->Iterations(600);
+    return true;
+}();
 
 // From nothing to the end of the first frame of the Sandbox (scene build included),
 // the art rasterised afresh (range 0) or read back from the on-disk cache (range 1).

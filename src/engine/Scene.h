@@ -3,6 +3,7 @@
 #include "engine/GameObject.h"
 #include "engine/Routine.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -45,6 +46,9 @@ public:
     void Destroy(Component& component);
     /// Destroys at once (scene teardown, tests). Not during a frame.
     void DestroyImmediate(GameObject& object);
+    /// Counts the objects and components marked for destruction so far: a pass over
+    /// many objects that only cares about dying ones can skip a frame where it has not moved.
+    std::uint64_t DestroyMarks() const { return _destroyMarks; }
 
     /// Root objects in creation (sibling) order.
     const std::vector<GameObject*>& RootObjects() const { return _roots; }
@@ -111,8 +115,14 @@ public:
 private:
     friend class GameObject;
     friend class Transform;
+    friend class Component;
     void OnComponentAdded(Component& c);
-    void RunStarted(void (Component::*hook)(), bool Component::*has);
+    void RunStarted(std::vector<Component*>& list, void (Component::*hook)(), bool Component::*has);
+    void ForgetComponents(const std::vector<Component*>& gone);
+    void RejoinUpdates(Component& c);
+    bool Runs(const Component& c) const {
+        return c._started && !c.IsDestroyPending() && c._enabled && c._gameObject->_activeInHierarchy;
+    }
     void Wake(Component& c);
     void ActivationChanged(GameObject& root, bool wasActive);
     void SetActiveRecursive(GameObject& go, bool active);
@@ -134,6 +144,18 @@ private:
     std::vector<GameObject*> _roots;
     std::vector<Component*> _components;
     std::vector<Component*> _pendingAwake;
+    // The per-frame passes visit only these, each in creation order: components not yet
+    // started, and those whose Update / LateUpdate may do something (a type that keeps
+    // the empty default leaves its list after its first call).
+    std::vector<Component*> _unstarted;
+    std::vector<Component*> _updaters;
+    std::vector<Component*> _lateUpdaters;
+    bool _passesStale = false; ///< some component left an update list (swept at EndFrame)
+    // The pass running over a list, so a component rejoining it keeps its turn.
+    std::vector<Component*>* _passList = nullptr;
+    std::size_t _passAt = 0, _passEnd = 0;
+    std::uint64_t _nextOrder = 0;
+    std::uint64_t _destroyMarks = 0;
     std::vector<GameObject*> _destroyQueue;
     std::vector<Component*> _componentDestroyQueue;
     std::deque<RoutineSlot> _routines;

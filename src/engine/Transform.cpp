@@ -8,6 +8,9 @@
 #include <stdexcept>
 
 namespace Engine {
+
+std::uint64_t Transform::s_hierarchyVersion = 0;
+
 namespace {
 Vector2 Rotate(Vector2 v, float degrees) {
     if (degrees == 0)
@@ -132,6 +135,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
                        ps.y != 0 ? worldScale.y / ps.y : worldScale.y};
     }
     Touch();
+    ++s_hierarchyVersion;
+    _owner->RefreshActiveInHierarchy();
     if (wasActive != _owner->ActiveInHierarchy())
         _owner->scene().ActivationChanged(*_owner, wasActive);
 }
