@@ -13,7 +13,8 @@
 namespace Gameplay::Game::View {
 
 void Saw::Start() {
-    DrawArm();
+    if (_point && _saw)
+        DrawArm(_saw->transform().Position(), _point->transform().Position());
 }
 
 void Saw::Update() {
@@ -32,14 +33,10 @@ void Saw::Update() {
     Engine::Vector2 arm = saw.Position() - pivot;
     saw.SetPosition(pivot + Engine::Vector2{arm.x * _cos - arm.y * _sin, arm.x * _sin + arm.y * _cos});
     saw.SetRotation(saw.Rotation() + turn);
-    DrawArm();
+    DrawArm(saw.Position(), pivot);
 }
 
-void Saw::DrawArm() {
-    if (!_point || !_saw)
-        return;
-    Engine::Vector2 blade = _saw->transform().Position();
-    Engine::Vector2 pivot = _point->transform().Position();
+void Saw::DrawArm(Engine::Vector2 blade, Engine::Vector2 pivot) {
     if (_line) {
         if (_line->PositionCount() == 2) { // set in place: no new list every frame
             _line->SetPosition(0, blade);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Component.h"
+#include "engine/Math.h"
 
 namespace Engine {
 class GameObject;
@@ -29,7 +30,7 @@ public:
     Engine::GameObject* _arm = nullptr;
 
 private:
-    void DrawArm();
+    void DrawArm(Engine::Vector2 blade, Engine::Vector2 pivot);
 
     float _lastTurn = 0, _cos = 1, _sin = 0;
 };

@@ -40,6 +40,11 @@ TEST(LevelDesign, PadsHeldTogetherEndTheRunAsTheLevelIntends) {
         // Level 6's shelf is too low to stand under: walking alone never gets through.
         {"walking at the low shelf", 6, R"([{"send": [0, "Right"]}])", "none"},
         {"crouching under it", 6, R"([{"send": [1, "Crouch"]}, {"send": [0, "Right"]}])", "win"},
+        // Let go under the shelf: the cupboard keeps the hero down until it is out, then it
+        // stands up under the overhang and walks on.
+        {"letting go under it", 6,
+         R"([{"send": [1, "Crouch"]}, {"send": [0, "Right"]}, {"until": "x > 7"}, {"send": [1, "home"]}])",
+         "win"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
