@@ -146,8 +146,9 @@ void BM_SandboxColdStart(benchmark::State& state) {
 BENCHMARK(BM_SandboxColdStart)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The player's cold start: the program started as `--headless --level N --frames 1`
-// until it exits, with the disk cache of rasterised art warm (range 1: a start after
-// the first) or empty (range 0: the first start, or after an update of the art).
+// until it exits, with the disk cache of rasterised art warm (first range 1: a start
+// after the first) or empty (0: the first start, or after an update of the art); with
+// the second range 1 the frame is drawn too (`--render`), as a window would show it.
 // Level 33 is the busiest to draw.
 bool StartGame(const std::vector<std::string>& args) {
     std::vector<char*> argv;
@@ -171,6 +172,8 @@ void BM_LevelProcessStart(benchmark::State& state) {
                                   "--frames",     "1",
                                   "--cache-dir",  cache.string(),
                                   "--data-dir",   (temp / "roach-start-bench-data").string()};
+    if (state.range(1))
+        args.push_back("--render");
     bool warm = state.range(0) != 0;
     if (warm && !StartGame(args)) {
         state.SkipWithError("the game did not start");
@@ -189,6 +192,10 @@ void BM_LevelProcessStart(benchmark::State& state) {
     }
     std::filesystem::remove_all(cache, ec);
 }
-BENCHMARK(BM_LevelProcessStart)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LevelProcessStart)
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->ArgNames({"warm", "drawn"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 } // namespace
