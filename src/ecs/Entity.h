@@ -104,7 +104,7 @@ public:
             // Handlers may take objects from the pool: it holds what it would hold otherwise.
             lane.pool.pop_back();
             _context->ReplacedWithHandlers(*this, index, previous, &component);
-            _lanes[index].pool.push_back(previous);
+            lane.pool.push_back(previous);
             return;
         }
         ReplaceWithSlow<T>(index, fill);
@@ -235,7 +235,7 @@ private:
     friend class Collector;
 
     // The component slots live in the context, one column per component index with a row per
-    // entity object (_slot), so the objects of one component sit side by side whatever the entity
+    // entity object (_slot), so the slots of one component sit side by side whatever the entity
     // count. The entity keeps only what every change touches, owners included, in its first line
     // or two.
     static constexpr unsigned InlineOwners = 4;
