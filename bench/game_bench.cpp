@@ -17,8 +17,15 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+extern char** environ;
 
 namespace {
 
@@ -137,5 +144,51 @@ void BM_SandboxColdStart(benchmark::State& state) {
     std::filesystem::remove_all(cache, ec);
 }
 BENCHMARK(BM_SandboxColdStart)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The player's cold start: the program started as `--headless --level N --frames 1`
+// until it exits, with the disk cache of rasterised art warm (range 1: a start after
+// the first) or empty (range 0: the first start, or after an update of the art).
+// Level 33 is the busiest to draw.
+bool StartGame(const std::vector<std::string>& args) {
+    std::vector<char*> argv;
+    for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
+        return false;
+    int status = 0;
+    return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+void BM_LevelProcessStart(benchmark::State& state) {
+    auto temp = std::filesystem::temp_directory_path();
+    auto cache = temp / "roach-start-bench-cache";
+    std::error_code ec;
+    std::filesystem::remove_all(cache, ec);
+    std::vector<std::string> args{ROACH_GAME_EXE, "--headless",
+                                  "--level",      "33",
+                                  "--frames",     "1",
+                                  "--cache-dir",  cache.string(),
+                                  "--data-dir",   (temp / "roach-start-bench-data").string()};
+    bool warm = state.range(0) != 0;
+    if (warm && !StartGame(args)) {
+        state.SkipWithError("the game did not start");
+        return;
+    }
+    for (auto _ : state) {
+        if (!warm) {
+            state.PauseTiming();
+            std::filesystem::remove_all(cache, ec);
+            state.ResumeTiming();
+        }
+        if (!StartGame(args)) {
+            state.SkipWithError("the game did not start");
+            break;
+        }
+    }
+    std::filesystem::remove_all(cache, ec);
+}
+BENCHMARK(BM_LevelProcessStart)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

@@ -108,23 +108,24 @@ struct BusyLevel {
     }
 
     // Seconds summed over the measured frames: the whole frame, our physics step (sync,
-    // simulation, write-back, contacts), the simulation inside it, and the logic passes.
-    struct Split {
+    // simulation, write-back, contacts), the simulation inside it, and, when split, the
+    // logic passes (their clock reads then count as logic too).
+    struct Spent {
         double frame = 0, step = 0, simulation = 0, update = 0, ecs = 0, tweens = 0, late = 0;
     } spent;
-    void Frame() {
+    void Frame(bool split = false) {
         Engine::Time::BeginFrame(Dt);
         auto t0 = Clock::now();
         Engine::PhysicsWorld::StepScene(*scene, Dt);
         auto t1 = Clock::now();
         scene->StartPending();
         scene->Update();
-        auto ta = Clock::now();
+        auto ta = split ? Clock::now() : t1;
         context->Tick();
-        auto tb = Clock::now();
+        auto tb = split ? Clock::now() : t1;
         scene->RunRoutines(Engine::Time::DeltaTime(), Engine::Time::UnscaledDeltaTime());
         tweens.Update(Engine::Time::DeltaTime(), Engine::Time::UnscaledDeltaTime());
-        auto tc = Clock::now();
+        auto tc = split ? Clock::now() : t1;
         scene->LateUpdate();
         context->LateTick();
         scene->EndFrame();
@@ -144,14 +145,16 @@ struct BusyLevel {
 
 // frame_per_bare compares the whole frame with the bare step of the same world, so any
 // extra simulation work our glue causes (bodies re-placed, pairs searched again) shows too.
+// Range 0 gives the figures; range 1 also splits the logic into its passes.
 void BM_BusyHazardLevel(benchmark::State& state) {
+    const bool split = state.range(0) != 0;
     BusyLevel level;
     Bench::BareWorld bare(level.scene->GetFeature<Engine::PhysicsWorld>(), Dt);
     double bareSeconds = 0;
     long frames = 0;
     level.spent = {};
     for (auto _ : state) {
-        level.Frame();
+        level.Frame(split);
         bareSeconds += bare.Step();
         ++frames;
     }
@@ -166,10 +169,12 @@ void BM_BusyHazardLevel(benchmark::State& state) {
     state.counters["box2d_in_step_us"] = per(sp.simulation);
     state.counters["physics_step_us"] = per(sp.step);
     state.counters["physics_glue_us"] = per(sp.step - sp.simulation);
-    state.counters["update_us"] = per(sp.update);
-    state.counters["ecs_us"] = per(sp.ecs);
-    state.counters["tweens_us"] = per(sp.tweens);
-    state.counters["late_us"] = per(sp.late);
+    if (split) {
+        state.counters["update_us"] = per(sp.update);
+        state.counters["ecs_us"] = per(sp.ecs);
+        state.counters["tweens_us"] = per(sp.tweens);
+        state.counters["late_us"] = per(sp.late);
+    }
     long components = 0;
     level.scene->ForEachObject(
         [&](Engine::GameObject& go) { components += static_cast<long>(go.Components().size()); });
@@ -177,6 +182,6 @@ void BM_BusyHazardLevel(benchmark::State& state) {
     state.counters["knives_out"] = static_cast<double>(
         level.context->Container().Resolve<Gameplay::Game::View::KnifeView::Pool>().NumActive());
 }
-BENCHMARK(BM_BusyHazardLevel)->Unit(benchmark::kMicrosecond)->Iterations(3000);
+BENCHMARK(BM_BusyHazardLevel)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->Iterations(3000);
 
 } // namespace

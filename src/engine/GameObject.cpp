@@ -35,6 +35,7 @@ void GameObject::SetActive(bool active) {
         return;
     bool was = ActiveInHierarchy();
     _activeSelf = active;
+    _scene->Changed();
     RefreshActiveInHierarchy();
     _scene->ActivationChanged(*this, was);
 }

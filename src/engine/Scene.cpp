@@ -48,6 +48,7 @@ GameObject& Scene::CreateGameObject(std::string name, Transform* parent) {
     auto owned = std::unique_ptr<GameObject>(new GameObject(this, std::move(name)));
     GameObject& go = *owned;
     _objects.push_back(std::move(owned));
+    Changed();
     if (parent) {
         if (&parent->gameObject().scene() != this)
             throw std::logic_error("Scene '" + _name + "': parent '" + parent->gameObject().Name() +
@@ -63,10 +64,12 @@ GameObject& Scene::CreateGameObject(std::string name, Transform* parent) {
 }
 
 void Scene::AddRoot(GameObject& go) {
+    Changed();
     _roots.push_back(&go);
 }
 
 void Scene::RemoveRoot(GameObject& go) {
+    Changed();
     _roots.erase(std::remove(_roots.begin(), _roots.end(), &go), _roots.end());
 }
 
@@ -97,6 +100,7 @@ void Scene::ForEachObject(const std::function<void(GameObject&)>& fn, bool inclu
 // ---------------------------------------------------------------------------
 
 void Scene::OnComponentAdded(Component& c) {
+    Changed();
     c._order = _nextOrder++;
     _components.push_back(&c);
     _unstarted.push_back(&c);
@@ -288,6 +292,7 @@ void Scene::RunRoutines(float scaledDt, float unscaledDt) {
 void Scene::MarkDestroyed(GameObject& go) {
     go._destroyPending = true;
     ++_destroyMarks;
+    Changed();
     for (auto& c : go._components)
         c->_destroyPending = true;
 }
@@ -304,6 +309,7 @@ void Scene::Destroy(Component& component) {
         return;
     component._destroyPending = true;
     ++_destroyMarks;
+    Changed();
     _componentDestroyQueue.push_back(&component);
 }
 
@@ -341,6 +347,7 @@ void Scene::DestroyNow(GameObject& go) {
         sib.erase(std::remove(sib.begin(), sib.end(), &go._transform), sib.end());
         go._transform._parent = nullptr;
         ++Transform::s_hierarchyVersion;
+        Changed();
         go.RefreshActiveInHierarchy();
     } else {
         RemoveRoot(go);

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <typeindex>
@@ -55,17 +56,20 @@ public:
     GameObject* Find(const std::string& name) const;
     /// Depth-first over roots in order.
     void ForEachObject(const std::function<void(GameObject&)>& fn, bool includeInactive = true) const;
+    /// The first component of type T depth-first over roots in order (see FindObjectsOfType).
     template <class T> T* FindObjectOfType(bool includeInactive = false) const {
-        for (GameObject* root : _roots)
-            if (auto* t = root->GetComponentInChildren<T>(includeInactive))
-                return t;
-        return nullptr;
+        const std::vector<void*>& found = Found<T>(includeInactive);
+        return found.empty() ? nullptr : static_cast<T*>(found.front());
     }
+    /// Every component of type T, depth-first over roots in order, each object's in its
+    /// order. The answer is kept until the scene's make-up changes, so asking every frame
+    /// costs a copy, not a search.
     template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        const std::vector<void*>& found = Found<T>(includeInactive);
         std::vector<T*> out;
-        for (GameObject* root : _roots)
-            for (auto* t : root->GetComponentsInChildren<T>(includeInactive))
-                out.push_back(t);
+        out.reserve(found.size());
+        for (void* t : found)
+            out.push_back(static_cast<T*>(t));
         return out;
     }
 
@@ -113,6 +117,26 @@ public:
     std::size_t ObjectCount() const { return _objects.size(); }
 
 private:
+    // Searches by type, remembered until the make-up changes: components added or marked
+    // for destruction, objects created, (de)activated, re-parented or re-ordered.
+    struct FoundEntry {
+        std::uint64_t makeup = ~0ull;
+        std::vector<void*> items;
+    };
+    template <class T> const std::vector<void*>& Found(bool includeInactive) const {
+        static const char type = 0; // one address per T
+        FoundEntry& e = _found[{&type, includeInactive}];
+        if (e.makeup != _makeup) {
+            e.items.clear();
+            for (GameObject* root : _roots)
+                for (T* t : root->GetComponentsInChildren<T>(includeInactive))
+                    e.items.push_back(static_cast<void*>(t));
+            e.makeup = _makeup;
+        }
+        return e.items;
+    }
+    void Changed() { ++_makeup; }
+
     friend class GameObject;
     friend class Transform;
     friend class Component;
@@ -156,6 +180,8 @@ private:
     std::size_t _passAt = 0, _passEnd = 0;
     std::uint64_t _nextOrder = 0;
     std::uint64_t _destroyMarks = 0;
+    std::uint64_t _makeup = 0;
+    mutable std::map<std::pair<const void*, bool>, FoundEntry> _found;
     std::vector<GameObject*> _destroyQueue;
     std::vector<Component*> _componentDestroyQueue;
     std::deque<RoutineSlot> _routines;

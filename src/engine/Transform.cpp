@@ -78,6 +78,7 @@ void Transform::SetAsLastSibling() {
     auto& siblings = _parent->_children;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     siblings.push_back(this);
+    _owner->scene().Changed();
 }
 
 bool Transform::IsChildOf(const Transform& ancestor) const {
@@ -136,6 +137,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     }
     Touch();
     ++s_hierarchyVersion;
+    _owner->scene().Changed();
     _owner->RefreshActiveInHierarchy();
     if (wasActive != _owner->ActiveInHierarchy())
         _owner->scene().ActivationChanged(*_owner, wasActive);

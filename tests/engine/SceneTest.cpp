@@ -200,44 +200,71 @@ TEST(Transform, ReparentingUnderAnInactiveParentDeactivates) {
     EXPECT_EQ(log, (Log_{"go.OnDisable"}));
 }
 
-// The cached active-in-hierarchy state against the walk up the parents it stands for,
-// over a run of activations, re-parentings and new children under inactive objects.
-TEST(Transform, ActiveInHierarchyFollowsActivationAndReparenting) {
+// What the scene keeps instead of walking (each object's active-in-hierarchy state, its
+// answers to searches by type) against the walk it stands for, over a run of
+// activations, re-parentings, re-orderings, new children and parts added and destroyed.
+TEST(SceneLifecycle, KeptStateMatchesAFreshWalkAfterEveryChange) {
+    struct Part : Component {};
     Scene scene("Test");
     std::vector<GameObject*> all;
     for (const char* name : {"a", "b", "c", "d", "e"})
         all.push_back(&scene.CreateGameObject(name));
-    auto walked = [](const GameObject& go) {
+    auto activeByWalk = [](const GameObject& go) {
         for (const Transform* t = &go.transform(); t; t = t->Parent())
             if (!t->gameObject().ActiveSelf())
                 return false;
         return true;
     };
-    unsigned seed = 12345;
-    auto next = [&](unsigned n) {
-        seed = seed * 1103515245u + 12345u;
-        return (seed >> 16) % n;
+    auto partsByWalk = [&](bool includeInactive) {
+        std::vector<Part*> out;
+        for (GameObject* root : scene.RootObjects())
+            for (Part* p : root->GetComponentsInChildren<Part>(includeInactive))
+                out.push_back(p);
+        return out;
     };
-    for (int step = 0; step < 400; ++step) {
-        GameObject& go = *all[next(static_cast<unsigned>(all.size()))];
-        switch (next(3)) {
+    unsigned seed = 12345;
+    auto next = [&](std::size_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<std::size_t>((seed >> 16) % n);
+    };
+    for (int step = 0; step < 600; ++step) {
+        GameObject& go = *all[next(all.size())];
+        switch (next(6)) {
         case 0:
             go.SetActive(!go.ActiveSelf());
             break;
         case 1: {
-            GameObject& parent = *all[next(static_cast<unsigned>(all.size()))];
+            GameObject& parent = *all[next(all.size())];
             if (&parent == &go || parent.transform().IsChildOf(go.transform()))
                 go.transform().SetParent(nullptr);
             else
                 go.transform().SetParent(&parent.transform(), next(2) == 0);
             break;
         }
-        default:
+        case 2:
+            go.transform().SetAsLastSibling();
+            break;
+        case 3:
             if (all.size() < 12)
                 all.push_back(&scene.CreateGameObject("new", &go.transform()));
+            break;
+        case 4:
+            go.AddComponent<Part>();
+            break;
+        default:
+            if (auto* part = go.GetComponent<Part>())
+                scene.Destroy(*part);
+            if (next(2) == 0)
+                scene.EndFrame();
         }
         for (const GameObject* o : all)
-            ASSERT_EQ(o->ActiveInHierarchy(), walked(*o)) << o->Name() << " after step " << step;
+            ASSERT_EQ(o->ActiveInHierarchy(), activeByWalk(*o)) << o->Name() << " after step " << step;
+        for (bool includeInactive : {false, true}) {
+            auto walked = partsByWalk(includeInactive);
+            ASSERT_EQ(scene.FindObjectsOfType<Part>(includeInactive), walked) << "after step " << step;
+            ASSERT_EQ(scene.FindObjectOfType<Part>(includeInactive),
+                      walked.empty() ? nullptr : walked.front());
+        }
     }
 }
 
