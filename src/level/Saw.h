@@ -33,6 +33,10 @@ private:
     void DrawArm(Engine::Vector2 blade, Engine::Vector2 pivot);
 
     float _lastTurn = 0, _cos = 1, _sin = 0;
+    // The arm's angle (degrees) and direction, turned with the swing while the blade is
+    // where the swing put it (no arc tangent a frame).
+    bool _armKnown = false;
+    float _armAngle = 0, _armCos = 1, _armSin = 0;
 };
 
 } // namespace Gameplay::Game::View
