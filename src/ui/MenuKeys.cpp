@@ -8,6 +8,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "ui/UiScaler.h"
 
 #include <algorithm>
 #include <cmath>
@@ -42,6 +43,7 @@ void MenuKeys::Start() {
     auto& scene = gameObject().scene();
     Engine::GameObject& holder = scene.CreateGameObject("Focus ring canvas", &transform());
     holder.AddComponent<Engine::Canvas>().SetSortOrder(2000);
+    holder.AddComponent<KeepScale>();
     _ring = &scene.CreateGameObject("Focus ring", &holder.transform());
     _ringRect = &_ring->AddComponent<Engine::RectTransform>();
     _ringRect->SetAnchors({0, 0}, {0, 0});
@@ -89,6 +91,13 @@ std::vector<Engine::Button*> MenuKeys::Candidates(int& layer) const {
     return all;
 }
 
+Engine::Button* MenuKeys::FirstFocus(const std::vector<Engine::Button*>& buttons) {
+    for (Engine::Button* b : buttons)
+        if (b->gameObject().GetComponent<DefaultFocus>())
+            return b;
+    return buttons.front();
+}
+
 Engine::Button* MenuKeys::Nearest(const std::vector<Engine::Button*>& buttons, float dx, float dy) const {
     Engine::Vector2 from = Centre(*_focused);
     Engine::Button* best = nullptr;
@@ -123,7 +132,7 @@ void MenuKeys::Update() {
     if (!_started || layer != _layer) {
         // A panel opening over the screen takes the focus; the screen itself waits for a key.
         if ((_started && layer > _layer) || (!_started && focusFirst))
-            _focused = buttons.front();
+            _focused = FirstFocus(buttons);
         else if (_started)
             _focused = nullptr;
         _layer = layer;
@@ -139,7 +148,7 @@ void MenuKeys::Update() {
         if (!Engine::Input::GetKeyDown(d.key))
             continue;
         if (!_focused)
-            _focused = buttons.front();
+            _focused = FirstFocus(buttons);
         else if (Engine::Button* next = Nearest(buttons, d.dx, d.dy))
             _focused = next;
     }
@@ -147,7 +156,7 @@ void MenuKeys::Update() {
         if (_focused)
             _focused->Click();
         else
-            _focused = buttons.front();
+            _focused = FirstFocus(buttons);
     }
 }
 
@@ -171,6 +180,8 @@ void MenuKeys::ShowRing() {
     _ringRect->SetAnchoredPosition({r.x - RingPad, r.y - RingPad});
     _ringRect->SetSizeDelta({r.width + 2 * RingPad, r.height + 2 * RingPad});
 }
+
+ROACH_REGISTER_COMPONENT(DefaultFocus, [](DefaultFocus&, Engine::FieldReader&) {});
 
 ROACH_REGISTER_COMPONENT(MenuKeys, [](MenuKeys& k, Engine::FieldReader& r) {
     k.minSortOrder = r.Int("minSortOrder", k.minSortOrder);

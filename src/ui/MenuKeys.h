@@ -12,6 +12,10 @@ class RectTransform;
 
 namespace Gameplay::Common {
 
+/// Marks the button a panel focuses when it opens, in place of its first one: the
+/// choice that keeps the player where they are, so a stray Enter does no harm.
+class DefaultFocus : public Engine::Component {};
+
 /// Buttons by keyboard: the arrows move a visible focus ring to the nearest button in
 /// that direction, Enter presses the focused one. Only the topmost layer of buttons
 /// takes part (the canvas with the highest sort order that has a button to press), so
@@ -35,6 +39,8 @@ public:
 private:
     /// The topmost layer's pressable buttons, top row first, left to right; its order in `layer`.
     std::vector<Engine::Button*> Candidates(int& layer) const;
+    /// The button marked DefaultFocus among these, else the first.
+    static Engine::Button* FirstFocus(const std::vector<Engine::Button*>& buttons);
     Engine::Button* Nearest(const std::vector<Engine::Button*>& buttons, float dx, float dy) const;
     void ShowRing();
 

@@ -4,16 +4,10 @@
 #include "engine/GameObject.h"
 #include "engine/PlayerOptions.h"
 #include "engine/Scene.h"
-#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 
-#include <SDL.h>
-
 #include <algorithm>
-#include <cmath>
-#include <vector>
 
 namespace Gameplay::Common {
 namespace {
@@ -26,92 +20,112 @@ UiScaleBase& BaseOf(Engine::GameObject& o) {
     return base;
 }
 
+bool StretchesOverParent(const Engine::RectTransform& rt) {
+    return rt.AnchorMin().x <= 0 && rt.AnchorMin().y <= 0 && rt.AnchorMax().x >= 1 && rt.AnchorMax().y >= 1;
+}
+
+/// The box grown by k about its pivot.
+Engine::Rect Grown(const UiScaler::Group& g, float k) {
+    const float px = g.box.x + g.pivot.x * g.box.width, py = g.box.y + g.pivot.y * g.box.height;
+    return {px - g.pivot.x * g.box.width * k, py - g.pivot.y * g.box.height * k, g.box.width * k,
+            g.box.height * k};
+}
+
+/// How far apart two boxes are: the larger of the gaps along x and y (negative: they overlap).
+float Apart(const Engine::Rect& a, const Engine::Rect& b) {
+    const float x = std::max(a.x - (b.x + b.width), b.x - (a.x + a.width));
+    const float y = std::max(a.y - (b.y + b.height), b.y - (a.y + a.height));
+    return std::max(x, y);
+}
+
+bool Inside(const Engine::Rect& r, const Engine::Rect& in) {
+    constexpr float Slack = 0.5f;
+    return r.x >= in.x - Slack && r.y >= in.y - Slack && r.x + r.width <= in.x + in.width + Slack &&
+           r.y + r.height <= in.y + in.height + Slack;
+}
+
+/// The largest growth in [1, top] for which `fits` holds, to a hundredth (fits is monotonic).
+template <class Fits> float LargestGrowth(float top, Fits fits) {
+    if (fits(top))
+        return top;
+    float lo = 1, hi = top;
+    while (hi - lo > 0.005f) {
+        const float mid = (lo + hi) / 2;
+        (fits(mid) ? lo : hi) = mid;
+    }
+    return lo;
+}
+
 } // namespace
 
 void UiScaler::LateUpdate() {
-    const float scale = Engine::PlayerOptions::UiScale();
-    auto buttons = gameObject().scene().FindObjectsOfType<Engine::Button>(true);
-    if (_revision != Engine::PlayerOptions::Revision() || buttons.size() != _buttons) {
-        _revision = Engine::PlayerOptions::Revision();
-        _buttons = buttons.size();
-        ScaleButtons(scale);
-    }
-    ScaleLabels(scale);
+    // Placed again only when the player changes the scale: the groups are the screens'
+    // fixed layout, and what a screen builds at run time (level tiles, rows) lives inside them.
+    if (_revision == Engine::PlayerOptions::Revision())
+        return;
+    _revision = Engine::PlayerOptions::Revision();
+    Collect();
+    Place(Engine::PlayerOptions::UiScale());
 }
 
-void UiScaler::ScaleButtons(float scale) {
-    struct Placed {
-        Engine::Button* button;
-        Engine::Canvas* canvas;
-        Engine::Vector2 centre, half; ///< unscaled
-    };
-    std::vector<Placed> placed;
-    for (Engine::Button* b : gameObject().scene().FindObjectsOfType<Engine::Button>(true)) {
-        auto* rect = b->gameObject().GetComponent<Engine::RectTransform>();
-        if (!rect)
+void UiScaler::Collect() {
+    _groups.clear();
+    for (Engine::Canvas* canvas : gameObject().scene().FindObjectsOfType<Engine::Canvas>(true)) {
+        if (canvas->gameObject().GetComponent<KeepScale>())
             continue;
-        // A button inside a button (a closed level's lock) grows with its parent already.
-        if (Engine::Transform* parent = b->transform().Parent();
-            parent && parent->gameObject().GetComponentInParent<Engine::Button>())
-            continue;
-        UiScaleBase& base = BaseOf(b->gameObject());
-        Engine::Rect r = rect->ScreenRect();
-        Engine::Vector2 half{r.width / 2 / base.applied, r.height / 2 / base.applied};
-        placed.push_back({b,
-                          b->gameObject().GetComponentInParent<Engine::Canvas>(),
-                          {r.x + r.width / 2, r.y + r.height / 2},
-                          half});
-    }
-    for (const Placed& p : placed) {
-        float k = scale;
-        for (const Placed& o : placed) {
-            if (&o == &p || o.canvas != p.canvas || o.half.x <= 0 || o.half.y <= 0)
+        std::vector<Engine::Transform*> open(canvas->transform().Children().begin(),
+                                             canvas->transform().Children().end());
+        while (!open.empty()) {
+            Engine::Transform* t = open.back();
+            open.pop_back();
+            if (t->gameObject().GetComponent<Engine::Canvas>())
+                continue; // a canvas of its own: its groups are its own
+            auto* rt = t->gameObject().GetComponent<Engine::RectTransform>();
+            if (!rt)
                 continue;
-            const float dx = std::abs(o.centre.x - p.centre.x), dy = std::abs(o.centre.y - p.centre.y);
-            const float sx = p.half.x + o.half.x, sy = p.half.y + o.half.y;
-            if (dx >= sx || dy >= sy) // apart now: both may grow until they touch
-                k = std::min(k, std::max(dx / sx, dy / sy));
-        }
-        k = std::max(1.0f, k);
-        UiScaleBase& base = BaseOf(p.button->gameObject());
-        base.applied = k;
-        p.button->transform().SetLocalScale({base.scale.x * k, base.scale.y * k});
-    }
-}
-
-void UiScaler::ScaleLabels(float scale) {
-    for (Engine::Label* label : gameObject().scene().FindObjectsOfType<Engine::Label>(true)) {
-        auto* rect = label->gameObject().GetComponent<Engine::RectTransform>();
-        if (!rect)
-            continue;
-        UiScaleBase& base = BaseOf(label->gameObject());
-        if (base.fontSize <= 0)
-            base.fontSize = label->FontSize();
-        const float rectWidth = rect->ScreenRect().width;
-        if (scale <= 1) {
-            label->SetFontSize(base.fontSize);
-            continue;
-        }
-        if (base.textLength != label->Text().size() || base.rectWidth != rectWidth || base.width <= 0) {
-            // Measured at the base size: the width grows with the font.
-            label->SetFontSize(base.fontSize);
-            if (SDL_Surface* raster = label->Raster(1.0f)) {
-                base.width = static_cast<float>(raster->w);
-                base.height = static_cast<float>(raster->h);
+            if (StretchesOverParent(*rt)) { // a shade or a screen-wide holder: look inside
+                open.insert(open.end(), t->Children().begin(), t->Children().end());
+                continue;
             }
-            base.textLength = label->Text().size();
-            base.rectWidth = rectWidth;
+            UiScaleBase& base = BaseOf(t->gameObject());
+            t->SetLocalScale(base.scale);
+            _groups.push_back({rt, canvas, rt->ScreenRect(), rt->Pivot(), 1});
         }
-        float k = scale;
-        Engine::Rect r = rect->ScreenRect();
-        if (base.width > 0) // a little room: glyphs hint wider at larger sizes
-            k = std::min(k, 0.92f * r.width / base.width);
-        if (base.height > 0 && r.height > 0)
-            k = std::min(k, std::max(1.0f, r.height / base.height));
-        label->SetFontSize(base.fontSize * std::max(1.0f, k));
     }
 }
 
-ROACH_REGISTER_COMPONENT(UiScaler, [](UiScaler&, Engine::FieldReader&) {});
+void UiScaler::Place(float scale) {
+    const Engine::Rect screen = Engine::Canvas::ScreenRect();
+    const float bandBottom = screen.y + screen.height - keepAbove;
+    for (Group& g : _groups) {
+        const bool onScreen = Inside(g.box, screen);
+        const bool inBand = keepAbove > 0 && g.box.y >= bandBottom;
+        g.growth = LargestGrowth(std::max(1.0f, scale), [&](float k) {
+            const Engine::Rect r = Grown(g, k);
+            if (onScreen && !Inside(r, screen))
+                return false;
+            if (inBand && r.y < bandBottom)
+                return false;
+            for (const Group& o : _groups) {
+                if (&o == &g || o.canvas != g.canvas)
+                    continue;
+                // Groups that overlap as made (a note over a footer) are the content's choice.
+                const float made = Apart(g.box, o.box);
+                if (made > 0 && Apart(r, Grown(o, k)) < std::min(made, Gap))
+                    return false;
+            }
+            return true;
+        });
+    }
+    for (Group& g : _groups) {
+        Engine::Transform& t = g.rect->transform();
+        const Engine::Vector2 base = BaseOf(t.gameObject()).scale;
+        t.SetLocalScale({base.x * g.growth, base.y * g.growth});
+    }
+}
+
+ROACH_REGISTER_COMPONENT(UiScaler, [](UiScaler& s, Engine::FieldReader& r) {
+    s.keepAbove = r.Float("keepAbove", s.keepAbove);
+});
 
 } // namespace Gameplay::Common

@@ -3,36 +3,59 @@
 #include "engine/Component.h"
 #include "engine/Math.h"
 
-#include <cstddef>
+#include <vector>
+
+namespace Engine {
+class Canvas;
+class RectTransform;
+} // namespace Engine
 
 namespace Gameplay::Common {
 
-/// The player's UI scale (100-150 %) on this scene's labels and buttons. A button grows
-/// about its centre up to the scale, but never into a neighbouring button of its canvas;
-/// a label's font grows up to the scale, but never past its own rectangle, so no text
-/// is pushed off its panel or the screen. At 100 % everything is as the content made it.
+/// The player's UI scale (100-150 %) on this scene's screens. What grows is a whole group:
+/// the first element under a canvas that does not stretch over its parent (a tray with its
+/// buttons, a card with its text and buttons, a panel's board), scaled about its pivot, so a
+/// box always grows with what is in it and every label of a panel keeps one size. A group
+/// grows up to the scale, but stops before it leaves the screen, before it comes closer than
+/// a few units to another group of its canvas, and (with `keepAbove`) before it reaches down
+/// into the level. At 100 % everything is as the content made it.
 class UiScaler : public Engine::Component {
 public:
     void LateUpdate() override;
 
+    /// One group's place, unscaled, and the growth it was given.
+    struct Group {
+        Engine::RectTransform* rect = nullptr;
+        const Engine::Canvas* canvas = nullptr;
+        Engine::Rect box{}; ///< at its content scale
+        Engine::Vector2 pivot{};
+        float growth = 1;
+    };
+    /// The groups as last placed (for tests).
+    const std::vector<Group>& Groups() const { return _groups; }
+    /// The closest two groups of one canvas may come at full growth, canvas units.
+    static constexpr float Gap = 8;
+
+    // Content.
+    /// Groups that lie in this band at the top of the screen at 100 % stay in it (the level's
+    /// top row shows below: a cheese, a lift). 0: no band.
+    float keepAbove = 0;
+
 private:
-    void ScaleButtons(float scale);
-    void ScaleLabels(float scale);
+    void Collect();
+    void Place(float scale);
 
     unsigned _revision = ~0u;
-    std::size_t _buttons = 0;
+    std::vector<Group> _groups;
 };
+
+/// On a canvas the scale leaves alone (the focus ring, which is placed in canvas units).
+class KeepScale : public Engine::Component {};
 
 /// What a scaled object looked like before (kept on the object itself, so it goes with it).
 class UiScaleBase : public Engine::Component {
 public:
     Engine::Vector2 scale{1, 1};
-    float applied = 1; ///< the button's growth now
-    float fontSize = 0;
-    std::size_t textLength = 0;
-    float width = 0; ///< the text's width and height at the base font, canvas units
-    float height = 0;
-    float rectWidth = -1;
 };
 
 } // namespace Gameplay::Common

@@ -111,16 +111,17 @@ TEST(DesktopKeys, EscapeInTheMenuClosesAServicesPanelThenAsksWhetherToQuit) {
     ASSERT_NE(keys, nullptr);
     PushKey(SDL_SCANCODE_ESCAPE);
     run.Frames(2);
-    EXPECT_EQ(keys->Focused(), confirm->quit) << "the panel takes the focus on its first button";
-    PushKey(SDL_SCANCODE_RIGHT);
-    run.Frames(2);
-    EXPECT_EQ(keys->Focused(), confirm->stay);
+    EXPECT_EQ(keys->Focused(), confirm->stay) << "the panel opens on the choice that keeps playing";
     PushKey(SDL_SCANCODE_RETURN);
     run.Frames(2);
-    EXPECT_FALSE(confirm->IsShown()) << "Enter pressed the focused Stay";
+    EXPECT_FALSE(confirm->IsShown()) << "a stray Enter stays";
+    EXPECT_TRUE(run.Game().Frame());
 
     PushKey(SDL_SCANCODE_ESCAPE);
     run.Frames(2);
+    PushKey(SDL_SCANCODE_LEFT);
+    run.Frames(2);
+    EXPECT_EQ(keys->Focused(), confirm->quit);
     PushKey(SDL_SCANCODE_RETURN);
     run.Frame();
     EXPECT_FALSE(run.Game().Frame()) << "Enter quits as closing the window does";

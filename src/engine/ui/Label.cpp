@@ -4,6 +4,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/render/RenderComponent.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UiRenderer.h"
 #include "engine/ui/internal/TextRaster.h"
 
@@ -86,7 +87,11 @@ void Label::DrawUi(const UiDrawContext& ctx, const Rect& rect, float alpha) {
     float a = GetColor().a * alpha;
     if (a <= 0)
         return;
-    SDL_Surface* raster = Raster(ctx.scaleY);
+    // The text grows with its element's scale (a panel the UI scale made larger), as its box does.
+    float grown = 1;
+    if (auto* rt = gameObject().GetComponent<RectTransform>())
+        grown = std::fabs(rt->ScreenScale().y);
+    SDL_Surface* raster = Raster(ctx.scaleY * grown);
     if (!raster)
         return;
     SDL_Texture* texture = ctx.ui->LabelTexture(*this, raster);
