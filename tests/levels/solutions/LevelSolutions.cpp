@@ -98,12 +98,12 @@ int Idle(int level, const fs::path& reportDir) {
     if (!r.played)
         return 1;
     if (r.outcome == "death") {
-        std::cout << "level " << level << " ('" << Levels().levels.at(level - 1).name << "'): a hero left alone dies at "
-                  << r.time << " s, before " << IdleSeconds << " s\n";
+        std::cout << "level " << level << " ('" << Levels().levels.at(level - 1).name
+                  << "'): a hero left alone dies at " << r.time << " s, before " << IdleSeconds << " s\n";
         return 1;
     }
-    std::cout << "level " << level << ": a hero left alone is still alive after " << IdleSeconds << " s (" << r.outcome
-              << ")\n";
+    std::cout << "level " << level << ": a hero left alone is still alive after " << IdleSeconds << " s ("
+              << r.outcome << ")\n";
     return 0;
 }
 
