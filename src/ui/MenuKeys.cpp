@@ -70,7 +70,7 @@ const std::vector<Engine::Button*>& MenuKeys::Candidates(int& layer) {
     layer = std::numeric_limits<int>::min();
     const Engine::Scene& scene = gameObject().scene();
     for (Engine::Button* b : Engine::Button::All()) {
-        if (&b->gameObject().scene() != &scene || !b->IsInteractable())
+        if (!b->IsAttached() || &b->gameObject().scene() != &scene || !b->IsInteractable())
             continue;
         int l = LayerOf(*b);
         if (l < minSortOrder)

@@ -48,7 +48,7 @@ void UiScaler::ScaleButtons(float scale) {
     std::vector<Placed> placed;
     const Engine::Scene& scene = gameObject().scene();
     for (Engine::Button* b : Engine::Button::All()) {
-        if (&b->gameObject().scene() != &scene || b->IsDestroyPending())
+        if (!b->IsAttached() || &b->gameObject().scene() != &scene || b->IsDestroyPending())
             continue;
         auto* rect = b->gameObject().GetComponent<Engine::RectTransform>();
         if (!rect)
@@ -80,8 +80,10 @@ void UiScaler::ScaleButtons(float scale) {
 
 void UiScaler::ScaleLabels(float scale) {
     const Engine::Scene& scene = gameObject().scene();
-    for (Engine::Label* label : Engine::Label::All()) {
-        if (&label->gameObject().scene() != &scene || label->IsDestroyPending())
+    const auto& labels = Engine::Label::All();
+    for (std::size_t i = 0; i < labels.size(); ++i) { // by index: a label made meanwhile joins the end
+        Engine::Label* label = labels[i];
+        if (!label->IsAttached() || &label->gameObject().scene() != &scene || label->IsDestroyPending())
             continue;
         auto* rect = label->gameObject().GetComponent<Engine::RectTransform>();
         if (!rect)

@@ -32,6 +32,9 @@ struct DrawContext {
     /// mirrored as asked, for 1:1 copies; null when that size is out of reach (far from
     /// the art's own, or refused), and the caller scales the density texture instead.
     std::function<SDL_Texture*(const Texture&, int width, int height, bool flipX, bool flipY)> rasterOf;
+    /// One white pixel (blended, nearest): untextured shapes are drawn with it, as the
+    /// software renderer blends untextured triangles through a temporary surface each.
+    SDL_Texture* white = nullptr;
     /// Scratch space reused across draws, so drawing does not allocate per frame.
     std::vector<SDL_Vertex>* vertices = nullptr;
     std::vector<int>* indices = nullptr;
