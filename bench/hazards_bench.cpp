@@ -1,9 +1,9 @@
 // A busy level-sized scene of level objects: 20 swinging saws, 10 knife throwers with
-// knives in flight, 10 ovens, 10 platforms and the hero running back and forth. Measures
-// our game logic per frame (components, ECS systems, routines, tweens: everything but
-// the physics step) and the physics step, against the bare Box2D step of the same world
-// (a plain b2World holding the same bodies and shapes, its kinematic bodies moving as the
-// scene's do). Target: game logic <= 0.25x the bare step.
+// knives in flight, 10 ovens, 10 platforms and the hero running back and forth, against
+// the bare Box2D step of the same world (BareWorld.h). Game logic is everything but the
+// simulation inside our physics step, so the transform sync before it and the write-back
+// and contact delivery after it count as ours. Target: game logic <= 0.25x the bare step.
+#include "BareWorld.h"
 #include "di/DiContainer.h"
 #include "di/SceneContext.h"
 #include "di/SignalBus.h"
@@ -12,10 +12,7 @@
 #include "engine/Scene.h"
 #include "engine/Time.h"
 #include "engine/physics/BoxCollider2D.h"
-#include "engine/physics/CapsuleCollider2D.h"
-#include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/physics/Rigidbody2D.h"
 #include "level/DeathSignal.h"
 #include "level/KnifeInstaller.h"
 #include "level/KnifeView.h"
@@ -27,12 +24,10 @@
 #include "tween/Manager.h"
 
 #include <benchmark/benchmark.h>
-#include <box2d/box2d.h>
 
 #include <chrono>
 #include <memory>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -66,78 +61,6 @@ public:
         c.Resolve<Di::SignalBus>().DeclareSignal<Gameplay::Game::DeathSignal>();
         c.Resolve<Di::SignalBus>().DeclareSignal<Gameplay::Game::WinSignal>();
         EcsInstaller::InstallBindings(c);
-    }
-};
-
-b2Vec2 B2(Engine::Vector2 v) {
-    return {v.x, v.y};
-}
-
-// The same bodies and shapes in a plain Box2D world.
-struct BareWorld {
-    b2World world{b2Vec2(0, -9.81f)};
-    struct Mirror {
-        b2Body* body;
-        Engine::Transform* transform;
-        Engine::Vector2 last;
-    };
-    std::vector<Mirror> kinematic;
-
-    explicit BareWorld(Engine::Scene& scene) {
-        scene.ForEachObject(
-            [&](Engine::GameObject& go) {
-                if (!go.ActiveInHierarchy())
-                    return;
-                auto colliders = go.GetComponents<Engine::Collider2D>();
-                if (colliders.empty())
-                    return;
-                Engine::Rigidbody2D* rb = go.GetComponentInParent<Engine::Rigidbody2D>();
-                b2BodyDef def;
-                def.position = B2(go.transform().Position());
-                def.angle = go.transform().Rotation() * Engine::Mathf::Deg2Rad;
-                if (rb && rb->BodyType() == Engine::RigidbodyType2D::Dynamic) {
-                    def.type = b2_dynamicBody;
-                    def.fixedRotation = rb->FixedRotation();
-                } else if (rb && rb->BodyType() == Engine::RigidbodyType2D::Kinematic) {
-                    def.type = b2_kinematicBody;
-                }
-                b2Body* body = world.CreateBody(&def);
-                Engine::Vector2 scale = go.transform().LossyScale();
-                for (Engine::Collider2D* c : colliders) {
-                    b2FixtureDef fixture;
-                    fixture.isSensor = c->IsTrigger();
-                    fixture.density = 1;
-                    fixture.friction = c->Friction();
-                    b2PolygonShape box;
-                    b2CircleShape circle;
-                    if (auto* b = dynamic_cast<Engine::BoxCollider2D*>(c)) {
-                        box.SetAsBox(b->Size().x * scale.x / 2, b->Size().y * scale.y / 2,
-                                     B2(Engine::Vector2::Scale(b->Offset(), scale)), 0);
-                        fixture.shape = &box;
-                    } else if (auto* r = dynamic_cast<Engine::CircleCollider2D*>(c)) {
-                        circle.m_radius = r->Radius() * scale.x;
-                        circle.m_p = B2(c->Offset());
-                        fixture.shape = &circle;
-                    } else if (auto* cap = dynamic_cast<Engine::CapsuleCollider2D*>(c)) {
-                        box.SetAsBox(cap->Size().x / 2, cap->Size().y / 2, B2(c->Offset()), 0);
-                        fixture.shape = &box;
-                    } else {
-                        continue;
-                    }
-                    body->CreateFixture(&fixture);
-                }
-                if (def.type == b2_kinematicBody)
-                    kinematic.push_back({body, &go.transform(), go.transform().Position()});
-            },
-            false);
-    }
-    /// The kinematic bodies take the velocities that bring them where the scene's went.
-    void Follow() {
-        for (Mirror& m : kinematic) {
-            Engine::Vector2 now = m.transform->Position();
-            m.body->SetLinearVelocity(B2((now - m.last) * (1.0f / Dt)));
-            m.last = now;
-        }
     }
 };
 
@@ -184,55 +107,74 @@ struct BusyLevel {
         context.reset();
     }
 
-    double stepSeconds = 0, logicSeconds = 0, updateSeconds = 0, tickSeconds = 0, tweenSeconds = 0;
-    void Frame() {
+    // Seconds summed over the measured frames: the whole frame, our physics step (sync,
+    // simulation, write-back, contacts), the simulation inside it, and, when split, the
+    // logic passes (their clock reads then count as logic too).
+    struct Spent {
+        double frame = 0, step = 0, simulation = 0, update = 0, ecs = 0, tweens = 0, late = 0;
+    } spent;
+    void Frame(bool split = false) {
         Engine::Time::BeginFrame(Dt);
         auto t0 = Clock::now();
         Engine::PhysicsWorld::StepScene(*scene, Dt);
         auto t1 = Clock::now();
         scene->StartPending();
         scene->Update();
-        auto ta = Clock::now();
+        auto ta = split ? Clock::now() : t1;
         context->Tick();
-        auto tb = Clock::now();
+        auto tb = split ? Clock::now() : t1;
         scene->RunRoutines(Engine::Time::DeltaTime(), Engine::Time::UnscaledDeltaTime());
         tweens.Update(Engine::Time::DeltaTime(), Engine::Time::UnscaledDeltaTime());
-        auto tc = Clock::now();
+        auto tc = split ? Clock::now() : t1;
         scene->LateUpdate();
         context->LateTick();
         scene->EndFrame();
         auto t2 = Clock::now();
-        updateSeconds += std::chrono::duration<double>(ta - t1).count();
-        tickSeconds += std::chrono::duration<double>(tb - ta).count();
-        tweenSeconds += std::chrono::duration<double>(tc - tb).count();
-        stepSeconds += std::chrono::duration<double>(t1 - t0).count();
-        logicSeconds += std::chrono::duration<double>(t2 - t1).count();
+        auto s = [](Clock::time_point a, Clock::time_point b) {
+            return std::chrono::duration<double>(b - a).count();
+        };
+        spent.frame += s(t0, t2);
+        spent.step += s(t0, t1);
+        spent.simulation += scene->GetFeature<Engine::PhysicsWorld>().LastSimulationSeconds();
+        spent.update += s(t1, ta);
+        spent.ecs += s(ta, tb);
+        spent.tweens += s(tb, tc);
+        spent.late += s(tc, t2);
     }
 };
 
+// frame_per_bare compares the whole frame with the bare step of the same world, so any
+// extra simulation work our glue causes (bodies re-placed, pairs searched again) shows too.
+// Range 0 gives the figures; range 1 also splits the logic into its passes.
 void BM_BusyHazardLevel(benchmark::State& state) {
+    const bool split = state.range(0) != 0;
     BusyLevel level;
-    BareWorld bare(*level.scene);
+    Bench::BareWorld bare(level.scene->GetFeature<Engine::PhysicsWorld>(), Dt);
     double bareSeconds = 0;
     long frames = 0;
-    level.stepSeconds = level.logicSeconds = level.updateSeconds = level.tickSeconds = level.tweenSeconds = 0;
+    level.spent = {};
     for (auto _ : state) {
-        level.Frame();
-        bare.Follow();
-        auto t0 = Clock::now();
-        bare.world.Step(Dt, 8, 3);
-        bareSeconds += std::chrono::duration<double>(Clock::now() - t0).count();
+        level.Frame(split);
+        bareSeconds += bare.Step();
         ++frames;
     }
+    const auto& sp = level.spent;
     auto per = [&](double s) { return s / static_cast<double>(frames) * 1e6; };
-    state.counters["logic_us"] = per(level.logicSeconds);
-    state.counters["physics_step_us"] = per(level.stepSeconds);
+    double logic = sp.frame - sp.simulation;
+    state.counters["logic_us"] = per(logic);
+    state.counters["logic_per_bare"] = logic / bareSeconds;
+    state.counters["frame_us"] = per(sp.frame);
+    state.counters["frame_per_bare"] = sp.frame / bareSeconds;
     state.counters["bare_box2d_us"] = per(bareSeconds);
-    state.counters["logic_per_bare"] = level.logicSeconds / bareSeconds;
-    state.counters["physics_step_per_bare"] = level.stepSeconds / bareSeconds;
-    state.counters["update_us"] = per(level.updateSeconds);
-    state.counters["ecs_us"] = per(level.tickSeconds);
-    state.counters["tweens_us"] = per(level.tweenSeconds);
+    state.counters["box2d_in_step_us"] = per(sp.simulation);
+    state.counters["physics_step_us"] = per(sp.step);
+    state.counters["physics_glue_us"] = per(sp.step - sp.simulation);
+    if (split) {
+        state.counters["update_us"] = per(sp.update);
+        state.counters["ecs_us"] = per(sp.ecs);
+        state.counters["tweens_us"] = per(sp.tweens);
+        state.counters["late_us"] = per(sp.late);
+    }
     long components = 0;
     level.scene->ForEachObject(
         [&](Engine::GameObject& go) { components += static_cast<long>(go.Components().size()); });
@@ -240,6 +182,6 @@ void BM_BusyHazardLevel(benchmark::State& state) {
     state.counters["knives_out"] = static_cast<double>(
         level.context->Container().Resolve<Gameplay::Game::View::KnifeView::Pool>().NumActive());
 }
-BENCHMARK(BM_BusyHazardLevel)->Unit(benchmark::kMicrosecond)->Iterations(3000);
+BENCHMARK(BM_BusyHazardLevel)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->Iterations(3000);
 
 } // namespace

@@ -1,5 +1,6 @@
 // Physics step plus contact delivery for a level-sized world: 300 static shapes,
 // 20 dynamic bodies bouncing through 12 sensors, 2 platforms moved by transform.
+#include "BareWorld.h"
 #include "engine/Scene.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
@@ -9,6 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -120,6 +122,27 @@ void BM_LevelStep(benchmark::State& state) {
     state.counters["allocs/step"] = perStep(static_cast<double>(g_allocations - before));
 }
 BENCHMARK(BM_LevelStep)->Unit(benchmark::kMicrosecond);
+
+// The same world against its bare Box2D step (BareWorld.h): step_per_bare - 1 is what our
+// sync before the step and write-back and contact delivery after it add.
+void BM_LevelStepAgainstBare(benchmark::State& state) {
+    Level level;
+    for (int i = 0; i < 120; ++i)
+        level.Step();
+    Bench::BareWorld bare(level.scene->GetFeature<PhysicsWorld>(), 1.0f / 60.0f);
+    double ours = 0, plain = 0;
+    for (auto _ : state) {
+        auto t0 = std::chrono::steady_clock::now();
+        level.Step();
+        ours += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        plain += bare.Step();
+    }
+    auto frames = static_cast<double>(state.iterations());
+    state.counters["step_us"] = ours / frames * 1e6;
+    state.counters["bare_box2d_us"] = plain / frames * 1e6;
+    state.counters["step_per_bare"] = ours / plain;
+}
+BENCHMARK(BM_LevelStepAgainstBare)->Unit(benchmark::kMicrosecond)->Iterations(5000);
 
 void BM_EmptySceneStep(benchmark::State& state) {
     Scene scene("Empty");

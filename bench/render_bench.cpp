@@ -1,7 +1,11 @@
 // One frame of a level-sized scene on the software renderer at the logical resolution:
 // a tiled wall, about 300 sprites of level art under the gameplay camera, and the
-// control pads and crew under a UI camera drawn over it.
+// control pads and crew under a UI camera drawn over it. And a shipped level drawn the
+// game's own way: its headless surface, its cameras and UI, after the level has settled.
 
+#include "app/Backend.h"
+#include "app/Game.h"
+#include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
@@ -13,6 +17,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 using namespace Engine;
@@ -107,5 +112,30 @@ void BM_RenderLevelFrame(benchmark::State& state) {
     SDL_FreeSurface(surface);
 }
 BENCHMARK(BM_RenderLevelFrame)->Unit(benchmark::kMillisecond);
+
+// The busiest shipped level (most sprites on screen at its start: its pictures fill the
+// 1280x720 frame) drawn by the game as a headless run draws it, 60 frames in.
+void BM_RenderShippedLevel(benchmark::State& state) {
+    Engine::Log::SetQuiet(true);
+    App::GameOptions o;
+    o.headless = true;
+    o.level = static_cast<int>(state.range(0));
+    o.dataDir = (std::filesystem::temp_directory_path() / "roach-render-bench").string();
+    App::Game game(o);
+    for (int i = 0; i < 60; ++i)
+        game.Frame();
+    game.Render(); // the first draw rasterises and uploads the art
+    SDL_Renderer* device = game.Drawing().Device();
+    SDL_RenderFlush(device);
+    for (auto _ : state) {
+        game.Render();
+        SDL_RenderFlush(device);
+    }
+    if (const char* shot = std::getenv("ROACH_BENCH_LEVEL_SHOT"))
+        game.Platform().SaveScreenshot(shot);
+    state.counters["drawn"] = game.Drawing().LastFrame().drawn;
+    state.counters["culled"] = game.Drawing().LastFrame().culled;
+}
+BENCHMARK(BM_RenderShippedLevel)->DenseRange(1, 50)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -24,12 +24,16 @@
 #include "engine/audio/AudioDevice.h"
 #include "engine/physics/IOverlapQuery.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/render/ArtReferences.h"
 #include "engine/render/RasterCache.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/TextureCache.h"
+#include "level/LevelsConfig.h"
 #include "engine/ui/UiInput.h"
 #include "engine/ui/UiRenderer.h"
 #include "tween/Manager.h"
 
+#include <filesystem>
 #include <iostream>
 #include <optional>
 
@@ -39,6 +43,27 @@ namespace {
 /// Physics steps per frame at most: a long frame is slowed down rather than let the
 /// physics spiral.
 constexpr int MaxStepsPerFrame = 5;
+
+// The first scene's art, rasterised or read back from the disk cache on a few threads
+// before the scene is built, which then finds it loaded: on a first start this is most
+// of the time to the first frame.
+void PreloadArt(const std::string& scene, std::optional<int> level) {
+    std::filesystem::path content = Engine::Paths::ContentDir();
+    std::vector<std::filesystem::path> files{content / "scenes.json", content / "scenes" / (scene + ".json")};
+    if (level) {
+        try {
+            auto config = Gameplay::Game::LevelsConfig::Parse(Engine::ReadTextFile(content / "levels.json"),
+                                                              "levels.json");
+            if (*level >= 1 && static_cast<std::size_t>(*level) <= config.levels.size())
+                files.push_back(
+                    content / "levels" /
+                    (config.levels[static_cast<std::size_t>(*level - 1)].levelTemplate + ".json"));
+        } catch (const std::exception&) {
+            // The game scene reports a broken level list when it reads it.
+        }
+    }
+    Engine::TextureCache::Shared().Preload(Engine::ReferencedArt(files, content));
+}
 
 } // namespace
 
@@ -89,10 +114,12 @@ Game::Game(const GameOptions& options) : _options(options) {
     // --level opens the game scene at once, with the number bound as the scene loader
     // would bind it, and without a transition.
     std::string firstScene = options.scene;
+    if (options.level && firstScene.empty())
+        firstScene = "Game";
+    if (!_scenes->SceneNames().empty())
+        PreloadArt(firstScene.empty() ? _scenes->SceneNames().front() : firstScene, options.level);
     Di::ExtraBindings extra;
     if (options.level) {
-        if (firstScene.empty())
-            firstScene = "Game";
         extra = [level = static_cast<std::int32_t>(*options.level)](Di::DiContainer& c) {
             c.Bind<std::int32_t>().WithId(Gameplay::Game::LevelNumberId::Value).FromInstance(level);
         };

@@ -62,6 +62,8 @@ public:
     /// Draws the current frame if it was not drawn and saves it as the --screenshot.
     /// Returns false (logged) when it cannot be written.
     bool ShootNow();
+    /// Draws the current frame (cameras, then UI) without presenting it.
+    void Render();
 
     SceneManager& Scenes() { return *_scenes; }
     Backend& Platform() { return *_backend; }
@@ -87,7 +89,6 @@ public:
 
 private:
     void FixedSteps(float scaledDt);
-    void Render();
     bool DrawsEveryFrame() const;
     /// Keeps the window's size, place and full-screen state for the next run.
     void SaveDisplaySettings();

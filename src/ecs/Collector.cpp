@@ -10,6 +10,7 @@ Collector::Collector(ContextBase& context, std::span<const TriggerOnEvent> trigg
     for (const auto& trigger : triggers)
         _triggers.push_back(Trigger{&context.GetGroupBase(trigger.matcher), trigger.groupEvent});
     context._collectors.push_back(this);
+    GrowRows(context._rowCapacity);
     Activate();
 }
 
@@ -49,10 +50,6 @@ void Collector::ClearCollectedEntities() {
 
 void Collector::KeepAfter(std::size_t count) {
     _entities.erase(_entities.begin(), _entities.begin() + static_cast<std::ptrdiff_t>(count));
-}
-
-void Collector::Grow() {
-    _collected.resize(static_cast<std::size_t>(_context->entityCapacity()), 0);
 }
 
 void Collector::Detach() {

@@ -42,9 +42,16 @@ public:
     /// "Collector(Group(AllOf(Speed)))"
     std::string ToString() const;
 
-    /// Drops the first `count` collected entities without releasing them: for a reactive system
-    /// that has taken over or released each of them itself.
-    inline void ForgetCollectedEntities(std::size_t count);
+    /// For a reactive system taking the collected entities over: Unmark(i) lets entity i be
+    /// collected again (appended, retained anew) while it stays in the list, still held;
+    /// DropFirst(count) then drops the first `count` entries, which the system has taken over
+    /// or released itself, keeping those collected since.
+    Entity* Unmark(std::size_t i) {
+        Entity* e = _entities[i];
+        _collected[RowOf(e)] = 0;
+        return e;
+    }
+    inline void DropFirst(std::size_t count);
 
     /// Records the entity unless already recorded.
     [[gnu::always_inline]] inline void Collect(Entity& entity);
@@ -52,8 +59,12 @@ public:
 private:
     friend class ContextBase;
 
-    void Grow();
+    void GrowRows(std::size_t rows) {
+        if (_collected.size() < rows)
+            _collected.resize(rows, 0);
+    }
     void KeepAfter(std::size_t count);
+    static inline std::size_t RowOf(const Entity* entity);
     void Detach(); // the context is going away
 
     struct Trigger {
@@ -64,7 +75,7 @@ private:
     ContextBase* _context;
     std::vector<Trigger> _triggers;
     std::vector<Entity*> _entities;
-    std::vector<std::uint8_t> _collected; // by entity slot
+    std::vector<std::uint8_t> _collected; // by entity row; the context grows it
     bool _active = false;
 };
 

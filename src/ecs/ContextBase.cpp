@@ -13,18 +13,72 @@ ContextBase::ContextBase(int totalComponents, int startCreationIndex, ContextInf
     : _totalComponents(totalComponents < 0 ? 0 : totalComponents), _startCreationIndex(startCreationIndex),
       _creationIndex(startCreationIndex), _info(std::move(info)), _recordOwners(recordOwners),
       _entityFactory(std::move(entityFactory)), _groupFactory(groupFactory) {
-    _componentPools.resize(static_cast<std::size_t>(_totalComponents));
-    _groupsForIndex.resize(static_cast<std::size_t>(_totalComponents));
-    _indexTypes.assign(static_cast<std::size_t>(_totalComponents), nullptr);
-    for (std::size_t i = 0; i < _indexTypes.size() && i < _info.componentTypes.size(); ++i)
+    _lanes.resize(static_cast<std::size_t>(_totalComponents));
+    _stores.resize(static_cast<std::size_t>(_totalComponents));
+    for (std::size_t i = 0; i < _lanes.size() && i < _info.componentTypes.size(); ++i)
         if (_info.componentTypes[i].Create)
-            _indexTypes[i] = _info.componentTypes[i].Type;
+            _lanes[i].registered = _info.componentTypes[i].Type;
 }
 
 ContextBase::~ContextBase() {
     for (Collector* c : _collectors)
         c->Detach();
     _collectors.clear();
+    FreeStores();
+}
+
+void ContextBase::FreeStores() {
+    for (ComponentStore& store : _stores) {
+        for (IComponent* c : store.made)
+            c->~IComponent();
+        for (void* chunk : store.chunks)
+            ::operator delete(chunk, std::align_val_t(store.align));
+    }
+    _stores.clear();
+}
+
+void ContextBase::GrowRows(std::size_t rows) {
+    if (rows <= _rowCapacity)
+        return;
+    const std::size_t capacity = std::max({rows, _rowCapacity * 2, std::size_t{16}});
+    const std::size_t total = static_cast<std::size_t>(_totalComponents);
+    std::unique_ptr<IComponent*[]> grown(new IComponent*[total * capacity]());
+    for (std::size_t c = 0; c < total; ++c) {
+        IComponent** column = grown.get() + c * capacity;
+        if (_rowCapacity)
+            std::copy(_lanes[c].column, _lanes[c].column + _rowCapacity, column);
+        _lanes[c].column = column;
+    }
+    _slotStorage = std::move(grown);
+    _rowCapacity = capacity;
+    for (GroupBase* g : _groupList)
+        g->GrowRows(capacity);
+    for (Collector* c : _collectors)
+        c->GrowRows(capacity);
+}
+
+IComponent* ContextBase::MakeInStore(std::size_t index, const ComponentType& type) {
+    ComponentStore& store = _stores[index];
+    if (store.left == 0) {
+        if (store.stride == 0) {
+            store.align = std::max(type.Align, alignof(IComponent));
+            store.stride = (type.Size + store.align - 1) / store.align * store.align;
+        }
+        // Chunks double up to a page or so of objects, so a few entities cost little and many
+        // entities cost few chunks.
+        const std::size_t count = std::min<std::size_t>(std::size_t{8} << store.chunks.size(), 1024);
+        store.chunks.reserve(store.chunks.size() + 1);
+        store.made.reserve(store.made.size() + count);
+        void* chunk = ::operator new(count* store.stride, std::align_val_t(store.align));
+        store.chunks.push_back(chunk);
+        store.next = static_cast<std::byte*>(chunk);
+        store.left = count;
+    }
+    IComponent* made = type.Construct(store.next);
+    store.made.push_back(made);
+    store.next += store.stride;
+    --store.left;
+    return made;
 }
 
 bool ContextBase::HasEntity(const Entity* entity) const {
@@ -42,11 +96,11 @@ Entity* ContextBase::CreateEntityBase() {
     } else {
         auto made = _entityFactory();
         e = made.get();
+        GrowRows(_all.size() + 1);
         e->_context = this;
+        e->_lanes = _lanes.data();
         e->_slot = static_cast<int>(_all.size());
         e->_componentCount = static_cast<unsigned>(_totalComponents);
-        if (e->_componentCount > Entity::InlineSlots)
-            e->_heapComponents.assign(e->_componentCount - Entity::InlineSlots, nullptr);
         e->_recordOwners = _recordOwners;
         _all.push_back(std::move(made));
     }
@@ -116,13 +170,15 @@ GroupBase& ContextBase::GetGroupBase(const Matcher& matcher) {
         named.SetComponentNames(_info.componentNames);
     auto made = _groupFactory(*this, named);
     GroupBase& group = *made;
+    group.GrowRows(_rowCapacity);
     for (Entity* e : _entities)
         group.HandleEntitySilently(*e);
     _groups.emplace(named, std::move(made));
     _groupList.push_back(&group);
     for (int index : named.indices())
         if (index >= 0 && index < _totalComponents)
-            _groupsForIndex[static_cast<std::size_t>(index)].push_back(&group);
+            _lanes[static_cast<std::size_t>(index)].groups.push_back(
+                GroupLink{&group, group.PackedColumn(index)});
     OnGroupCreated.Invoke(group);
     return group;
 }
@@ -142,7 +198,7 @@ std::unique_ptr<Collector> ContextBase::CreateCollector(const Matcher& matcher) 
 }
 
 void ContextBase::ComponentAddedOrRemoved(Entity& entity, int index, IComponent* component) {
-    auto& groups = _groupsForIndex[static_cast<std::size_t>(index)];
+    auto& groups = _lanes[static_cast<std::size_t>(index)].groups;
     const std::size_t count = groups.size();
     if (count == 0)
         return;
@@ -155,7 +211,7 @@ void ContextBase::ComponentAddedOrRemoved(Entity& entity, int index, IComponent*
     _changeScratch[depth].resize(count);
     bool any = false;
     for (std::size_t i = 0; i < count; ++i) {
-        const auto change = groups[i]->HandleEntitySilently(entity);
+        const auto change = groups[i].group->HandleEntitySilently(entity);
         _changeScratch[depth][i] = change;
         any |= change != GroupBase::None;
     }
@@ -170,14 +226,31 @@ void ContextBase::ComponentAddedOrRemoved(Entity& entity, int index, IComponent*
     for (std::size_t i = 0; i < count; ++i) {
         const auto change = static_cast<GroupBase::Change>(_changeScratch[depth][i]);
         if (change != GroupBase::None)
-            groups[i]->Dispatch(change, entity, index, component);
+            groups[i].group->Dispatch(change, entity, index, component);
+    }
+}
+
+void ContextBase::ReplacedWithHandlers(Entity& entity, int index, IComponent* previous,
+                                       IComponent* replacement) {
+    // A handler may add groups (the list grows) or take the entity out of a group.
+    auto& groups = _lanes[static_cast<std::size_t>(index)].groups;
+    const std::size_t count = groups.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        GroupBase& group = *groups[i].group;
+        if (group._handlerCount != 0 && group.ContainsEntity(&entity))
+            group.UpdateEntityWithHandlers(entity, index, previous, replacement);
     }
 }
 
 IComponent* ContextBase::NewComponent(int index) {
     const auto i = static_cast<std::size_t>(index);
-    if (i < _info.componentTypes.size() && _info.componentTypes[i].Create)
-        return Adopt(_info.componentTypes[i].Create());
+    if (i >= _info.componentTypes.size())
+        return nullptr;
+    const ComponentType& type = _info.componentTypes[i];
+    if (type.Construct && type.Size)
+        return MakeInStore(i, type);
+    if (type.Create)
+        return Adopt(type.Create());
     return nullptr;
 }
 

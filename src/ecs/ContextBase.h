@@ -67,7 +67,7 @@ public:
     int groupCount() const { return static_cast<int>(_groupList.size()); }
 
     std::vector<IComponent*>& GetComponentPool(int index) {
-        return _componentPools[static_cast<std::size_t>(index)];
+        return _lanes[static_cast<std::size_t>(index)].pool;
     }
 
     Event<Entity*> OnEntityCreated;
@@ -82,9 +82,25 @@ private:
     friend class Collector;
     friend class GroupBase;
 
+    /// A group interested in an index and, when the index is one of its all-of indices, the
+    /// group's packed column of it.
+    struct GroupLink {
+        GroupBase* group;
+        std::vector<IComponent*>* column; // nullptr: the group keeps no column of the index
+    };
+    /// Everything a change of one component index touches, side by side: the index's column of
+    /// slots (one per entity row), its pool, its registered class and the groups that care.
+    struct Lane {
+        IComponent** column = nullptr;
+        std::vector<IComponent*> pool;
+        const std::type_info* registered = nullptr;
+        std::vector<GroupLink> groups;
+    };
+
     void ComponentAddedOrRemoved(Entity& entity, int index, IComponent* component);
     [[gnu::always_inline]] inline void ComponentReplaced(Entity& entity, int index, IComponent* previous,
                                                          IComponent* replacement);
+    void ReplacedWithHandlers(Entity& entity, int index, IComponent* previous, IComponent* replacement);
     void DestroyEntity(Entity& entity);
     void EntityReleased(Entity& entity);
     /// A new object of the class registered for `index`, owned by the context; nullptr when the
@@ -92,6 +108,21 @@ private:
     IComponent* NewComponent(int index);
     IComponent* Adopt(IComponent* component);
     int entityCapacity() const { return static_cast<int>(_all.size()); }
+    /// Makes room in every column for rows 0..rows-1; new rows are empty.
+    void GrowRows(std::size_t rows);
+
+    /// Where the objects of one registered component class are made: chunks holding many objects
+    /// each, so the objects of an index sit side by side rather than wherever the heap puts them.
+    struct ComponentStore {
+        std::vector<void*> chunks;
+        std::vector<IComponent*> made; // every object constructed here, destroyed with the context
+        std::size_t stride = 0;
+        std::size_t align = 0;
+        std::size_t left = 0; // objects still free at the end of the last chunk
+        std::byte* next = nullptr;
+    };
+    IComponent* MakeInStore(std::size_t index, const ComponentType& type);
+    void FreeStores();
 
     int _totalComponents;
     int _startCreationIndex;
@@ -104,13 +135,16 @@ private:
     std::vector<std::unique_ptr<Entity>> _all; // every entity object ever made, by slot
     std::vector<Entity*> _entities;            // live ones
     std::vector<Entity*> _reusable;
-    std::vector<std::vector<IComponent*>> _componentPools;
-    std::vector<const std::type_info*> _indexTypes; // registered class per index, or nullptr
+    std::vector<Lane> _lanes;            // per index; sized once, entities point into it
+    std::vector<ComponentStore> _stores; // per index
+    // The component slots, column by column: index c of row r at _lanes[c].column[r]. Groups
+    // and collectors keep per-row arrays of the same capacity.
+    std::unique_ptr<IComponent*[]> _slotStorage;
+    std::size_t _rowCapacity = 0;
     std::vector<std::unique_ptr<IComponent>> _ownedComponents;
 
     std::unordered_map<Matcher, std::unique_ptr<GroupBase>, Matcher::Hasher> _groups;
     std::vector<GroupBase*> _groupList;
-    std::vector<std::vector<GroupBase*>> _groupsForIndex;
     std::vector<Collector*> _collectors;
 
     // Per nesting depth of change notifications, which groups changed and how; a handler that

@@ -35,7 +35,7 @@ void Entity::ReplaceComponent(int index, IComponent* replacement) {
 }
 
 void Entity::CheckClass(int index, const IComponent* component) const {
-    const std::type_info* registered = _context->_indexTypes[static_cast<std::size_t>(index)];
+    const std::type_info* registered = _lanes[index].registered;
     if (registered && typeid(*component) != *registered)
         ThrowWrongType(component, *registered, index);
 }
@@ -50,7 +50,7 @@ void Entity::RemoveComponent(int index) {
     IComponent* previous = slot;
     slot = nullptr;
     _context->ComponentAddedOrRemoved(*this, index, previous);
-    _context->_componentPools[static_cast<std::size_t>(index)].push_back(previous);
+    _lanes[index].pool.push_back(previous);
 }
 
 bool Entity::HasComponents(std::span<const int> indices) const {
@@ -62,11 +62,7 @@ bool Entity::HasAnyComponent(std::span<const int> indices) const {
 }
 
 void Entity::RemoveAllComponents() {
-    const int inlineCount = static_cast<int>(std::min(_componentCount, InlineSlots));
-    for (int i = 0; i < inlineCount; ++i)
-        if (_inlineComponents[i])
-            RemoveComponent(i);
-    for (int i = inlineCount; i < totalComponents(); ++i)
+    for (int i = 0; i < totalComponents(); ++i)
         if (Slot(i))
             RemoveComponent(i);
 }

@@ -44,8 +44,6 @@ public:
     void ReplaceComponent(int index, IComponent* component);
     /// Throws EntityDoesNotHaveComponentException when the index is absent.
     IComponent* GetComponent(int index) const {
-        // An inline slot past totalComponents() is always empty, so the index check only has to
-        // run when the read fails.
         IComponent* c = SlotOrNull(index);
         if (!c)
             ThrowMissingOrBadIndex(index);
@@ -154,9 +152,13 @@ public:
     void TransferOwner(const void* from, const void* to) {
         if (!_recordOwners)
             return;
-        const int i = FindOwner(from);
-        if (i < 0)
-            ThrowNotRetained();
+        // The newest owner is the usual one: a collector hands over what it just gathered.
+        int i = _retainCount - 1;
+        if (i < 0 || _owners[i] != from) {
+            i = FindOwner(from);
+            if (i < 0)
+                ThrowNotRetained();
+        }
         _owners[i] = to;
     }
     bool IsRetainedBy(const void* owner) const;
@@ -183,17 +185,11 @@ protected:
             ThrowBadIndex(index);
     }
     /// The slot of a checked index.
-    IComponent*& Slot(int index) {
-        const auto i = static_cast<unsigned>(index);
-        return i < InlineSlots ? _inlineComponents[i] : _heapComponents[i - InlineSlots];
-    }
-    IComponent* Slot(int index) const { return const_cast<Entity*>(this)->Slot(index); }
+    IComponent*& Slot(int index) { return _lanes[index].column[_slot]; }
+    IComponent* Slot(int index) const { return _lanes[index].column[_slot]; }
     /// The slot's component, or nullptr when empty or when the index is not a slot.
     IComponent* SlotOrNull(int index) const {
-        const auto i = static_cast<unsigned>(index);
-        if (i < InlineSlots)
-            return _inlineComponents[i];
-        return i < _componentCount ? _heapComponents[i - InlineSlots] : nullptr;
+        return static_cast<unsigned>(index) < _componentCount ? _lanes[index].column[_slot] : nullptr;
     }
     [[noreturn]] void ThrowMissingOrBadIndex(int index) const;
     /// Owners mostly let go in the reverse order of taking hold, so the search starts at the end.
@@ -215,25 +211,23 @@ private:
     friend class GroupBase;
     friend class Collector;
 
-    // What every change touches comes first, owners included, so a change reads and writes the
-    // entity's first line or two rather than fields spread over all of it; the component slots
-    // follow, inline when they fit, so a read goes straight from the entity to its slot with no
-    // pointer in between. Inline slots past totalComponents() stay empty.
-    static constexpr unsigned InlineSlots = 24;
+    // The component slots live in the context, one column per component index with a row per
+    // entity object (_slot), so the objects of one component sit side by side whatever the entity
+    // count. The entity keeps only what every change touches, owners included, in its first line
+    // or two.
     static constexpr unsigned InlineOwners = 4;
     ContextBase* _context = nullptr;
+    ContextBase::Lane* _lanes = nullptr;  // the context's, one per component index
     const void** _owners = _inlineOwners; // the first _retainCount entries, when recording owners
     unsigned _componentCount = 0;
-    int _slot = -1; // position in the context's list of every entity object it made
+    int _slot = -1; // row in the columns and position in the context's list of every entity object
     int _retainCount = 0;
     unsigned _ownerCapacity = InlineOwners;
     bool _enabled = false;
     bool _recordOwners = true;
-    const void* _inlineOwners[InlineOwners] = {};
     int _creationIndex = 0;
     int _contextIndex = -1; // position in the context's list of live entities
-    IComponent* _inlineComponents[InlineSlots] = {};
-    std::vector<IComponent*> _heapComponents; // the slots past the inline ones
+    const void* _inlineOwners[InlineOwners] = {};
 };
 
 template <class T> const T& Entity::Cast(const IComponent* component, int index) {
@@ -261,7 +255,7 @@ inline void Entity::ReplaceChecked(int index, IComponent* replacement) {
         _context->ComponentReplaced(*this, index, previous, replacement);
     else
         _context->ComponentAddedOrRemoved(*this, index, previous);
-    _context->_componentPools[static_cast<std::size_t>(index)].push_back(previous);
+    _lanes[index].pool.push_back(previous);
 }
 
 template <class T> T& Entity::CreateComponent(int index) {
@@ -270,10 +264,11 @@ template <class T> T& Entity::CreateComponent(int index) {
 }
 
 template <class T> T& Entity::CreateChecked(int index) {
-    auto& pool = _context->_componentPools[static_cast<std::size_t>(index)];
+    ContextBase::Lane& lane = _lanes[index];
+    auto& pool = lane.pool;
     // With the index's class registered, only objects of that class ever reach its pool (Add and
     // Replace check what they are given), so one check of T covers every pooled object.
-    const std::type_info* registered = _context->_indexTypes[static_cast<std::size_t>(index)];
+    const std::type_info* registered = lane.registered;
     if (registered) {
         if (registered != &typeid(T) && *registered != typeid(T))
             ThrowWrongClass(*registered, typeid(T), index);

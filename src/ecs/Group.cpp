@@ -8,25 +8,59 @@ namespace Ecs {
 
 GroupBase::~GroupBase() = default;
 
+int GroupBase::ColumnOf(int index) const {
+    const auto& allOf = _matcher.allOfIndices();
+    for (std::size_t k = 0; k < allOf.size(); ++k)
+        if (allOf[k] == index)
+            return static_cast<int>(k);
+    return -1;
+}
+
+std::span<IComponent* const> GroupBase::CheckedColumn(int index, const std::type_info& type) const {
+    const int column = ColumnOf(index);
+    if (column < 0) {
+        throw MatcherException("Cannot read the components at index " + std::to_string(index) + " of " +
+                                   ToString() + ": the group does not require them.",
+                               "Read columns of the matcher's all-of components only.");
+    }
+    const auto& objects = _packed[static_cast<std::size_t>(column)];
+    const std::type_info* registered = _context->_lanes[static_cast<std::size_t>(index)].registered;
+    if (registered) {
+        if (*registered != type)
+            Entity::ThrowWrongClass(*registered, type, index);
+    } else {
+        for (IComponent* c : objects)
+            if (typeid(*c) != type)
+                Entity::ThrowWrongClass(typeid(*c), type, index);
+    }
+    return objects;
+}
+
 GroupBase::Change GroupBase::HandleEntitySilently(Entity& entity) {
     const auto slot = static_cast<std::size_t>(entity._slot);
-    if (slot >= _positions.size())
-        _positions.resize(std::max(slot + 1, static_cast<std::size_t>(_context->entityCapacity())), -1);
     const int position = _positions[slot];
     if (entity._enabled && _matcher.Matches(entity)) {
         if (position >= 0)
             return None;
         _positions[slot] = static_cast<int>(_entities.size());
         _entities.push_back(&entity);
+        const auto& allOf = _matcher.allOfIndices();
+        for (std::size_t k = 0; k < _packed.size(); ++k)
+            _packed[k].push_back(entity.Slot(allOf[k]));
         entity.RetainNew(this);
         return Added;
     }
     if (position < 0)
         return None;
+    const auto at = static_cast<std::size_t>(position);
     Entity* last = _entities.back();
-    _entities[static_cast<std::size_t>(position)] = last;
+    _entities[at] = last;
     _positions[static_cast<std::size_t>(last->_slot)] = position;
     _entities.pop_back();
+    for (auto& column : _packed) {
+        column[at] = column.back();
+        column.pop_back();
+    }
     _positions[slot] = -1;
     // The context still holds every entity that has components, so this never frees the entity
     // before the handlers below hear of it.

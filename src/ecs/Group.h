@@ -6,7 +6,9 @@
 #include "ecs/TriggerOnEvent.h"
 
 #include <span>
+#include <cstddef>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 namespace Ecs {
@@ -16,8 +18,50 @@ class ContextBase;
 class Entity;
 class IComponent;
 
+/// The components at one index of a group's entities, in the order of the group's entity list.
+/// Valid as long as that list.
+template <class T> class ComponentColumn {
+public:
+    class Iterator {
+    public:
+        using value_type = T;
+        using difference_type = std::ptrdiff_t;
+        Iterator() = default;
+        explicit Iterator(IComponent* const* p) : _p(p) {}
+        const T& operator*() const { return static_cast<const T&>(**_p); }
+        Iterator& operator++() {
+            ++_p;
+            return *this;
+        }
+        Iterator operator++(int) {
+            Iterator old = *this;
+            ++_p;
+            return old;
+        }
+        bool operator==(const Iterator&) const = default;
+
+    private:
+        IComponent* const* _p = nullptr;
+    };
+
+    ComponentColumn() = default;
+    explicit ComponentColumn(std::span<IComponent* const> objects) : _objects(objects) {}
+
+    std::size_t size() const { return _objects.size(); }
+    bool empty() const { return _objects.empty(); }
+    const T& operator[](std::size_t i) const { return static_cast<const T&>(*_objects[i]); }
+    Iterator begin() const { return Iterator(_objects.data()); }
+    Iterator end() const { return Iterator(_objects.data() + _objects.size()); }
+
+private:
+    std::span<IComponent* const> _objects;
+};
+
 /// The entities of a context that match one matcher, kept up to date as components change.
 /// Entities sit in one dense array (iteration is a walk over it); the order is not stable.
+/// Beside it the group keeps, for each all-of index, the entities' components in the same order
+/// (Column()), so a loop over the group's data reads a few arrays front to back instead of
+/// visiting each entity.
 ///
 /// A replacement of a component the matcher looks at, on an entity of the group, is reported as
 /// OnEntityRemoved, then OnEntityAdded, then OnEntityUpdated, all with the group still holding it.
@@ -34,6 +78,7 @@ public:
         OnEntityAdded.ShareCountWith(&_handlerCount);
         OnEntityRemoved.ShareCountWith(&_handlerCount);
         OnEntityUpdated.ShareCountWith(&_handlerCount);
+        _packed.resize(_matcher.allOfIndices().size());
     }
     virtual ~GroupBase();
     GroupBase(const GroupBase&) = delete;
@@ -46,6 +91,13 @@ public:
     /// The only entity, or nullptr when empty; more than one throws GroupSingleEntityException.
     Entity* SingleEntityBase() const;
     void CopyEntitiesTo(std::vector<Entity*>& buffer) const;
+
+    /// The components at `index`, one of the matcher's all-of indices, of the entities in the
+    /// order of entitiesBase(); invalidated when that list is. Another index throws
+    /// MatcherException; a T other than the index's class throws ComponentTypeException.
+    template <class T> ComponentColumn<T> Column(int index) const {
+        return ComponentColumn<T>(CheckedColumn(index, typeid(T)));
+    }
 
     ComponentEvent OnEntityAdded;
     ComponentEvent OnEntityRemoved;
@@ -63,13 +115,25 @@ private:
     enum Change : std::uint8_t { None, Added, Removed };
 
     Change HandleEntitySilently(Entity& entity);
+    /// Position of `index` among the all-of indices (its packed column), or -1.
+    int ColumnOf(int index) const;
+    /// The packed column of an all-of index, or nullptr; stays put for the group's life.
+    std::vector<IComponent*>* PackedColumn(int index) {
+        const int column = ColumnOf(index);
+        return column < 0 ? nullptr : &_packed[static_cast<std::size_t>(column)];
+    }
+    std::span<IComponent* const> CheckedColumn(int index, const std::type_info& type) const;
     void Dispatch(Change change, Entity& entity, int index, IComponent* component);
-    [[gnu::always_inline]] inline void UpdateEntity(Entity& entity, int index, IComponent* previous,
+    /// A replacement on a held entity: the packed column follows and, when only collectors
+    /// listen, they collect. Returns whether handlers must hear of it (UpdateEntityWithHandlers).
+    [[gnu::always_inline]] inline bool UpdateEntity(Entity& entity, std::vector<IComponent*>* column,
                                                     IComponent* replacement);
     void UpdateEntityWithHandlers(Entity& entity, int index, IComponent* previous, IComponent* replacement);
-    bool HoldsSlot(int slot) const {
-        const auto i = static_cast<std::size_t>(slot);
-        return i < _positions.size() && _positions[i] >= 0;
+    /// For a row of this group's context (the rows always fit: the context grows them).
+    bool HoldsSlot(int slot) const { return _positions[static_cast<std::size_t>(slot)] >= 0; }
+    void GrowRows(std::size_t rows) {
+        if (_positions.size() < rows)
+            _positions.resize(rows, -1);
     }
     void AddCollector(Collector* collector, GroupEvent groupEvent);
     void RemoveCollector(Collector* collector);
@@ -82,7 +146,8 @@ private:
     ContextBase* _context;
     Matcher _matcher;
     std::vector<Entity*> _entities;
-    std::vector<int> _positions; // by entity slot: index into _entities, or -1
+    std::vector<int> _positions;                   // by entity slot: index into _entities, or -1
+    std::vector<std::vector<IComponent*>> _packed; // per all-of index, parallel to _entities
     std::vector<CollectorLink> _collectors;
     int _handlerCount = 0; // of the three events together
 };

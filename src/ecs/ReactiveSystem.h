@@ -31,14 +31,15 @@ public:
             }
         } release{*this};
         // Each gathered entity passes from the collector's hold to the system's, or is let go,
-        // so the collector then forgets them without releasing again. Entities gathered while
-        // Filter runs stay collected for the next run.
+        // in one pass; the collector then drops them without releasing again. An entity
+        // collected again while Filter runs (even one already passed) stays collected for the
+        // next run.
         Collector& collector = *_collector;
         const std::size_t count = static_cast<std::size_t>(collector.count());
         std::size_t i = 0;
         try {
             for (; i < count; ++i) {
-                auto* e = static_cast<TEntity*>(collector.collectedEntities()[i]);
+                auto* e = static_cast<TEntity*>(collector.Unmark(i));
                 if (Filter(e)) {
                     _buffer.push_back(e);
                     e->TransferOwner(&collector, this);
@@ -47,13 +48,15 @@ public:
                 }
             }
         } catch (...) {
-            // Filter (or the list) threw at entity i: it and the rest are still the collector's.
-            for (; i < count; ++i)
-                collector.collectedEntities()[i]->Release(&collector);
-            collector.ForgetCollectedEntities(count);
+            // Filter (or the list) threw at entity i (already unmarked): it and the rest are
+            // still the collector's.
+            collector.collectedEntities()[i]->Release(&collector);
+            while (++i < count)
+                collector.Unmark(i)->Release(&collector);
+            collector.DropFirst(count);
             throw;
         }
-        collector.ForgetCollectedEntities(count);
+        collector.DropFirst(count);
         if (!_buffer.empty())
             Execute(_buffer);
     }

@@ -28,6 +28,18 @@ void Component::SetEnabled(bool enabled) {
     }
 }
 
+void Component::SetUpdating(bool updating) {
+    if (updating == _hasUpdate)
+        return;
+    _hasUpdate = updating;
+    if (!_gameObject)
+        return; // not in a scene yet: it joins with this state
+    if (updating)
+        _gameObject->scene().RejoinUpdates(*this);
+    else
+        _gameObject->scene()._passesStale = true;
+}
+
 int Component::StartRoutine(Routine routine) {
     return _gameObject->scene().StartRoutine(*this, std::move(routine));
 }

@@ -3,6 +3,7 @@
 #include "engine/Object.h"
 #include "engine/Routine.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace Di {
@@ -58,6 +59,10 @@ public:
 
 protected:
     Component() = default;
+    /// An Update that has nothing to do for a while (a stopped sound, a parked knife)
+    /// takes its component out of the scene's update pass with false; true brings it back
+    /// in its place among the others (this very frame if the update pass has not reached it).
+    void SetUpdating(bool updating);
 
 private:
     friend class GameObject;
@@ -67,7 +72,9 @@ private:
     bool _awoken = false;
     bool _started = false;
     bool _enableCalled = false; ///< OnEnable ran without a matching OnDisable
-    bool _hasUpdate = true;     ///< false once the empty Update ran
+    bool _hasUpdate = true;     ///< false once the empty Update ran, or while SetUpdating(false)
+    bool _inUpdates = true;     ///< in the scene's update list (it leaves at the end of a frame)
+    std::uint64_t _order = 0;   ///< creation order in its scene
     bool _hasLateUpdate = true; ///< false once the empty LateUpdate ran
 };
 

@@ -19,11 +19,15 @@ void GameObject::SetLayer(int layer) {
     _layer = layer;
 }
 
-bool GameObject::ActiveInHierarchy() const {
-    for (const Transform* t = &_transform; t; t = t->Parent())
-        if (!t->gameObject()._activeSelf)
-            return false;
-    return true;
+void GameObject::RefreshActiveInHierarchy() {
+    const Transform* parent = _transform.Parent();
+    bool now = _activeSelf && (!parent || parent->gameObject()._activeInHierarchy);
+    // Each cached state follows from its parent's: unchanged here, unchanged below.
+    if (now == _activeInHierarchy)
+        return;
+    _activeInHierarchy = now;
+    for (Transform* child : _transform.Children())
+        child->gameObject().RefreshActiveInHierarchy();
 }
 
 void GameObject::SetActive(bool active) {
@@ -31,6 +35,8 @@ void GameObject::SetActive(bool active) {
         return;
     bool was = ActiveInHierarchy();
     _activeSelf = active;
+    _scene->Changed();
+    RefreshActiveInHierarchy();
     _scene->ActivationChanged(*this, was);
 }
 

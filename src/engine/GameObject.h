@@ -31,8 +31,9 @@ public:
     void SetLayer(int layer);
 
     bool ActiveSelf() const { return _activeSelf; }
-    /// Active itself and every ancestor active.
-    bool ActiveInHierarchy() const;
+    /// Active itself and every ancestor active (kept up to date as objects are
+    /// (de)activated and re-parented, so asking costs nothing).
+    bool ActiveInHierarchy() const { return _activeInHierarchy; }
     /// Deactivating hides the object and its children, stops their updates, routines
     /// and contacts (OnDisable runs); activating runs Awake where still due, then OnEnable.
     void SetActive(bool active);
@@ -92,8 +93,11 @@ public:
 
 private:
     friend class Scene;
+    friend class Transform;
     GameObject(Scene* scene, std::string name);
     void Attach(std::unique_ptr<Component> component);
+    /// Recomputes the cached hierarchy state from the parent's, and the children's with it.
+    void RefreshActiveInHierarchy();
     template <class T> void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !ActiveInHierarchy())
             return;
@@ -109,6 +113,7 @@ private:
     std::string _tag = "Untagged";
     int _layer = 0;
     bool _activeSelf = true;
+    bool _activeInHierarchy = true;
     bool _tornDown = false; ///< its OnDestroy hooks have run
     Transform _transform;
     std::vector<std::unique_ptr<Component>> _components;

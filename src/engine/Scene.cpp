@@ -48,12 +48,15 @@ GameObject& Scene::CreateGameObject(std::string name, Transform* parent) {
     auto owned = std::unique_ptr<GameObject>(new GameObject(this, std::move(name)));
     GameObject& go = *owned;
     _objects.push_back(std::move(owned));
+    Changed();
     if (parent) {
         if (&parent->gameObject().scene() != this)
             throw std::logic_error("Scene '" + _name + "': parent '" + parent->gameObject().Name() +
                                    "' belongs to another scene");
         go._transform._parent = parent;
         parent->_children.push_back(&go._transform);
+        go._activeInHierarchy = parent->gameObject()._activeInHierarchy;
+        ++Transform::s_hierarchyVersion;
     } else {
         _roots.push_back(&go);
     }
@@ -61,10 +64,12 @@ GameObject& Scene::CreateGameObject(std::string name, Transform* parent) {
 }
 
 void Scene::AddRoot(GameObject& go) {
+    Changed();
     _roots.push_back(&go);
 }
 
 void Scene::RemoveRoot(GameObject& go) {
+    Changed();
     _roots.erase(std::remove(_roots.begin(), _roots.end(), &go), _roots.end());
 }
 
@@ -95,7 +100,12 @@ void Scene::ForEachObject(const std::function<void(GameObject&)>& fn, bool inclu
 // ---------------------------------------------------------------------------
 
 void Scene::OnComponentAdded(Component& c) {
+    Changed();
+    c._order = _nextOrder++;
     _components.push_back(&c);
+    _unstarted.push_back(&c);
+    _updaters.push_back(&c);
+    _lateUpdaters.push_back(&c);
     if (_awakeHolds > 0)
         _pendingAwake.push_back(&c);
     else if (c.gameObject().ActiveInHierarchy())
@@ -174,32 +184,61 @@ void Scene::ApplyActive(GameObject& go, bool active) {
 }
 
 void Scene::StartPending() {
-    for (std::size_t i = 0; i < _components.size(); ++i) {
-        Component* c = _components[i];
-        if (c->_started || !c->_awoken || c->IsDestroyPending() || !c->IsActiveAndEnabled())
+    // Components added by a Start are started in the same pass (they join the end of the
+    // list); the ones that cannot start yet (asleep, inactive, disabled) stay in it.
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < _unstarted.size(); ++i) {
+        Component* c = _unstarted[i];
+        if (c->_started || c->IsDestroyPending())
             continue;
+        if (!c->_awoken || !c->_enabled || !c->_gameObject->_activeInHierarchy) {
+            _unstarted[kept++] = c;
+            continue;
+        }
         c->_started = true;
         Guarded([&] { c->Start(); });
     }
+    _unstarted.resize(kept);
 }
 
-void Scene::RunStarted(void (Component::*hook)(), bool Component::*has) {
+void Scene::RunStarted(std::vector<Component*>& list, void (Component::*hook)(), bool Component::*has) {
     // Components added during the pass wait for the next one.
-    std::size_t n = _components.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        Component* c = _components[i];
-        if (!(c->*has) || !c->_started || c->IsDestroyPending() || !c->IsActiveAndEnabled())
+    _passList = &list;
+    _passEnd = list.size();
+    for (_passAt = 0; _passAt < _passEnd && _passAt < list.size(); ++_passAt) {
+        Component* c = list[_passAt];
+        if (!(c->*has) || !Runs(*c))
             continue;
         Guarded([&] { (c->*hook)(); });
+        if (!(c->*has))
+            _passesStale = true;
+    }
+    _passList = nullptr;
+}
+
+// Back in its place by creation order. During the update pass it counts as one of the
+// components the pass began with: it runs this frame if its place is still ahead.
+void Scene::RejoinUpdates(Component& c) {
+    if (c._inUpdates || c.IsDestroyPending())
+        return;
+    c._inUpdates = true;
+    auto at = std::lower_bound(_updaters.begin(), _updaters.end(), c._order,
+                               [](const Component* x, std::uint64_t order) { return x->_order < order; });
+    auto place = static_cast<std::size_t>(at - _updaters.begin());
+    _updaters.insert(at, &c);
+    if (_passList == &_updaters) {
+        ++_passEnd;
+        if (place <= _passAt)
+            ++_passAt;
     }
 }
 
 void Scene::Update() {
-    RunStarted(&Component::Update, &Component::_hasUpdate);
+    RunStarted(_updaters, &Component::Update, &Component::_hasUpdate);
 }
 
 void Scene::LateUpdate() {
-    RunStarted(&Component::LateUpdate, &Component::_hasLateUpdate);
+    RunStarted(_lateUpdaters, &Component::LateUpdate, &Component::_hasLateUpdate);
 }
 
 // ---------------------------------------------------------------------------
@@ -252,6 +291,8 @@ void Scene::RunRoutines(float scaledDt, float unscaledDt) {
 
 void Scene::MarkDestroyed(GameObject& go) {
     go._destroyPending = true;
+    ++_destroyMarks;
+    Changed();
     for (auto& c : go._components)
         c->_destroyPending = true;
 }
@@ -267,6 +308,8 @@ void Scene::Destroy(Component& component) {
     if (component.IsDestroyPending())
         return;
     component._destroyPending = true;
+    ++_destroyMarks;
+    Changed();
     _componentDestroyQueue.push_back(&component);
 }
 
@@ -303,12 +346,31 @@ void Scene::DestroyNow(GameObject& go) {
         auto& sib = parent->_children;
         sib.erase(std::remove(sib.begin(), sib.end(), &go._transform), sib.end());
         go._transform._parent = nullptr;
+        ++Transform::s_hierarchyVersion;
+        Changed();
+        go.RefreshActiveInHierarchy();
     } else {
         RemoveRoot(go);
     }
 }
 
+void Scene::ForgetComponents(const std::vector<Component*>& gone) {
+    for (auto* list : {&_components, &_pendingAwake, &_unstarted, &_updaters, &_lateUpdaters})
+        std::erase_if(*list,
+                      [&](Component* c) { return std::find(gone.begin(), gone.end(), c) != gone.end(); });
+}
+
 void Scene::EndFrame() {
+    if (_passesStale) {
+        _passesStale = false;
+        std::erase_if(_updaters, [](Component* c) {
+            if (c->_hasUpdate)
+                return false;
+            c->_inUpdates = false;
+            return true;
+        });
+        std::erase_if(_lateUpdaters, [](Component* c) { return !c->_hasLateUpdate; });
+    }
     if (_componentDestroyQueue.empty() && _destroyQueue.empty())
         return;
     while (!_componentDestroyQueue.empty()) {
@@ -323,15 +385,12 @@ void Scene::EndFrame() {
             if (c->_awoken)
                 Guarded([&] { c->OnDestroy(); });
         }
-        for (Component* c : queue) {
-            // The object itself may be going too; then it frees the component.
-            if (c->gameObject().IsDestroyPending())
-                continue;
-            std::erase(_components, c);
-            std::erase(_pendingAwake, c);
+        // The object itself may be going too; then it frees the component.
+        std::erase_if(queue, [](Component* c) { return c->gameObject().IsDestroyPending(); });
+        ForgetComponents(queue);
+        for (Component* c : queue)
             std::erase_if(c->gameObject()._components,
                           [&](const std::unique_ptr<Component>& p) { return p.get() == c; });
-        }
     }
     // OnDestroy may destroy more objects: repeat until nothing is queued.
     while (!_destroyQueue.empty()) {
@@ -341,7 +400,8 @@ void Scene::EndFrame() {
             DestroyNow(*go);
     }
     std::erase_if(_components, [](Component* c) { return c->gameObject().IsDestroyPending(); });
-    std::erase_if(_pendingAwake, [](Component* c) { return c->IsDestroyPending(); });
+    for (auto* list : {&_pendingAwake, &_unstarted, &_updaters, &_lateUpdaters})
+        std::erase_if(*list, [](Component* c) { return c->IsDestroyPending(); });
     std::erase_if(_routines, [](const RoutineSlot& s) { return s.id == 0; });
     std::erase_if(_objects, [](const std::unique_ptr<GameObject>& o) { return o->IsDestroyPending(); });
 }

@@ -3,7 +3,9 @@
 #include "engine/GameObject.h"
 #include "engine/Routine.h"
 
+#include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <typeindex>
@@ -45,23 +47,29 @@ public:
     void Destroy(Component& component);
     /// Destroys at once (scene teardown, tests). Not during a frame.
     void DestroyImmediate(GameObject& object);
+    /// Counts the objects and components marked for destruction so far: a pass over
+    /// many objects that only cares about dying ones can skip a frame where it has not moved.
+    std::uint64_t DestroyMarks() const { return _destroyMarks; }
 
     /// Root objects in creation (sibling) order.
     const std::vector<GameObject*>& RootObjects() const { return _roots; }
     GameObject* Find(const std::string& name) const;
     /// Depth-first over roots in order.
     void ForEachObject(const std::function<void(GameObject&)>& fn, bool includeInactive = true) const;
+    /// The first component of type T depth-first over roots in order (see FindObjectsOfType).
     template <class T> T* FindObjectOfType(bool includeInactive = false) const {
-        for (GameObject* root : _roots)
-            if (auto* t = root->GetComponentInChildren<T>(includeInactive))
-                return t;
-        return nullptr;
+        const std::vector<void*>& found = Found<T>(includeInactive);
+        return found.empty() ? nullptr : static_cast<T*>(found.front());
     }
+    /// Every component of type T, depth-first over roots in order, each object's in its
+    /// order. The answer is kept until the scene's make-up changes, so asking every frame
+    /// costs a copy, not a search.
     template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        const std::vector<void*>& found = Found<T>(includeInactive);
         std::vector<T*> out;
-        for (GameObject* root : _roots)
-            for (auto* t : root->GetComponentsInChildren<T>(includeInactive))
-                out.push_back(t);
+        out.reserve(found.size());
+        for (void* t : found)
+            out.push_back(static_cast<T*>(t));
         return out;
     }
 
@@ -109,10 +117,36 @@ public:
     std::size_t ObjectCount() const { return _objects.size(); }
 
 private:
+    // Searches by type, remembered until the make-up changes: components added or marked
+    // for destruction, objects created, (de)activated, re-parented or re-ordered.
+    struct FoundEntry {
+        std::uint64_t makeup = ~0ull;
+        std::vector<void*> items;
+    };
+    template <class T> const std::vector<void*>& Found(bool includeInactive) const {
+        static const char type = 0; // one address per T
+        FoundEntry& e = _found[{&type, includeInactive}];
+        if (e.makeup != _makeup) {
+            e.items.clear();
+            for (GameObject* root : _roots)
+                for (T* t : root->GetComponentsInChildren<T>(includeInactive))
+                    e.items.push_back(static_cast<void*>(t));
+            e.makeup = _makeup;
+        }
+        return e.items;
+    }
+    void Changed() { ++_makeup; }
+
     friend class GameObject;
     friend class Transform;
+    friend class Component;
     void OnComponentAdded(Component& c);
-    void RunStarted(void (Component::*hook)(), bool Component::*has);
+    void RunStarted(std::vector<Component*>& list, void (Component::*hook)(), bool Component::*has);
+    void ForgetComponents(const std::vector<Component*>& gone);
+    void RejoinUpdates(Component& c);
+    bool Runs(const Component& c) const {
+        return c._started && !c.IsDestroyPending() && c._enabled && c._gameObject->_activeInHierarchy;
+    }
     void Wake(Component& c);
     void ActivationChanged(GameObject& root, bool wasActive);
     void SetActiveRecursive(GameObject& go, bool active);
@@ -134,6 +168,20 @@ private:
     std::vector<GameObject*> _roots;
     std::vector<Component*> _components;
     std::vector<Component*> _pendingAwake;
+    // The per-frame passes visit only these, each in creation order: components not yet
+    // started, and those whose Update / LateUpdate may do something (a type that keeps
+    // the empty default leaves its list after its first call).
+    std::vector<Component*> _unstarted;
+    std::vector<Component*> _updaters;
+    std::vector<Component*> _lateUpdaters;
+    bool _passesStale = false; ///< some component left an update list (swept at EndFrame)
+    // The pass running over a list, so a component rejoining it keeps its turn.
+    std::vector<Component*>* _passList = nullptr;
+    std::size_t _passAt = 0, _passEnd = 0;
+    std::uint64_t _nextOrder = 0;
+    std::uint64_t _destroyMarks = 0;
+    std::uint64_t _makeup = 0;
+    mutable std::map<std::pair<const void*, bool>, FoundEntry> _found;
     std::vector<GameObject*> _destroyQueue;
     std::vector<Component*> _componentDestroyQueue;
     std::deque<RoutineSlot> _routines;

@@ -8,6 +8,9 @@
 #include <stdexcept>
 
 namespace Engine {
+
+std::uint64_t Transform::s_hierarchyVersion = 0;
+
 namespace {
 Vector2 Rotate(Vector2 v, float degrees) {
     if (degrees == 0)
@@ -75,6 +78,7 @@ void Transform::SetAsLastSibling() {
     auto& siblings = _parent->_children;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     siblings.push_back(this);
+    _owner->scene().Changed();
 }
 
 bool Transform::IsChildOf(const Transform& ancestor) const {
@@ -132,6 +136,9 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
                        ps.y != 0 ? worldScale.y / ps.y : worldScale.y};
     }
     Touch();
+    ++s_hierarchyVersion;
+    _owner->scene().Changed();
+    _owner->RefreshActiveInHierarchy();
     if (wasActive != _owner->ActiveInHierarchy())
         _owner->scene().ActivationChanged(*_owner, wasActive);
 }

@@ -51,6 +51,9 @@ public:
     /// Bumped whenever this transform's own local values or its parent change; the
     /// physics fingerprints it with its ancestors' to know which bodies code has moved.
     std::uint64_t Version() const { return _version; }
+    /// Bumped whenever any transform of any scene changes parent: until it moves, every
+    /// object has the ancestors it had (the physics then need not look for bodies again).
+    static std::uint64_t HierarchyVersion() { return s_hierarchyVersion; }
 
 private:
     friend class GameObject;
@@ -65,6 +68,7 @@ private:
     float _localRotation = 0;
     Vector2 _localScale{1, 1};
     std::uint64_t _version = 0;
+    static std::uint64_t s_hierarchyVersion;
 };
 
 } // namespace Engine

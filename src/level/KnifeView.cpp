@@ -43,6 +43,7 @@ void KnifeView::Unspawn() {
 
 void KnifeView::Park() {
     _inFlight = false;
+    SetUpdating(false); // a parked knife waits: no pass over it until it flies
     _speed = 0;
     transform().SetPosition(ParkingPlace);
     if (_art)
@@ -51,6 +52,7 @@ void KnifeView::Park() {
 
 void KnifeView::Unpark() {
     _inFlight = true;
+    SetUpdating(true);
     if (!gameObject().ActiveSelf())
         gameObject().SetActive(true);
     if (_art)

@@ -13,7 +13,8 @@
 namespace Gameplay::Game::View {
 
 void Saw::Start() {
-    DrawArm();
+    if (_point && _saw)
+        DrawArm(_saw->transform().Position(), _point->transform().Position());
 }
 
 void Saw::Update() {
@@ -32,14 +33,17 @@ void Saw::Update() {
     Engine::Vector2 arm = saw.Position() - pivot;
     saw.SetPosition(pivot + Engine::Vector2{arm.x * _cos - arm.y * _sin, arm.x * _sin + arm.y * _cos});
     saw.SetRotation(saw.Rotation() + turn);
-    DrawArm();
+    if (_armKnown) {
+        _armAngle += turn;
+        _armAngle += _armAngle > 180 ? -360.0f : _armAngle <= -180 ? 360.0f : 0.0f;
+        float c = _armCos * _cos - _armSin * _sin;
+        _armSin = _armSin * _cos + _armCos * _sin;
+        _armCos = c;
+    }
+    DrawArm(saw.Position(), pivot);
 }
 
-void Saw::DrawArm() {
-    if (!_point || !_saw)
-        return;
-    Engine::Vector2 blade = _saw->transform().Position();
-    Engine::Vector2 pivot = _point->transform().Position();
+void Saw::DrawArm(Engine::Vector2 blade, Engine::Vector2 pivot) {
     if (_line) {
         if (_line->PositionCount() == 2) { // set in place: no new list every frame
             _line->SetPosition(0, blade);
@@ -50,10 +54,19 @@ void Saw::DrawArm() {
     }
     if (_arm) {
         Engine::Vector2 along = blade - pivot;
+        float length = along.Length();
+        // Something else moved the blade or the pivot (or rounding has added up): measure.
+        if (!_armKnown || std::fabs(along.x * _armSin - along.y * _armCos) > 1e-4f * length ||
+            along.x * _armCos + along.y * _armSin < 0) {
+            _armKnown = length > 0;
+            _armAngle = std::atan2(along.y, along.x) * Engine::Mathf::Rad2Deg;
+            _armCos = _armKnown ? along.x / length : 1;
+            _armSin = _armKnown ? along.y / length : 0;
+        }
         Engine::Transform& arm = _arm->transform();
         arm.SetPosition(pivot);
-        arm.SetRotation(std::atan2(along.y, along.x) * Engine::Mathf::Rad2Deg);
-        arm.SetLocalScale({along.Length(), arm.LocalScale().y});
+        arm.SetRotation(_armAngle);
+        arm.SetLocalScale({length, arm.LocalScale().y});
     }
 }
 

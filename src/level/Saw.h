@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Component.h"
+#include "engine/Math.h"
 
 namespace Engine {
 class GameObject;
@@ -29,9 +30,13 @@ public:
     Engine::GameObject* _arm = nullptr;
 
 private:
-    void DrawArm();
+    void DrawArm(Engine::Vector2 blade, Engine::Vector2 pivot);
 
     float _lastTurn = 0, _cos = 1, _sin = 0;
+    // The arm's angle (degrees) and direction, turned with the swing while the blade is
+    // where the swing put it (no arc tangent a frame).
+    bool _armKnown = false;
+    float _armAngle = 0, _armCos = 1, _armSin = 0;
 };
 
 } // namespace Gameplay::Game::View

@@ -3,6 +3,7 @@
 #include "engine/ComponentRegistry.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
+#include "engine/physics/CapsuleCollider2D.h"
 #include "engine/physics/Collider2D.h"
 #include "level/Switcher.h"
 #include "simulation/IInputService.h"
@@ -92,8 +93,34 @@ void PlayerView::Update() {
         entity->animator().Controller->SetTrigger(activate);
 }
 
+void PlayerView::LateUpdate() {
+    ECS::GameEntity* entity = LiveEntity();
+    CrouchShape(entity && entity->isCrouch());
+}
+
+void PlayerView::CrouchShape(bool crouched) {
+    if (!body || crouched == _crouchShape)
+        return;
+    _crouchShape = crouched;
+    if (crouched) {
+        // The standing shape is whatever the collider has when the player first ducks.
+        _standSize = body->Size();
+        _standOffset = body->Offset();
+        body->SetSize(crouchSize);
+        body->SetOffset(crouchOffset);
+    } else {
+        body->SetSize(_standSize);
+        body->SetOffset(_standOffset);
+    }
+}
+
 ROACH_REGISTER_COMPONENT(PlayerView, [](PlayerView& v, Engine::FieldReader& r) {
     r.ObjectRef("playerEars", v.playerEars);
+    r.ComponentRef("body", v.body);
+    v.crouchSize = r.Vec2("crouchSize", v.crouchSize);
+    if (v.crouchSize.x <= 0 || v.crouchSize.y <= 0)
+        r.Fail("crouchSize", "both sides must be above 0");
+    v.crouchOffset = r.Vec2("crouchOffset", v.crouchOffset);
 });
 
 } // namespace Gameplay::Game::View

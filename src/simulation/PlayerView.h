@@ -7,8 +7,9 @@
 #include "simulation/ViewWrapper.h"
 
 namespace Engine {
+class CapsuleCollider2D;
 class Transform;
-}
+} // namespace Engine
 namespace Tween {
 class Manager;
 }
@@ -24,6 +25,9 @@ class Switcher;
 /// player use levers. Inside a lever's trigger the lever is highlighted while the player
 /// may use it (not crouched, and facing it or within sqrt(2) units); pressing activate
 /// then plays the "activate" animation at once and flips the lever 0.5 s later.
+/// While the player crouches its body collider takes the lower crouch shape, so a shelf
+/// too low to stand under can be crossed crouched; it gets the standing shape back when
+/// the player stands up.
 class PlayerView : public ViewWrapper, public IPlayerView {
 public:
     /// Animator trigger of the activate gesture.
@@ -41,13 +45,25 @@ public:
     Switcher* Interactable() const;
 
     void Update() override;
+    /// Runs after the frame's systems: the shape of this frame's crouch goes into the
+    /// next physics step.
+    void LateUpdate() override;
     void OnTriggerEnter2D(Engine::Collider2D& other) override;
     void OnTriggerExit2D(Engine::Collider2D& other) override;
 
     // Content.
     Engine::GameObject* playerEars = nullptr;
+    /// The collider that changes shape while crouched; none: crouching keeps the shape.
+    Engine::CapsuleCollider2D* body = nullptr;
+    Engine::Vector2 crouchSize{1, 0.3f};
+    Engine::Vector2 crouchOffset{0, -0.22f};
 
 private:
+    void CrouchShape(bool crouched);
+
+    bool _crouchShape = false;
+    Engine::Vector2 _standSize{};
+    Engine::Vector2 _standOffset{};
     Engine::Ref<Switcher> _interactable;
     Input::IInputService* _inputService = nullptr;
     Tween::Manager* _tweens = nullptr;

@@ -1,6 +1,7 @@
 #include "ui/GameMenu.h"
 
 #include "engine/ComponentRegistry.h"
+#include "engine/GameObject.h"
 #include "engine/Time.h"
 #include "engine/render/SpriteField.h"
 #include "engine/ui/Button.h"
@@ -51,24 +52,33 @@ void GameMenu::ShowPauseSprites(const Engine::Sprite& normal, const Engine::Spri
     _pause->SetPressedSprite(pressed);
 }
 
+void GameMenu::ShowShade(bool shown) {
+    if (_pausedShade)
+        _pausedShade->SetActive(shown);
+}
+
 void GameMenu::OnPauseClick() {
     if (Engine::Time::TimeScale() <= 0) {
         ShowPauseSprites(_pauseNormal, _pauseActive);
         Engine::Time::SetTimeScale(1);
+        ShowShade(false);
     } else {
         ShowPauseSprites(_resumeNormal, _resumeActive);
         Engine::Time::SetTimeScale(0);
+        ShowShade(true);
     }
 }
 
 void GameMenu::OnRefreshClick() {
     Engine::Time::SetTimeScale(1);
+    ShowShade(false);
     if (_signalBus)
         _signalBus->Fire(DeathSignal(_level, WeaponType::None, -1));
 }
 
 void GameMenu::OnExitClick() {
     Engine::Time::SetTimeScale(1);
+    ShowShade(false);
     if (_saveService)
         _saveService->SaveLastFinishedLevel(-1);
     if (_loader)
@@ -83,6 +93,7 @@ ROACH_REGISTER_COMPONENT(GameMenu, [](GameMenu& m, Engine::FieldReader& r) {
     m._pauseNormal = Engine::ReadSprite(r, "pauseNormal", m._pauseNormal);
     m._resumeActive = Engine::ReadSprite(r, "resumeActive", m._resumeActive);
     m._resumeNormal = Engine::ReadSprite(r, "resumeNormal", m._resumeNormal);
+    r.ObjectRef("pausedShade", m._pausedShade);
 });
 
 } // namespace Gameplay::Game::View

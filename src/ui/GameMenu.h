@@ -9,7 +9,8 @@
 
 namespace Engine {
 class Button;
-}
+class GameObject;
+} // namespace Engine
 
 namespace Gameplay::Common {
 class SceneLoader;
@@ -23,7 +24,9 @@ namespace Gameplay::Game::View {
 
 /// The game scene's pause bar: pause / resume (the time scale, read at each click),
 /// restart (a death without a hazard, so the normal death flow replays the level) and
-/// exit to the menu. Restart and exit always resume time first.
+/// exit to the menu. Restart and exit always resume time first. While the bar has the
+/// level paused, its shade (content: a dimming layer with a "Paused" line) is shown, so
+/// the pause reads at a glance and not only from the button's picture.
 class GameMenu : public Engine::Component {
 public:
     void Inject(Di::DiContainer& c) override;
@@ -44,8 +47,10 @@ public:
     Engine::Sprite _pauseNormal;
     Engine::Sprite _resumeActive;
     Engine::Sprite _resumeNormal;
+    Engine::GameObject* _pausedShade = nullptr;
 
 private:
+    void ShowShade(bool shown);
     void ShowPauseSprites(const Engine::Sprite& normal, const Engine::Sprite& pressed);
 
     Common::SceneLoader* _loader = nullptr;

@@ -55,6 +55,61 @@ std::map<std::string, Social::SocialIdType> TypesById() {
 
 } // namespace
 
+std::string_view GameServicesPanel::HintOf(Social::SocialIdType type) {
+    using enum Social::SocialIdType;
+    switch (type) {
+    case AchievementQuibbet:
+        return "Win every level in the kitchen";
+    case LeaderboardLevelsCompleted:
+        return "The highest level you have won";
+    case AchievementSunset:
+        return "Come back after three days or more away";
+    case AchievementSupportDevelopers:
+        return "Watch 10 adverts";
+    case AchievementKestrin:
+        return "All your best times together: 35 min 0.63 s or less";
+    case AchievementDeathFlag:
+        return "Lose the hero 300 times (restarts don't count)";
+    case AchievementSleepwalker:
+        return "Win 10 levels";
+    case AchievementCrazy:
+        return "Win 50 levels";
+    case AchievementHappyDeath:
+        return "Get caught by a knife, a saw, a fork and an oven";
+    case AchievementTickTack:
+        return "Play five days in a row";
+    case AchievementSadDeath:
+        return "Win 3 levels in a row from level 8, no death or exit";
+    case AchievementSolo:
+        return "Win a certain level without switching cockroach";
+    case AchievementFatCockroach:
+        return "Send a crew member to nibble the cheese";
+    case AchievementSecretElevator:
+        return "Ride the secret lift: win level 45";
+    case LeaderboardTimeScores:
+        return "Best times added up; a level not yet won counts 10 min";
+    case AchievementSwitchManiac:
+        return "Flip a certain lever 10 times in one go";
+    case AchievementSilverSaw:
+        return "Knife, saw, fork and oven all get you in one level";
+    case AchievementDontPress:
+        return "Win a certain level with 15 pad presses or fewer";
+    case AchievementStrange:
+        return "Win 20 levels";
+    case AchievementSisyphus:
+        return "On a certain level: reach the end, walk back, then win";
+    case AchievementFinally:
+        return "Win every level and earn every other achievement";
+    case AchievementOldman:
+        return "Win a certain level crouching all the way";
+    case AchievementMuttonheaded:
+        return "Win 5 levels";
+    case AchievementDontJump:
+        return "Win a certain level without a single jump";
+    }
+    return {};
+}
+
 void GameServicesPanel::Construct(Varnel::Social::LocalGameServices* localClient,
                                   Varnel::Social::ISocialPlatform* platform) {
     _client = localClient ? localClient : dynamic_cast<Varnel::Social::LocalGameServices*>(platform);
@@ -99,10 +154,14 @@ std::vector<GameServicesPanel::Row> GameServicesPanel::Rows(const GameServicesSc
         return it == byId.end() ? id
                                 : TitleOf(Social::SocialIdTypeNames[static_cast<std::size_t>(it->second)]);
     };
+    auto hintOf = [&byId](const std::string& id) {
+        auto it = byId.find(id);
+        return it == byId.end() ? std::string() : std::string(HintOf(it->second));
+    };
     std::vector<Row> out;
     if (screen.Shows == GameServicesScreen::Kind::Achievements) {
         for (const auto& a : screen.Achievements) {
-            Row row{titleOf(a.Id), "", a.Completed || a.PercentCompleted >= 100};
+            Row row{titleOf(a.Id), "", a.Completed || a.PercentCompleted >= 100, hintOf(a.Id)};
             if (row.done) {
                 row.value = "unlocked";
             } else {
@@ -117,7 +176,7 @@ std::vector<GameServicesPanel::Row> GameServicesPanel::Rows(const GameServicesSc
     for (const auto& board : screen.Leaderboards) {
         auto it = byId.find(board.Id);
         bool isTime = it != byId.end() && it->second == Social::SocialIdType::LeaderboardTimeScores;
-        Row row{titleOf(board.Id), "no score yet", board.Best.has_value()};
+        Row row{titleOf(board.Id), "no score yet", board.Best.has_value(), hintOf(board.Id)};
         if (board.Best)
             row.value = isTime
                             ? TimeUtils::GetTime(static_cast<float>(static_cast<double>(*board.Best) / 100.0))
@@ -147,21 +206,29 @@ void GameServicesPanel::AddRow(const Row& row, int index, int columns, int perCo
     rt.SetPivot({0.5f, 1});
     rt.SetSizeDelta({-24, rowHeight * scale});
     rt.SetAnchoredPosition({0, -line * rowHeight * scale});
-    auto& name = go.AddComponent<Engine::Label>();
-    name.SetFontSize(fontSize * scale);
-    name.SetColor(openColor);
-    name.SetAlignment(Engine::TextAlignX::Left, Engine::TextAlignY::Middle);
-    name.SetText(row.title);
-
-    Engine::GameObject& valueObject = scene.CreateGameObject("Value", &go.transform());
-    auto& vrt = valueObject.AddComponent<Engine::RectTransform>();
-    vrt.SetAnchors({0, 0}, {1, 1});
-    vrt.SetSizeDelta({0, 0});
-    auto& value = valueObject.AddComponent<Engine::Label>();
-    value.SetFontSize(fontSize * scale);
-    value.SetColor(row.done ? doneColor : openColor);
-    value.SetAlignment(Engine::TextAlignX::Right, Engine::TextAlignY::Middle);
-    value.SetText(row.value);
+    // The title and the value share the row's upper line; the hint takes the lower one.
+    const float split = row.hint.empty() ? 0 : HintShare;
+    auto label = [&scene, &go](const char* name, Engine::Vector2 anchorMin, Engine::Vector2 anchorMax,
+                               float size, Engine::Color colour, Engine::TextAlignX alignX,
+                               Engine::TextAlignY alignY, const std::string& text) {
+        Engine::GameObject& object = scene.CreateGameObject(name, &go.transform());
+        auto& rect = object.AddComponent<Engine::RectTransform>();
+        rect.SetAnchors(anchorMin, anchorMax);
+        rect.SetSizeDelta({0, 0});
+        auto& l = object.AddComponent<Engine::Label>();
+        l.SetFontSize(size);
+        l.SetColor(colour);
+        l.SetAlignment(alignX, alignY);
+        l.SetText(text);
+    };
+    using Engine::TextAlignX, Engine::TextAlignY;
+    label("Title", {0, split}, {1, 1}, fontSize * scale, openColor, TextAlignX::Left, TextAlignY::Middle,
+          row.title);
+    if (!row.hint.empty())
+        label("Hint", {0, 0}, {1, split}, hintFontSize * scale, hintColor, TextAlignX::Left, TextAlignY::Top,
+              row.hint);
+    label("Value", {0, split}, {1, 1}, fontSize * scale, row.done ? doneColor : openColor, TextAlignX::Right,
+          TextAlignY::Middle, row.value);
     _rowObjects.push_back(&go);
 }
 
@@ -197,6 +264,8 @@ ROACH_REGISTER_COMPONENT(GameServicesPanel, [](GameServicesPanel& p, Engine::Fie
     p.rowHeight = r.Float("rowHeight", p.rowHeight, 1, 400);
     p.doneColor = r.Colour("doneColor", p.doneColor);
     p.openColor = r.Colour("openColor", p.openColor);
+    p.hintFontSize = r.Float("hintFontSize", p.hintFontSize, 1, 200);
+    p.hintColor = r.Colour("hintColor", p.hintColor);
 });
 
 } // namespace Gameplay::Common

@@ -4,8 +4,10 @@
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "social/LocalGameServices.h"
+#include "social/SocialIdType.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Engine {
@@ -19,7 +21,8 @@ namespace Gameplay::Common {
 /// The desktop's game-services screens: when the local client is asked to show the
 /// achievements or the leaderboards, this panel lists them — every achievement
 /// unlocked or with its progress in percent (never shown above 100), each leaderboard
-/// with the local best (levels completed as a count, total time as a time). Escape or
+/// with the local best (levels completed as a count, total time as a time), each with a
+/// line under it saying what earns it or what it counts. Escape or
 /// the close button hides it again. Without the local client (another game-services
 /// client shows its own screens) it stays hidden.
 class GameServicesPanel : public Engine::Component {
@@ -32,12 +35,15 @@ public:
     void Hide();
     bool IsShown() const;
 
-    /// One line of the list, as shown (rich text).
+    /// One line of the list, as shown (rich text), with what earns it under the title.
     struct Row {
         std::string title;
         std::string value;
         bool done = false;
+        std::string hint;
     };
+    /// What earns an achievement, or what a leaderboard counts, in one short line.
+    static std::string_view HintOf(Social::SocialIdType type);
     static std::vector<Row> Rows(const Varnel::Social::GameServicesScreen& screen);
 
     void Start() override;
@@ -53,6 +59,10 @@ public:
     float rowHeight = 42;
     Engine::Color doneColor{0.22f, 0.55f, 0.16f, 1};
     Engine::Color openColor{0.36f, 0.24f, 0.15f, 1};
+    float hintFontSize = 15;
+    Engine::Color hintColor{0.48f, 0.36f, 0.26f, 1};
+    /// The part of a row's height the hint line takes.
+    static constexpr float HintShare = 0.42f;
 
 private:
     void ClearRows();

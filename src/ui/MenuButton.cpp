@@ -9,6 +9,7 @@
 #include "engine/ui/Label.h"
 #include "services/TimeUtils.h"
 #include "tween/Manager.h"
+#include "tween/Shortcuts.h"
 
 #include <string>
 
@@ -17,13 +18,31 @@ namespace Gameplay::Menu {
 void MenuButton::Awake() {
     if (_button)
         _clickListener = _button->OnClick.AddListener([this] { OnClick(); });
+    if (_lockButton)
+        _lockListener = _lockButton->OnClick.AddListener([this] { OnLockedClick(); });
 }
 
 void MenuButton::OnDestroy() {
     _sequence.Kill();
+    _jump.Kill();
     if (_button && _clickListener)
         _button->OnClick.RemoveListener(_clickListener);
-    _clickListener = 0;
+    if (_lockButton && _lockListener)
+        _lockButton->OnClick.RemoveListener(_lockListener);
+    _clickListener = _lockListener = 0;
+}
+
+void MenuButton::OnLockedClick() {
+    if (_padlock && _tweens) {
+        _jump.Kill();
+        _padlock->transform().SetLocalScale({1, 1});
+        if (!Engine::PlayerOptions::ReduceMotion())
+            _jump = Tween::Scale(*_tweens, _padlock->transform(), LockJumpScale, LockJumpSeconds)
+                        .SetLoops(2, Tween::LoopType::Yoyo)
+                        .SetLink(LifeToken());
+    }
+    if (LockedClick.ListenerCount() > 0)
+        LockedClick.Invoke(_level);
 }
 
 void MenuButton::OnClick() {
@@ -42,6 +61,9 @@ void MenuButton::SetUp(const MenuItem& item) {
         _timerObject->SetActive(item.state == MenuButtonState::Finished);
     if (_lockObject)
         _lockObject->SetActive(item.state == MenuButtonState::Closed);
+    _jump.Kill();
+    if (_padlock)
+        _padlock->transform().SetLocalScale({1, 1});
 
     auto numberColour = [this](Engine::Color c) {
         if (_levelNumber)
@@ -91,6 +113,8 @@ ROACH_REGISTER_COMPONENT(MenuButton, [](MenuButton& b, Engine::FieldReader& r) {
     b._openedCompleted = Engine::ReadSprite(r, "openedCompleted", b._openedCompleted);
     r.ObjectRef("timerObject", b._timerObject);
     r.ObjectRef("lockObject", b._lockObject);
+    r.ComponentRef("lockButton", b._lockButton);
+    r.ObjectRef("padlock", b._padlock);
     b._completedColor = r.Colour("completedColor", b._completedColor);
     b._notCompletedColor = r.Colour("notCompletedColor", b._notCompletedColor);
 });

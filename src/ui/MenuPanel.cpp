@@ -5,11 +5,13 @@
 #include "engine/render/SpriteField.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
 #include "level/LevelsConfig.h"
 #include "scenes/SceneLoader.h"
 #include "services/ISaveService.h"
 #include "services/SoundService.h"
 #include "social/GameSocialService.h"
+#include "ui/Toast.h"
 
 #include <algorithm>
 
@@ -53,10 +55,12 @@ void MenuPanel::SetupMenu(std::int32_t page) {
     SetArrowButtons(page);
     for (std::size_t i = 0; i < _activeItems.size(); ++i) {
         _activeItems[i]->Click.RemoveListener(_itemListeners[i]);
+        _activeItems[i]->LockedClick.RemoveListener(_lockListeners[i]);
         _pool->Despawn(*_activeItems[i]);
     }
     _activeItems.clear();
     _itemListeners.clear();
+    _lockListeners.clear();
 
     std::int32_t count = LevelsOnPage(page);
     for (std::int32_t i = 0; i < count; ++i) {
@@ -69,15 +73,50 @@ void MenuPanel::SetupMenu(std::int32_t page) {
         MenuButton& button = _pool->Spawn(MenuItem{time, index, state});
         _itemListeners.push_back(
             button.Click.AddListener([this](std::int32_t level) { OnLevelSelect(level); }));
+        _lockListeners.push_back(
+            button.LockedClick.AddListener([this](std::int32_t level) { OnLockedSelect(level); }));
         button.transform().SetAsLastSibling();
         _activeItems.push_back(&button);
     }
+    if (_pageLabel && count > 0)
+        _pageLabel->SetText(PageText(_buttonsPerPage * page + 1, _buttonsPerPage * page + count,
+                                     static_cast<std::int32_t>(_config->levels.size())));
+}
+
+std::string MenuPanel::PageText(std::int32_t first, std::int32_t last, std::int32_t count) {
+    std::string levels = first == last ? "Level " + std::to_string(first)
+                                       : "Levels " + std::to_string(first) + "–" + std::to_string(last);
+    return levels + " of " + std::to_string(count);
+}
+
+std::string MenuPanel::LockedLevelText(std::int32_t level, std::int32_t nextToPlay) {
+    if (level - 1 <= nextToPlay)
+        return "Win level " + std::to_string(level - 1) + " to open level " + std::to_string(level) + ".";
+    return "Level " + std::to_string(level) + " is locked: levels open in order. Play level " +
+           std::to_string(nextToPlay) + " next.";
+}
+
+std::string MenuPanel::LockedPageText(std::int32_t lastLevelOnPage) {
+    return "Win level " + std::to_string(lastLevelOnPage) + " to open the next page.";
+}
+
+void MenuPanel::OnLockedSelect(std::int32_t level) {
+    if (_toast)
+        _toast->Show(LockedLevelText(level, _lastLevel + 1));
+}
+
+void MenuPanel::OnLockedPageClick() {
+    if (_toast)
+        _toast->Show(LockedPageText(_buttonsPerPage * (_currentPage + 1)));
 }
 
 void MenuPanel::SetArrowButtons(std::int32_t page) {
     HideButton(_left, page == 0);
     HideButton(_right, page + 1 >= _totalPagesCount);
-    DisableArrow(_right, page == _lastLevel / _buttonsPerPage);
+    const bool locked = page == _lastLevel / _buttonsPerPage;
+    DisableArrow(_right, locked);
+    if (_rightLocked)
+        _rightLocked->gameObject().SetActive(locked);
 }
 
 void MenuPanel::HideButton(Engine::Button* button, bool hide) {
@@ -159,6 +198,7 @@ void MenuPanel::Start() {
     bind(_achievements, &MenuPanel::OnShowAchievementClick);
     bind(_music, &MenuPanel::EnableMusic);
     bind(_sound, &MenuPanel::EnableSound);
+    bind(_rightLocked, &MenuPanel::OnLockedPageClick);
     ShowToggleSprites();
 }
 
@@ -180,6 +220,9 @@ ROACH_REGISTER_COMPONENT(MenuPanel, [](MenuPanel& p, Engine::FieldReader& r) {
     p._musicOff = Engine::ReadSprite(r, "musicOff", p._musicOff);
     p._soundOn = Engine::ReadSprite(r, "soundOn", p._soundOn);
     p._soundOff = Engine::ReadSprite(r, "soundOff", p._soundOff);
+    r.ComponentRef("rightLocked", p._rightLocked);
+    r.ComponentRef("toast", p._toast);
+    r.ComponentRef("pageLabel", p._pageLabel);
 });
 
 } // namespace Gameplay::Menu

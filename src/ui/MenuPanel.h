@@ -7,15 +7,18 @@
 #include "ui/MenuButton.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace Engine {
 class Button;
-}
+class Label;
+} // namespace Engine
 
 namespace Gameplay::Common {
 class SceneLoader;
 class SoundService;
+class Toast;
 } // namespace Gameplay::Common
 
 namespace Gameplay::Game {
@@ -37,6 +40,9 @@ namespace Gameplay::Menu {
 ///
 /// Pages: every full nine levels make a page, and the levels after the last full page
 /// make one more, shorter page. Saved progress past the list opens the last page.
+/// A line under the grid says which levels the page holds out of how many; a tap on a
+/// closed level, or on the greyed next-page arrow, is answered with a note (the toast)
+/// saying what to win to open it.
 class MenuPanel : public Engine::Component {
 public:
     /// The colour a disabled arrow is tinted with.
@@ -61,6 +67,17 @@ public:
     void EnableMusic();
     /// Loads the game scene with the one-based level number.
     void OnLevelSelect(std::int32_t level);
+    /// A closed level (one-based) was tapped: the toast says what opens it.
+    void OnLockedSelect(std::int32_t level);
+    /// The greyed next-page arrow was tapped.
+    void OnLockedPageClick();
+
+    /// What a tap on closed `level` is told when `nextToPlay` is the first level not yet won.
+    static std::string LockedLevelText(std::int32_t level, std::int32_t nextToPlay);
+    /// What a tap on the greyed arrow is told on a page whose last level is `lastLevelOnPage`.
+    static std::string LockedPageText(std::int32_t lastLevelOnPage);
+    /// "Levels 10–18 of 20".
+    static std::string PageText(std::int32_t first, std::int32_t last, std::int32_t count);
 
     std::int32_t CurrentPage() const { return _currentPage; }
     std::int32_t TotalPagesCount() const { return _totalPagesCount; }
@@ -80,6 +97,10 @@ public:
     Engine::Sprite _musicOff;
     Engine::Sprite _soundOn;
     Engine::Sprite _soundOff;
+    /// Over the right arrow, shown while the arrow is greyed: takes its taps.
+    Engine::Button* _rightLocked = nullptr;
+    Common::Toast* _toast = nullptr;
+    Engine::Label* _pageLabel = nullptr;
 
 private:
     void ShowToggleSprites();
@@ -90,6 +111,7 @@ private:
     std::int32_t _currentPage = 0;
     std::vector<MenuButton*> _activeItems;
     std::vector<int> _itemListeners; ///< Click listener of each active item
+    std::vector<int> _lockListeners; ///< LockedClick listener of each active item
     Common::SceneLoader* _sceneLoader = nullptr;
     Game::Services::ISaveService* _saveService = nullptr;
     Social::GameSocialService* _socialService = nullptr;

@@ -6,6 +6,7 @@
 #include "engine/Time.h"
 #include "scenes/SceneLoader.h"
 #include "ui/GameMenu.h"
+#include "ui/WinPlashka.h"
 #include "engine/Scene.h"
 #include "ui/SettingsPanel.h"
 
@@ -13,6 +14,8 @@ namespace Gameplay::Game::View {
 
 void PauseKeys::Inject(Di::DiContainer& c) {
     _loader = c.TryResolve<Common::SceneLoader>();
+    if (auto* bus = c.TryResolve<Di::SignalBus>())
+        _roundEnd.Listen(*bus, [this] { _ended = true; });
 }
 
 void PauseKeys::Update() {
@@ -20,6 +23,12 @@ void PauseKeys::Update() {
         menu = gameObject().GetComponent<GameMenu>();
     if (!menu || (_loader && _loader->IsLoading()))
         return;
+    if (_ended) {
+        if (Engine::Input::GetKeyDown(Engine::Key::Escape))
+            if (auto* win = gameObject().scene().FindObjectOfType<WinPlashka>(); win && win->IsShown())
+                win->OnHome();
+        return;
+    }
     if (!_settings)
         _settings = gameObject().scene().FindObjectOfType<Common::SettingsPanel>(true);
     const bool paused = Engine::Time::TimeScale() <= 0;

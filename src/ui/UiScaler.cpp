@@ -53,6 +53,10 @@ void UiScaler::ScaleButtons(float scale) {
         auto* rect = b->gameObject().GetComponent<Engine::RectTransform>();
         if (!rect)
             continue;
+        // A button inside a button (a closed level's lock) grows with its parent already.
+        if (Engine::Transform* parent = b->transform().Parent();
+            parent && parent->gameObject().GetComponentInParent<Engine::Button>())
+            continue;
         UiScaleBase& base = BaseOf(b->gameObject());
         Engine::Rect r = rect->ScreenRect();
         Engine::Vector2 half{r.width / 2 / base.applied, r.height / 2 / base.applied};

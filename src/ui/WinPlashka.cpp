@@ -12,6 +12,7 @@
 #include "scenes/SceneLoader.h"
 #include "tween/Manager.h"
 #include "tween/Shortcuts.h"
+#include "ui/GameMenu.h"
 
 namespace Gameplay::Game::View {
 
@@ -28,6 +29,8 @@ void WinPlashka::Construct(Di::SignalBus& signalBus, Common::SceneLoader& sceneL
 }
 
 void WinPlashka::Start() {
+    if (_home)
+        _homeListener = _home->OnClick.AddListener([this] { OnHome(); });
     if (!_next)
         return;
     _nextListener = _next->OnClick.AddListener([this] { OnNext(); });
@@ -39,6 +42,8 @@ void WinPlashka::OnDestroy() {
     _sequence.Kill();
     _fadeIn.Kill();
     Unsubscribe();
+    if (_home)
+        _home->OnClick.RemoveListener(_homeListener);
     if (_next) {
         _next->OnClick.RemoveListener(_nextListener);
         _next->OnPress.RemoveListener(_pressListener);
@@ -69,6 +74,7 @@ void WinPlashka::OnDeath(const WinSignal& signal) {
 }
 
 void WinPlashka::OnShown() {
+    _shown = true;
     _renderer->SetInteractable(true);
     _renderer->SetBlocksRaycasts(true);
     if (_gameObjectToHide)
@@ -121,12 +127,20 @@ void WinPlashka::OnNext() {
         _sceneLoader->LoadScene(Common::Level::Game, _nextLevel);
 }
 
+void WinPlashka::OnHome() {
+    _sequence.Kill();
+    if (_menu)
+        _menu->OnExitClick();
+}
+
 ROACH_REGISTER_COMPONENT(WinPlashka, [](WinPlashka& w, Engine::FieldReader& r) {
     r.ComponentRef("renderer", w._renderer);
     r.ComponentRef("next", w._next);
     r.ComponentRef("timer", w._timer);
     r.ComponentRefs("images", w._images);
     r.ObjectRef("gameObjectToHide", w._gameObjectToHide);
+    r.ComponentRef("home", w._home);
+    r.ComponentRef("menu", w._menu);
 });
 
 } // namespace Gameplay::Game::View

@@ -31,10 +31,13 @@ struct WinSignal;
 
 namespace Gameplay::Game::View {
 
+class GameMenu;
+
 /// The win panel: at the first win of the scene it fades in (0.5 s), then its images one
 /// after another (0.1 s each), then becomes interactive with the time pulsing and a
 /// blinking hint on the next button, which opens the next level, or the title screen
-/// after the last one.
+/// after the last one. A home button beside it leaves for the menu as the pause bar's
+/// exit does, so a player who has had enough need not start the next level first.
 class WinPlashka : public Engine::Component {
 public:
     /// Seconds the hint stays shown, then hidden.
@@ -52,6 +55,10 @@ public:
     void Blink();
     /// The next button held (true: the hint is hidden and stops) or let go (blinks again).
     void OnPressedNext(bool isPressed);
+    /// Back to the menu through the pause bar's exit (time resumed, the streak broken).
+    void OnHome();
+    /// Faded in and taking taps.
+    bool IsShown() const { return _shown; }
 
     std::int32_t NextLevel() const { return _nextLevel; }
 
@@ -64,6 +71,8 @@ public:
     Engine::Label* _timer = nullptr;
     std::vector<Engine::Image*> _images;
     Engine::GameObject* _gameObjectToHide = nullptr;
+    Engine::Button* _home = nullptr;
+    GameMenu* _menu = nullptr;
 
 private:
     void OnShown();
@@ -80,6 +89,8 @@ private:
     int _nextListener = 0;
     int _pressListener = 0;
     int _releaseListener = 0;
+    int _homeListener = 0;
+    bool _shown = false;
 };
 
 } // namespace Gameplay::Game::View

@@ -1,11 +1,14 @@
 #include "SandboxRun.h"
 
 #include "engine/anim/Animator.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/CapsuleCollider2D.h"
 #include "engine/physics/Collider2D.h"
 #include "level/CameraFollow.h"
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 using Engine::Key;
@@ -189,6 +192,68 @@ TEST(SandboxMovement, CrouchedUnderTheCeilingTheHeroStandsOnlyOnceOut) {
     run.Frame();
     EXPECT_FALSE(run.Player().isCrouch()) << "stands in the first frame after leaving the ceiling";
     EXPECT_FALSE(animator->GetBool(crouchHash));
+}
+
+// A shelf whose underside (0.4 above the floor) is above the crouched body and below the
+// standing one, hung from a cupboard that reaches over the head probes and 0.8 past the
+// shelf (the levels' duck shelf): only a crouched hero gets under it, and one that lets go
+// of crouch there stays down while any of it is under the shelf.
+TEST(SandboxMovement, OnlyACrouchedHeroFitsUnderAShelfLowerThanItsBack) {
+    constexpr float ShelfLeft = 8.6f, ShelfRight = 9.9f, Overhang = 0.8f;
+    enum class Mode { Standing, Crouched, LetGoUnder };
+    const std::pair<Mode, const char*> modes[] = {
+        {Mode::Standing, "standing"}, {Mode::Crouched, "crouched"}, {Mode::LetGoUnder, "let go under it"}};
+    for (auto [mode, name] : modes) {
+        SCOPED_TRACE(name);
+        SandboxRun run;
+        auto box = [&](const char* label, float x0, float y0, float x1, float y1) {
+            Engine::GameObject& go = run.Scene().CreateGameObject(label);
+            go.SetLayer(1);
+            go.transform().SetPosition({(x0 + x1) / 2, (y0 + y1) / 2});
+            go.AddComponent<Engine::BoxCollider2D>().SetSize({x1 - x0, y1 - y0});
+        };
+        box("Duck Shelf", ShelfLeft, 0.4f, ShelfRight, 0.7f);
+        box("Cupboard", ShelfLeft, 0.7f, ShelfRight + Overhang, 1.6f);
+        auto* body = run.Hero().gameObject().GetComponent<Engine::CapsuleCollider2D>();
+        const Engine::Vector2 standSize = body->Size(), standOffset = body->Offset();
+        auto bottom = [&] { return body->Offset().y - body->Size().y / 2; };
+        const float standBottom = bottom();
+
+        run.PlaceOnFloor(7.6f);
+        run.Frames(3);
+        run.Hold(Key::S, mode != Mode::Standing);
+        run.Frame();
+        if (mode != Mode::Standing) {
+            EXPECT_LT(body->Offset().y + body->Size().y / 2 + 0.37f, 0.4f)
+                << "the crouched back is under 0.4";
+            EXPECT_NEAR(bottom(), standBottom, Eps) << "the feet stay where they were";
+        } else {
+            EXPECT_EQ(body->Size(), standSize);
+        }
+        run.Hold(Key::Right);
+        bool through = run.FramesUntil(
+            [&] {
+                float x = run.Position().x;
+                if (mode == Mode::LetGoUnder && x > ShelfLeft + 0.6f)
+                    run.Hold(Key::S, false);
+                if (mode != Mode::Standing && x - 0.5f < ShelfRight && x + 0.5f > ShelfLeft) {
+                    EXPECT_TRUE(run.Player().isCrouch()) << "under the shelf at x " << x;
+                    EXPECT_LT(std::abs(run.Velocity().y), 0.05f) << "nothing squeezes it at x " << x;
+                }
+                return x > ShelfRight + Overhang;
+            },
+            150);
+        EXPECT_EQ(through, mode != Mode::Standing) << "x " << run.Position().x;
+        if (mode == Mode::Standing) {
+            EXPECT_LT(run.Position().x, ShelfLeft - 0.45f) << "stopped at the shelf's edge";
+        }
+
+        run.Hold(Key::S, false);
+        run.Frames(2);
+        EXPECT_FALSE(run.Player().isCrouch());
+        EXPECT_EQ(body->Size(), standSize) << "standing again, the body has its standing shape";
+        EXPECT_EQ(body->Offset(), standOffset);
+    }
 }
 
 TEST(SandboxMovement, IceCapsTheSpeedUntilTheLastStripIsLeft) {

@@ -187,3 +187,53 @@ TEST(ReactiveSystem, DeactivatedSystemCollectsNothing) {
     static_cast<Ecs::IExecuteSystem&>(system).Execute();
     EXPECT_TRUE(system.runs.empty());
 }
+
+namespace {
+
+// Its filter, on meeting the entity `trigger`, replaces the speed of `target`.
+class MeddlingSystem : public Ecs::ReactiveSystem<TestEntity> {
+public:
+    explicit MeddlingSystem(TestContext& context)
+        : ReactiveSystem(context, {Ecs::Added(Matcher::AllOf({Speed}))}) {}
+    TestEntity* trigger = nullptr;
+    TestEntity* target = nullptr;
+    std::vector<std::vector<float>> runs;
+
+protected:
+    bool Filter(TestEntity* e) override {
+        if (e == trigger && target)
+            target->ReplaceSpeed(target->speed() + 100);
+        return true;
+    }
+    void Execute(std::vector<TestEntity*>& entities) override {
+        std::vector<float> run;
+        for (TestEntity* e : entities)
+            run.push_back(e->speed());
+        runs.push_back(run);
+    }
+};
+
+} // namespace
+
+TEST(ReactiveSystem, EntityChangedWhileFilteringIsCollectedForTheNextRun) {
+    for (bool earlier : {true, false}) {
+        TestContext context;
+        MeddlingSystem system(context);
+        TestEntity* a = context.CreateEntity();
+        TestEntity* b = context.CreateEntity();
+        a->AddSpeed(1);
+        b->AddSpeed(2);
+        // a's change comes after a was handed over, b's before b was.
+        system.trigger = earlier ? b : a;
+        system.target = earlier ? a : b;
+        static_cast<Ecs::IExecuteSystem&>(system).Execute();
+        static_cast<Ecs::IExecuteSystem&>(system).Execute();
+        static_cast<Ecs::IExecuteSystem&>(system).Execute();
+        if (earlier)
+            EXPECT_EQ(system.runs, (std::vector<std::vector<float>>{{101, 2}, {101}}));
+        else
+            EXPECT_EQ(system.runs, (std::vector<std::vector<float>>{{1, 102}}));
+        EXPECT_EQ(a->retainCount(), 2); // the context and the group of Speed
+        EXPECT_EQ(b->retainCount(), 2);
+    }
+}

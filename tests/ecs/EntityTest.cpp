@@ -160,7 +160,7 @@ public:
 };
 } // namespace
 
-TEST(Entity, ComponentsPastTheInlineSlotsWorkLikeTheRest) {
+TEST(Entity, ComponentsOfAWideContextWorkLikeTheRest) {
     WideContext context;
     WideEntity* e = context.CreateEntity();
     for (int i : {0, 23, 24, 29})
@@ -175,4 +175,38 @@ TEST(Entity, ComponentsPastTheInlineSlotsWorkLikeTheRest) {
     EXPECT_TRUE(e->HasComponent(29));
     EXPECT_FALSE(e->HasComponent(WideTotal)) << "an index outside the slots has nothing";
     EXPECT_FALSE(e->HasComponent(-1));
+}
+
+namespace {
+int liveNotes = 0;
+struct NoteComponent final : Ecs::IComponent {
+    NoteComponent() { ++liveNotes; }
+    ~NoteComponent() override { --liveNotes; }
+    std::string text; // owns heap memory once long: a leak shows under the sanitizers too
+};
+class NoteEntity : public Ecs::Entity {
+public:
+    void ReplaceNote(std::string text) {
+        ReplaceWith<NoteComponent>(0, [&](NoteComponent& c) { c.text = std::move(text); });
+    }
+};
+} // namespace
+
+TEST(Entity, ComponentObjectsTheContextMadeDieWithIt) {
+    {
+        Ecs::Context<NoteEntity> context(
+            1, 0,
+            Ecs::ContextInfo{"Notes", {"Note"}, {Ecs::ComponentType::Of<NoteComponent>("EcsTest.Note")}});
+        std::vector<NoteEntity*> entities;
+        for (int i = 0; i < 50; ++i) { // several chunks of objects
+            entities.push_back(context.CreateEntity());
+            entities.back()->ReplaceNote(std::string(40, char('a' + i % 26)));
+        }
+        entities[3]->ReplaceNote("replaced: the old object waits in the pool");
+        entities[4]->Destroy();
+        EXPECT_EQ(entities[3]->Get<NoteComponent>(0).text, "replaced: the old object waits in the pool");
+        EXPECT_EQ(entities[5]->Get<NoteComponent>(0).text, std::string(40, 'f'));
+        EXPECT_EQ(liveNotes, 51);
+    }
+    EXPECT_EQ(liveNotes, 0);
 }

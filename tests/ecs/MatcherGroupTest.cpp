@@ -121,3 +121,94 @@ TEST(Group, HandlerSeesEveryGroupAlreadyUpdated) {
     e->AddSpeed(1);
     EXPECT_TRUE(consistent);
 }
+
+namespace {
+
+// Every packed column of the group holds, at each position, the component of the entity at the
+// same position of the entity list.
+void ExpectColumnsFollowEntities(const Ecs::Group<TestEntity>& group) {
+    const auto speeds = group.Column<SpeedComponent>(Speed);
+    const auto positions = group.Column<PositionComponent>(Position);
+    const auto entities = group.GetEntities();
+    ASSERT_EQ(speeds.size(), entities.size());
+    ASSERT_EQ(positions.size(), entities.size());
+    for (std::size_t i = 0; i < entities.size(); ++i) {
+        EXPECT_EQ(&speeds[i], &entities[i]->Get<SpeedComponent>(Speed)) << entities[i]->ToString();
+        EXPECT_EQ(&positions[i], &entities[i]->Get<PositionComponent>(Position)) << entities[i]->ToString();
+    }
+}
+
+} // namespace
+
+TEST(Group, ColumnsFollowAdditionsReplacementsRemovalsAndDestruction) {
+    TestContext context;
+    std::vector<TestEntity*> early;
+    for (int i = 0; i < 5; ++i) {
+        early.push_back(context.CreateEntity());
+        early.back()->AddSpeed(float(i));
+        early.back()->AddPosition(float(i), 0);
+    }
+    // Made after its first entities and before the rest, so both ways in are covered.
+    auto& group = context.GetGroup(Matcher::AllOf({Speed, Position}).NoneOf({Mark}));
+    ExpectColumnsFollowEntities(group);
+    for (int i = 0; i < 40; ++i) { // past the first rows and chunks the context makes
+        TestEntity* e = context.CreateEntity();
+        e->AddPosition(0, float(i));
+        e->AddSpeed(float(i));
+    }
+    ExpectColumnsFollowEntities(group);
+
+    early[1]->ReplaceSpeed(10);
+    early[2]->RemoveComponent(Speed);              // leaves from the middle
+    early[3]->AddComponent(Mark, &SharedMark);     // leaves by a none-of index
+    early[0]->Destroy();                           // leaves with every component
+    early[4]->ReplaceComponent(Position, nullptr); // a replacement by nothing is a removal
+    ExpectColumnsFollowEntities(group);
+    EXPECT_EQ(group.count(), 41);
+    EXPECT_EQ(group.Column<SpeedComponent>(Speed).size(), 41u);
+
+    early[2]->AddSpeed(7); // back in
+    ExpectColumnsFollowEntities(group);
+    float sum = 0;
+    for (const SpeedComponent& s : group.Column<SpeedComponent>(Speed))
+        sum += s.value;
+    EXPECT_EQ(sum, 10 + 7 + 39 * 40 / 2);
+}
+
+TEST(Group, HandlerReadsColumnsAlreadyReplaced) {
+    TestContext context;
+    auto& speeds = context.GetGroup(Matcher::AllOf({Speed}));
+    auto& both = context.GetGroup(Matcher::AllOf({Speed, Position}));
+    std::vector<float> seen;
+    // The first group's handler reads the second group's column, which learns of the change
+    // after it in the routing order.
+    speeds.OnEntityUpdated.Add([&](Ecs::GroupBase&, Ecs::Entity*, int, Ecs::IComponent*, Ecs::IComponent*) {
+        seen.push_back(both.Column<SpeedComponent>(Speed)[0].value);
+    });
+    TestEntity* e = context.CreateEntity();
+    e->AddPosition(0, 0);
+    e->AddSpeed(1);
+    e->ReplaceSpeed(2);
+    e->ReplaceSpeed(3);
+    EXPECT_EQ(seen, (std::vector<float>{2, 3}));
+    ExpectColumnsFollowEntities(both);
+}
+
+TEST(Group, ColumnOfAnIndexTheGroupDoesNotRequireOrOfAnotherClassIsAnError) {
+    TestContext context;
+    auto& group = context.GetGroup(Matcher::AllOf({Speed}).AndAnyOf({Position}).NoneOf({Mark}));
+    TestEntity* e = context.CreateEntity();
+    e->AddSpeed(1);
+    e->AddPosition(0, 0);
+    for (int index : {Position, Mark, Unused, -1, Total}) {
+        try {
+            group.Column<PositionComponent>(index);
+            FAIL() << index;
+        } catch (const Ecs::MatcherException& e) {
+            EXPECT_NE(e.Message().find("the group does not require them"), std::string::npos) << e.Message();
+        }
+    }
+    EXPECT_THROW(group.Column<PositionComponent>(Speed), Ecs::ComponentTypeException);
+    ASSERT_EQ(group.Column<SpeedComponent>(Speed).size(), 1u);
+    EXPECT_EQ(group.Column<SpeedComponent>(Speed)[0].value, 1);
+}

@@ -200,6 +200,27 @@ TEST_F(AudioSourceTest, LoopingSetRightAfterPlayKeepsTheSoundGoing) {
     EXPECT_TRUE(source->IsPlaying()) << "Update restarted it at its end";
 }
 
+TEST_F(AudioSourceTest, AStoppedSourceLeftAloneForFramesIsWatchedAgainOnceItPlaysOn) {
+    auto frame = [&] {
+        scene.StartPending();
+        scene.Update();
+        scene.EndFrame();
+    };
+    source->SetClip(Tone(0.15f));
+    for (int i = 0; i < 5; ++i)
+        frame(); // stopped: the scene's pass leaves it alone
+    source->Play();
+    SDL_Delay(80);
+    source->SetLoop(true); // too late to restart unheard: the scene's pass must restart it
+    PollUntil(
+        [&] {
+            frame();
+            return false;
+        },
+        0.4);
+    EXPECT_TRUE(source->IsPlaying());
+}
+
 TEST_F(AudioSourceTest, ChangingTheClipStopsTheSoundAndVolumeIsClamped) {
     auto clip = Tone(2);
     source->SetClip(clip);

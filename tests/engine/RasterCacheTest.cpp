@@ -89,3 +89,23 @@ TEST(RasterCache, ADamagedEntryIsIgnoredAndMadeAgain) {
         EXPECT_GT(std::filesystem::file_size(entry), 8u * 4 * 4) << damage;
     }
 }
+
+// Art found on disk is read when its pixels are first wanted: an entry lost or damaged
+// in between must still give the pixels drawn, and be made again.
+TEST(RasterCache, AnEntryLostBeforeItsPixelsAreReadIsDrawnAgain) {
+    for (bool remove : {true, false}) {
+        TempCache cache;
+        auto drawn = Texture::FromSvgText(Art, "art.svg", 2);
+        auto waiting = Texture::FromSvgText(Art, "art.svg", 2);
+        EXPECT_EQ(waiting->Width(), 16) << "the size is known before the pixels are read";
+        auto entry = cache.OnlyEntry();
+        if (remove)
+            std::filesystem::remove(entry);
+        else
+            std::ofstream(entry, std::ios::binary | std::ios::in | std::ios::out).seekp(40) << "scribble";
+        EXPECT_TRUE(SamePixels(*drawn, *waiting)) << (remove ? "removed" : "damaged");
+        EXPECT_TRUE(SamePixels(*drawn, *Texture::FromSvgText(Art, "art.svg", 2)))
+            << (remove ? "removed" : "damaged") << ": stored again";
+        EXPECT_EQ(std::filesystem::file_size(cache.OnlyEntry()), std::filesystem::file_size(entry));
+    }
+}

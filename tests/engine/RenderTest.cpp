@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 using namespace Engine;
 
@@ -304,4 +305,85 @@ TEST(Render, HugelyMagnifiedSpritesShowTheirVisiblePart) {
         EXPECT_EQ(canvas.AtWorld(-1, 0), Black) << "flip " << flip;
         EXPECT_EQ(canvas.AtWorld(0.5f, 0), flip ? Blue : Red) << "flip " << flip;
     }
+}
+
+// Half and quarter turns, with a flip or past a whole turn, are copied from a turned or
+// mirrored raster rather than drawn as triangles: each half of the picture must still
+// land where the turn puts it (RenderQuarterTurnTest has the plain quarter turns).
+TEST(Render, QuarterTurnsAndFlipsPutEachPartOfThePictureInItsPlace) {
+    struct Case {
+        float degrees;
+        bool flipX;
+        Vector2 red, blue; // lower-left corners of the unit squares each half covers
+    };
+    for (Case c : {Case{180, false, {-1, -1}, {-2, -1}}, Case{90, true, {-1, -1}, {-1, -2}},
+                   Case{450, false, {-1, 0}, {-1, 1}}, Case{-270, true, {-1, -1}, {-1, -2}}}) {
+        Canvas canvas;
+        Scene scene("Test");
+        AddCamera(scene);
+        auto& turned = AddSprite(scene, Halves(), {0, 0});
+        turned.gameObject().transform().SetLocalRotation(c.degrees);
+        turned.SetFlipX(c.flipX);
+        canvas.renderer->Render({&scene});
+        EXPECT_EQ(canvas.AtWorld(c.red.x, c.red.y), Red) << c.degrees << " flip " << c.flipX;
+        EXPECT_EQ(canvas.AtWorld(c.blue.x, c.blue.y), Blue) << c.degrees << " flip " << c.flipX;
+    }
+}
+
+// Opaque parts of a raster are copied without blending: the picture must come out
+// exactly as a blended copy, whatever lies beneath, and a tint still blends it all.
+TEST(Render, OpaqueCoresCopyUnblendedToTheSamePixels) {
+    // A gradient, opaque but for a translucent 3-pixel border and one pixel inside.
+    const int w = 64, h = 40;
+    SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    auto pixel = [&](int x, int y) -> Uint32& {
+        return static_cast<Uint32*>(picture->pixels)[y * picture->pitch / 4 + x];
+    };
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            bool border = x < 3 || y < 3 || x >= w - 3 || y >= h - 3;
+            pixel(x, y) =
+                (border ? 0x40000000u : 0xff000000u) | static_cast<Uint32>(x * 4 << 16 | y * 6 << 8 | 0x30);
+        }
+    pixel(40, 20) = 0x80ff0000u;
+
+    SDL_Rect core = Renderer::OpaqueCore(*picture);
+    ASSERT_GT(core.w * core.h, (w - 6) * (h - 6) / 2) << "most of the opaque inside";
+    for (int y = core.y; y < core.y + core.h; ++y)
+        for (int x = core.x; x < core.x + core.w; ++x)
+            ASSERT_EQ(pixel(x, y) >> 24, 0xffu) << x << "," << y << " is not opaque";
+
+    auto draw = [&](SDL_Color tint, bool split) {
+        SDL_Surface* screen = SDL_CreateRGBSurfaceWithFormat(0, 80, 60, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Renderer* device = SDL_CreateSoftwareRenderer(screen);
+        auto* out = static_cast<Uint32*>(screen->pixels);
+        for (int y = 0; y < 60; ++y) // a checked background under the copy
+            for (int x = 0; x < 80; ++x)
+                out[y * screen->pitch / 4 + x] = (x / 4 + y / 3) % 2 ? 0xff2040a0u : 0xffe0c010u;
+        SDL_Texture* texture = SDL_CreateTextureFromSurface(device, picture);
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        SDL_Rect src{5, 2, 50, 36}, dst{17, 11, 50, 36};
+        if (split) {
+            OpaquePart part = Renderer::MakeOpaquePart(device, *picture);
+            EXPECT_TRUE(part.texture && SDL_RectEquals(&part.rect, &core));
+            Renderer::CopyOneToOne(device, texture, src, dst, tint, part);
+            SDL_RenderFlush(device);
+            SDL_DestroyTexture(part.texture);
+        } else {
+            SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
+            SDL_SetTextureAlphaMod(texture, tint.a);
+            SDL_RenderCopy(device, texture, &src, &dst);
+        }
+        SDL_RenderFlush(device);
+        std::vector<Uint32> frame(out, out + 60 * screen->pitch / 4);
+        SDL_DestroyTexture(texture);
+        SDL_DestroyRenderer(device);
+        SDL_FreeSurface(screen);
+        return frame;
+    };
+    for (SDL_Color tint :
+         {SDL_Color{255, 255, 255, 255}, SDL_Color{255, 128, 0, 255}, SDL_Color{255, 255, 255, 100}})
+        EXPECT_EQ(draw(tint, true), draw(tint, false))
+            << "tint " << int(tint.r) << "," << int(tint.g) << "," << int(tint.b) << "," << int(tint.a);
+    SDL_FreeSurface(picture);
 }

@@ -113,9 +113,9 @@ TEST(RenderTexture, CacheRasterisesOnceAndStaysInsideTheArtFolder) {
     EXPECT_EQ(Sprite().Size(), Vector2{});
 }
 
-TEST(RenderTexture, MirroredRastersAreTheUprightOnesFlipped) {
-    // Four coloured quarters: every mirroring moves each colour to another corner. The
-    // SVG library refuses a mirrored target, so this once fell back to unsized art.
+TEST(RenderTexture, MirroredAndTransposedRastersAreTheUprightOnesMoved) {
+    // Four coloured quarters: every mirroring or turn moves each colour to another
+    // corner. The SVG library refuses a mirrored target, so this once fell back to unsized art.
     auto t = Texture::FromSvgText(Svg("width='8' height='6'",
                                       "<rect width='4' height='3' fill='#ff0000'/>"
                                       "<rect x='4' width='4' height='3' fill='#00ff00'/>"
@@ -124,17 +124,63 @@ TEST(RenderTexture, MirroredRastersAreTheUprightOnesFlipped) {
                                   "quarters");
     const int w = 12, h = 9; // another size than the art's, as a sized raster is
     auto upright = t->RasteriseTo(w, h);
-    for (auto [flipX, flipY] : {std::pair{true, false}, {false, true}, {true, true}}) {
-        auto mirrored = t->RasteriseTo(w, h, flipX, flipY);
-        ASSERT_EQ(mirrored->Width(), w);
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                SDL_Color a = PixelAt(*mirrored, x, y);
-                SDL_Color b = PixelAt(*upright, flipX ? w - 1 - x : x, flipY ? h - 1 - y : y);
-                ASSERT_EQ(a.r, b.r) << x << "," << y << " flip " << flipX << flipY;
+    struct Case {
+        bool flipX, flipY, transpose;
+    };
+    for (Case c : {Case{true, false, false}, Case{false, true, false}, Case{true, true, false},
+                   Case{false, false, true}, Case{true, false, true}, Case{false, true, true},
+                   Case{true, true, true}}) {
+        // A transposed raster lays the picture's rows down its columns: it is h wide.
+        int rw = c.transpose ? h : w, rh = c.transpose ? w : h;
+        auto moved = t->RasteriseTo(rw, rh, c.flipX, c.flipY, c.transpose);
+        ASSERT_EQ(moved->Width(), rw);
+        ASSERT_EQ(moved->Height(), rh);
+        for (int y = 0; y < rh; ++y)
+            for (int x = 0; x < rw; ++x) {
+                int u = c.transpose ? y : x, v = c.transpose ? x : y;
+                SDL_Color a = PixelAt(*moved, x, y);
+                SDL_Color b = PixelAt(*upright, c.flipX ? w - 1 - u : u, c.flipY ? h - 1 - v : v);
+                ASSERT_EQ(a.r, b.r) << x << "," << y << " case " << c.flipX << c.flipY << c.transpose;
                 ASSERT_EQ(a.g, b.g) << x << "," << y;
                 ASSERT_EQ(a.b, b.b) << x << "," << y;
                 ASSERT_EQ(a.a, b.a) << x << "," << y;
             }
     }
+}
+
+// Art rasterised ahead on several threads is what Load then hands out, pixel for pixel;
+// names Load refuses, and broken art, are left for Load to report as before.
+TEST(RenderTexture, PreloadedArtIsWhatLoadWouldMake) {
+    ScratchDir dir;
+    std::vector<std::string> names;
+    for (int i = 0; i < 12; ++i) {
+        std::string name = "art" + std::to_string(i) + ".svg";
+        std::ofstream(dir.Path() / name) << Svg("width='" + std::to_string(10 + i) + "' height='7'",
+                                                "<circle cx='5' cy='3' r='" + std::to_string(1 + i % 4) +
+                                                    "' fill='#" + std::to_string(100000 + i * 7919) + "'/>");
+        names.push_back(name);
+    }
+    { std::ofstream(dir.Path() / "broken.svg") << "<svg"; }
+    std::vector<std::string> asked = names;
+    for (const char* bad : {"missing.svg", "../art0.svg", "broken.svg", "art3.svg"}) // and one twice
+        asked.push_back(bad);
+
+    TextureCache preloaded(dir.Path());
+    preloaded.Preload(asked, 4);
+    EXPECT_EQ(preloaded.Size(), names.size());
+    TextureCache plain(dir.Path());
+    for (const std::string& name : names) {
+        auto a = preloaded.Load(name), b = plain.Load(name);
+        ASSERT_EQ(a->Width(), b->Width()) << name;
+        ASSERT_EQ(a->Height(), b->Height()) << name;
+        for (int y = 0; y < a->Height(); ++y)
+            for (int x = 0; x < a->Width(); ++x) {
+                SDL_Color p = PixelAt(*a, x, y), q = PixelAt(*b, x, y);
+                ASSERT_TRUE(p.r == q.r && p.g == q.g && p.b == q.b && p.a == q.a)
+                    << name << " " << x << "," << y;
+            }
+    }
+    EXPECT_EQ(preloaded.Size(), names.size()) << "the loads found the preloaded art";
+    for (const char* bad : {"missing.svg", "../art0.svg", "broken.svg"})
+        EXPECT_THROW(preloaded.Load(bad), ContentError) << bad;
 }

@@ -200,6 +200,126 @@ TEST(Transform, ReparentingUnderAnInactiveParentDeactivates) {
     EXPECT_EQ(log, (Log_{"go.OnDisable"}));
 }
 
+// What the scene keeps instead of walking (each object's active-in-hierarchy state, its
+// answers to searches by type) against the walk it stands for, over a run of
+// activations, re-parentings, re-orderings, new children and parts added and destroyed.
+TEST(SceneLifecycle, KeptStateMatchesAFreshWalkAfterEveryChange) {
+    struct Part : Component {};
+    Scene scene("Test");
+    std::vector<GameObject*> all;
+    for (const char* name : {"a", "b", "c", "d", "e"})
+        all.push_back(&scene.CreateGameObject(name));
+    auto activeByWalk = [](const GameObject& go) {
+        for (const Transform* t = &go.transform(); t; t = t->Parent())
+            if (!t->gameObject().ActiveSelf())
+                return false;
+        return true;
+    };
+    auto partsByWalk = [&](bool includeInactive) {
+        std::vector<Part*> out;
+        for (GameObject* root : scene.RootObjects())
+            for (Part* p : root->GetComponentsInChildren<Part>(includeInactive))
+                out.push_back(p);
+        return out;
+    };
+    unsigned seed = 12345;
+    auto next = [&](std::size_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<std::size_t>((seed >> 16) % n);
+    };
+    for (int step = 0; step < 600; ++step) {
+        GameObject& go = *all[next(all.size())];
+        switch (next(6)) {
+        case 0:
+            go.SetActive(!go.ActiveSelf());
+            break;
+        case 1: {
+            GameObject& parent = *all[next(all.size())];
+            if (&parent == &go || parent.transform().IsChildOf(go.transform()))
+                go.transform().SetParent(nullptr);
+            else
+                go.transform().SetParent(&parent.transform(), next(2) == 0);
+            break;
+        }
+        case 2:
+            go.transform().SetAsLastSibling();
+            break;
+        case 3:
+            if (all.size() < 12)
+                all.push_back(&scene.CreateGameObject("new", &go.transform()));
+            break;
+        case 4:
+            go.AddComponent<Part>();
+            break;
+        default:
+            if (auto* part = go.GetComponent<Part>())
+                scene.Destroy(*part);
+            if (next(2) == 0)
+                scene.EndFrame();
+        }
+        for (const GameObject* o : all)
+            ASSERT_EQ(o->ActiveInHierarchy(), activeByWalk(*o)) << o->Name() << " after step " << step;
+        for (bool includeInactive : {false, true}) {
+            auto walked = partsByWalk(includeInactive);
+            ASSERT_EQ(scene.FindObjectsOfType<Part>(includeInactive), walked) << "after step " << step;
+            ASSERT_EQ(scene.FindObjectOfType<Part>(includeInactive),
+                      walked.empty() ? nullptr : walked.front());
+        }
+    }
+}
+
+// A component may leave the update pass while it has nothing to do and come back in its
+// place among the others: during the pass it runs at once if its place is still ahead.
+TEST(SceneLifecycle, ComponentsLeaveAndRejoinTheUpdatePassInCreationOrder) {
+    struct Sleeper : Recorder {
+        using Recorder::Recorder;
+        void Sleep(bool asleep) { SetUpdating(!asleep); }
+    };
+    struct Waker : Recorder {
+        using Recorder::Recorder;
+        std::vector<Sleeper*> wake;
+        void Update() override {
+            Recorder::Update();
+            for (Sleeper* s : wake)
+                s->Sleep(false);
+            wake.clear();
+        }
+    };
+    Log_ log;
+    Scene scene("Test");
+    auto& early = scene.CreateGameObject("e").AddComponent<Sleeper>(&log, "e");
+    auto& waker = scene.CreateGameObject("w").AddComponent<Waker>(&log, "w");
+    auto& late = scene.CreateGameObject("l").AddComponent<Sleeper>(&log, "l");
+    auto updates = [&] {
+        Log_ out;
+        for (const auto& line : log)
+            if (line.ends_with(".Update"))
+                out.push_back(line);
+        log.clear();
+        return out;
+    };
+    Frame(scene);
+    EXPECT_EQ(updates(), (Log_{"e.Update", "w.Update", "l.Update"}));
+    early.Sleep(true);
+    late.Sleep(true);
+    Frame(scene);
+    Frame(scene);
+    EXPECT_EQ(updates(), (Log_{"w.Update", "w.Update"}));
+    waker.wake = {&early, &late};
+    Frame(scene);
+    EXPECT_EQ(updates(), (Log_{"w.Update", "l.Update"})) << "the pass had already passed e";
+    Frame(scene);
+    EXPECT_EQ(updates(), (Log_{"e.Update", "w.Update", "l.Update"}));
+    late.Sleep(true);
+    late.Sleep(false); // within one frame: it never left
+    early.gameObject().SetActive(false);
+    early.Sleep(true);
+    early.gameObject().SetActive(true);
+    early.Sleep(false);
+    Frame(scene);
+    EXPECT_EQ(updates(), (Log_{"e.Update", "w.Update", "l.Update"}));
+}
+
 TEST(Routines, WaitInScaledSecondsAndStopWithTheirObject) {
     struct Counter : Component {
         int ticks = 0;

@@ -221,7 +221,18 @@ TEST(Saw, SwingsTheBladeClockwiseAboutThePivotAndSpinsIt) {
     saw._line = &line;
     auto& spin = blade.AddComponent<SawObject>();
     spin._sawSpeed = 180;
+    auto& arm = w.scene.CreateGameObject("Arm", &root.transform());
+    saw._arm = &arm;
+    // The arm lies from the pivot to the blade, however the blade got there.
+    auto armFollows = [&](const char* when) {
+        Engine::Vector2 along = blade.transform().Position() - pivot.transform().Position();
+        float angle = std::atan2(along.y, along.x) * Engine::Mathf::Rad2Deg;
+        EXPECT_NEAR(std::remainder(arm.transform().Rotation() - angle, 360.0f), 0, 0.05f) << when;
+        EXPECT_NEAR(arm.transform().LocalScale().x, along.Length(), 1e-4f) << when;
+        EXPECT_EQ(arm.transform().Position(), pivot.transform().Position()) << when;
+    };
     w.Frames(60);
+    armFollows("after a quarter turn");
     // A quarter turn clockwise takes the blade from below the pivot to its left.
     EXPECT_NEAR(blade.transform().Position().x, -2, 0.01f);
     EXPECT_NEAR(blade.transform().Position().y, 0, 0.01f);
@@ -230,6 +241,11 @@ TEST(Saw, SwingsTheBladeClockwiseAboutThePivotAndSpinsIt) {
     ASSERT_EQ(line.PositionCount(), 2);
     EXPECT_EQ(line.GetPosition(0), blade.transform().Position());
     EXPECT_EQ(line.GetPosition(1), pivot.transform().Position());
+    w.Frames(3600);
+    armFollows("after a minute of swinging");
+    blade.transform().SetLocalPosition({3, 1}); // moved by something else
+    w.Frames(1);
+    armFollows("after the blade was moved by hand");
 }
 
 TEST(SawObject, SoundOffStopsTheBladeLoopWhenMade) {

@@ -2,6 +2,8 @@
 
 #include "di/SignalBus.h"
 #include "di/SignalBusInstaller.h"
+#include "engine/GameObject.h"
+#include "engine/Input.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
@@ -16,6 +18,7 @@
 #include "ui/LevelNameTmp.h"
 #include "ui/LeaveReviewButton.h"
 #include "ui/TimerView.h"
+#include "ui/Toast.h"
 #include "ui/WinPlashka.h"
 
 #include <gtest/gtest.h>
@@ -53,21 +56,31 @@ struct Hud {
     std::size_t Requests() { return screen.Scenes().requests.size(); }
 };
 
+void PressEscape(ScreenFixture& screen) {
+    Engine::Input::SetKey(Engine::Key::Escape, true);
+    screen.Frame();
+    Engine::Input::SetKey(Engine::Key::Escape, false);
+}
+
 } // namespace
 
 TEST(GameHud, PausingTwiceRunsTimeAgainWithThePausePictures) {
     Hud hud;
     GameMenu& menu = hud.Menu();
     Engine::Image* picture = menu._pause->TargetGraphic();
+    ASSERT_NE(menu._pausedShade, nullptr);
+    EXPECT_FALSE(menu._pausedShade->ActiveSelf());
     hud.screen.Tap(*menu._pause);
     EXPECT_EQ(Engine::Time::TimeScale(), 0);
     EXPECT_TRUE(picture->GetSprite() == menu._resumeNormal);
     EXPECT_TRUE(menu._pause->PressedSprite() == menu._resumeActive);
+    EXPECT_TRUE(menu._pausedShade->ActiveInHierarchy()) << "the level is dimmed while paused";
     hud.screen.Shoot("game-paused");
     hud.screen.Tap(*menu._pause);
     EXPECT_EQ(Engine::Time::TimeScale(), 1);
     EXPECT_TRUE(picture->GetSprite() == menu._pauseNormal);
     EXPECT_TRUE(menu._pause->PressedSprite() == menu._pauseActive);
+    EXPECT_FALSE(menu._pausedShade->ActiveSelf());
 }
 
 TEST(GameHud, RestartWhilePausedResumesAndReloadsTheSameLevelTwoSecondsLater) {
@@ -76,6 +89,7 @@ TEST(GameHud, RestartWhilePausedResumesAndReloadsTheSameLevelTwoSecondsLater) {
     ASSERT_EQ(Engine::Time::TimeScale(), 0);
     hud.screen.Tap(*hud.Menu()._refresh);
     EXPECT_EQ(Engine::Time::TimeScale(), 1);
+    EXPECT_FALSE(hud.Menu()._pausedShade->ActiveSelf());
     ASSERT_EQ(hud.deaths.size(), 1u);
     EXPECT_EQ(hud.deaths[0].Level, 7);
     EXPECT_EQ(hud.deaths[0].WeaponType, Game::WeaponType::None);
@@ -165,6 +179,36 @@ TEST(GameHud, TheWinPanelFadesInThenBlinksItsHintAndNextOpensTheNextLevel) {
     EXPECT_EQ(hud.screen.Scenes().requests[0].level, 4);
 }
 
+TEST(GameHud, AfterTheWinEscapeAndFocusLossDoNotPauseAndEscapeOnTheCardLeavesForTheMenu) {
+    Hud hud(10);
+    hud.screen.Save().SaveLastFinishedLevel(9); // a streak in progress
+    hud.Won(10, 12);
+    hud.screen.Frame();
+    PressEscape(hud.screen);
+    Engine::Input::LoseFocus();
+    hud.screen.Frame();
+    EXPECT_EQ(Engine::Time::TimeScale(), 1) << "nothing is left to pause after the run";
+    EXPECT_FALSE(hud.Menu()._pausedShade->ActiveSelf());
+    EXPECT_EQ(hud.Requests(), 0u) << "Escape does nothing while the card fades in";
+
+    ASSERT_TRUE(hud.screen.Until([&] { return hud.Win().IsShown(); }, 2));
+    PressEscape(hud.screen);
+    ASSERT_EQ(hud.Requests(), 1u);
+    EXPECT_EQ(hud.screen.Scenes().requests[0].scene, Common::Level::Menu);
+    EXPECT_EQ(hud.screen.Save().SaveLastFinishedLevel(11), 1) << "leaving for the menu breaks the streak";
+}
+
+TEST(GameHud, TheWinCardsHomeButtonOpensTheMenu) {
+    Hud hud(4);
+    hud.Won(4, 20);
+    ASSERT_TRUE(hud.screen.Until([&] { return hud.Win().IsShown(); }, 2));
+    ASSERT_NE(hud.Win()._home, nullptr);
+    hud.screen.Tap(*hud.Win()._home);
+    ASSERT_EQ(hud.Requests(), 1u);
+    EXPECT_EQ(hud.screen.Scenes().requests[0].scene, Common::Level::Menu);
+    EXPECT_EQ(hud.screen.Scenes().requests[0].level, 0);
+}
+
 TEST(GameHud, NextAfterTheLastLevelOpensTheTitle) {
     Hud hud(20, 20);
     hud.Won(20, 12);
@@ -211,15 +255,35 @@ TEST(GameHud, ShowsTheLevelName) {
     EXPECT_EQ(hud.screen.Find<Game::View::LevelNameTmp>().levelNameTxt_->Text(), "Level 5");
 }
 
-TEST(GameHud, TheReviewButtonOpensTheStorePage) {
+TEST(GameHud, TheReviewButtonThanksThePlayerAndHandsOnOnlyALinkThisComputerOpens) {
+    using Game::View::LeaveReviewButton;
     Hud hud;
-    auto& review = hud.screen.Find<Game::View::LeaveReviewButton>();
+    auto& review = hud.screen.Find<LeaveReviewButton>();
     std::vector<std::string> opened;
     review.SetUrlOpener([&opened](const std::string& url) {
         opened.push_back(url);
         return true;
     });
+    ASSERT_EQ(LeaveReviewButton::ReviewLink(),
+              "market://details?id=" + Engine::Settings::String("store.packageId"));
+    ASSERT_NE(review._toast, nullptr);
+    EXPECT_FALSE(review._toast->IsShown());
     hud.screen.Tap(*review._review);
-    ASSERT_EQ(opened.size(), 1u);
-    EXPECT_EQ(opened[0], "market://details?id=" + Engine::Settings::String("store.packageId"));
+    EXPECT_TRUE(opened.empty()) << "no desktop opens the store's own scheme";
+    EXPECT_TRUE(review._toast->IsShown());
+    EXPECT_EQ(review._toast->Text(), LeaveReviewButton::ThanksNoStore);
+    hud.screen.Shoot("game-review-thanks");
+    hud.screen.Seconds(Common::Toast::ShowSeconds + Common::Toast::FadeSeconds + 0.1f);
+    EXPECT_FALSE(review._toast->IsShown()) << "the note goes by itself";
+
+    struct Case {
+        const char* link;
+        const char* platform;
+        bool opens;
+    };
+    for (const Case& c :
+         {Case{"market://details?id=a.b", "Linux", false}, Case{"market://details?id=a.b", "Android", true},
+          Case{"https://example.org/review", "Linux", true},
+          Case{"https://example.org/review", "Windows", true}})
+        EXPECT_EQ(LeaveReviewButton::OpensOn(c.link, c.platform), c.opens) << c.link << " on " << c.platform;
 }

@@ -65,10 +65,10 @@ TEST(GameServicesPanel, AchievementsListEveryAchievementWithItsProgressCappedAt1
     auto has = [&lines](const std::string& line) {
         return std::find(lines.begin(), lines.end(), line) != lines.end();
     };
-    EXPECT_TRUE(has("Quibbet | unlocked"));
-    EXPECT_TRUE(has("Sad Death | 40 %"));
-    EXPECT_TRUE(has("Death Flag | unlocked"));
-    EXPECT_TRUE(has("Don't Jump | 0 %"));
+    EXPECT_TRUE(has("Quibbet | Win every level in the kitchen | unlocked"));
+    EXPECT_TRUE(has("Sad Death | Win 3 levels in a row from level 8, no death or exit | 40 %"));
+    EXPECT_TRUE(has("Death Flag | Lose the hero 300 times (restarts don't count) | unlocked"));
+    EXPECT_TRUE(has("Don't Jump | Win a certain level without a single jump | 0 %"));
     EXPECT_EQ(panel.title->Parsed().PlainText(), "Achievements  2 of 22 unlocked");
     menu.screen.Shoot("services-achievements");
 
@@ -87,10 +87,11 @@ TEST(GameServicesPanel, LeaderboardsShowTheLocalBestsAndTheCloseButtonReturns) {
     menu.screen.Frame();
     auto lines = menu.Lines();
     ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(lines[0], "Levels completed | 7");
+    EXPECT_EQ(lines[0], "Levels completed | The highest level you have won | 7");
     Engine::Label time;
     time.SetText(Common::TimeUtils::GetTime(120.25f));
-    EXPECT_EQ(lines[1], "Total time | " + time.Parsed().PlainText());
+    EXPECT_EQ(lines[1], "Total time | Best times added up; a level not yet won counts 10 min | " +
+                            time.Parsed().PlainText());
     menu.screen.Shoot("services-leaderboards");
 
     // While it is open the menu below takes no taps.
@@ -101,8 +102,19 @@ TEST(GameServicesPanel, LeaderboardsShowTheLocalBestsAndTheCloseButtonReturns) {
     EXPECT_FALSE(panel.IsShown());
 }
 
+TEST(GameServicesPanel, EveryAchievementAndLeaderboardSaysWhatEarnsIt) {
+    for (int i = 0; i < Social::SocialIdTypeCount; ++i) {
+        auto type = static_cast<Social::SocialIdType>(i);
+        std::string_view hint = GameServicesPanel::HintOf(type);
+        EXPECT_FALSE(hint.empty()) << Social::ToString(type);
+        EXPECT_LE(hint.size(), 56u) << Social::ToString(type)
+                                    << ": one short line, or it runs past its column";
+    }
+}
+
 TEST(GameServicesPanel, ANewScoreBoardShowsNoScoreYet) {
-    GameServicesPanel::Row expected{"Levels completed", "no score yet", false};
+    GameServicesPanel::Row expected{"Levels completed", "no score yet", false,
+                                    "The highest level you have won"};
     Varnel::Social::GameServicesScreen screen;
     screen.Shows = Varnel::Social::GameServicesScreen::Kind::Leaderboards;
     screen.Leaderboards.push_back(
@@ -111,4 +123,5 @@ TEST(GameServicesPanel, ANewScoreBoardShowsNoScoreYet) {
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].title, expected.title);
     EXPECT_EQ(rows[0].value, expected.value);
+    EXPECT_EQ(rows[0].hint, expected.hint);
 }

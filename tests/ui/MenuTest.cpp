@@ -1,10 +1,12 @@
 #include "ScreenFixture.h"
 
+#include "engine/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "services/TimeUtils.h"
 #include "ui/MenuButton.h"
 #include "ui/MenuPanel.h"
+#include "ui/Toast.h"
 
 #include <gtest/gtest.h>
 
@@ -225,4 +227,46 @@ TEST(Menu, PicturesFollowTheSavedSwitchesWhenTheMenuOpens) {
     auto& panel = screen.Find<MenuPanel>();
     EXPECT_TRUE(panel._music->TargetGraphic()->GetSprite() == panel._musicOff);
     EXPECT_TRUE(panel._sound->TargetGraphic()->GetSprite() == panel._soundOn);
+}
+
+TEST(Menu, TappingAClosedLevelOrTheGreyedArrowSaysWhatOpensItAndLoadsNothing) {
+    MenuScreen menu(20, 3);
+    MenuPanel& panel = menu.Panel();
+    ASSERT_NE(panel._toast, nullptr);
+    ASSERT_NE(panel._pageLabel, nullptr);
+    EXPECT_EQ(panel._pageLabel->Text(), "Levels 1–9 of 20");
+    EXPECT_FALSE(panel._toast->IsShown());
+
+    MenuButton& five = menu.Button(5);
+    ASSERT_NE(five._lockButton, nullptr);
+    menu.screen.Tap(*five._lockButton);
+    EXPECT_TRUE(panel._toast->IsShown());
+    EXPECT_EQ(panel._toast->Text(), "Win level 4 to open level 5.");
+    EXPECT_EQ(Requests(menu.screen), 0) << "a closed level never opens";
+    menu.screen.Tap(*menu.Button(7)._lockButton);
+    EXPECT_EQ(panel._toast->Text(), "Level 7 is locked: levels open in order. Play level 4 next.");
+    menu.screen.Shoot("menu-locked-tap");
+
+    ASSERT_NE(panel._rightLocked, nullptr);
+    EXPECT_TRUE(panel._rightLocked->gameObject().ActiveInHierarchy()) << "the greyed arrow takes taps";
+    menu.screen.Tap(*panel._rightLocked);
+    EXPECT_EQ(panel._toast->Text(), "Win level 9 to open the next page.");
+    EXPECT_EQ(panel.CurrentPage(), 0);
+    EXPECT_FALSE(menu.Button(4)._lockObject->ActiveSelf()) << "an open level has no lock to tap";
+
+    menu.screen.Seconds(Common::Toast::ShowSeconds + Common::Toast::FadeSeconds + 0.1f);
+    EXPECT_FALSE(panel._toast->IsShown());
+}
+
+TEST(Menu, ThePageLineCountsTheShortLastPageAndOnlyTheGreyedArrowTakesLockedTaps) {
+    MenuScreen menu(19, 9);
+    MenuPanel& panel = menu.Panel();
+    EXPECT_EQ(panel._pageLabel->Text(), "Levels 10–18 of 19");
+    EXPECT_TRUE(panel._rightLocked->gameObject().ActiveInHierarchy());
+    panel.OnLeftClick();
+    EXPECT_EQ(panel._pageLabel->Text(), "Levels 1–9 of 19");
+    EXPECT_FALSE(panel._rightLocked->gameObject().ActiveInHierarchy()) << "an open arrow turns the page";
+
+    MenuScreen done(19, 18);
+    EXPECT_EQ(done.Panel()._pageLabel->Text(), "Level 19 of 19");
 }

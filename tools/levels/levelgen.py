@@ -25,6 +25,7 @@ THEMES = {
     "midnight": ("background_midnight.svg", "floor_midnight.svg", "wall_midnight.svg", "counter_midnight.svg"),
 }
 BACKDROP_W, BACKDROP_H = 15.36, 8.64  # a 1280 x 720 picture at 100 px a unit, scaled 1.2
+BACKDROP_LIFT = 0.6
 
 
 def r(v):
@@ -69,9 +70,18 @@ class Level:
     def block(self, x0, y0, x1, y1):
         return self.box("Counter", x0, y0, x1, y1, self.art("counter"))
 
-    def shelf(self, x0, x1, y=0.9, thickness=0.6):
-        """A low shelf whose underside is at y: stand-up height above the floor is 0.9."""
-        return self.box("Shelf", x0, y, x1, y + thickness, "shelf.svg")
+    def duck_shelf(self, x0, x1, top=2.6, exit_right=True):
+        """A shelf the hero only gets under crouched, hung from a cupboard.
+
+        The shelf's underside is 0.4 above the floor: over the crouched back (0.3), under the
+        standing one (0.5). The cupboard over it covers the head probes (0.97 and 1.17 up) and
+        runs 0.8 past the shelf's far end, over open space a standing hero fits under: a hero
+        that lets go of crouch under the shelf stays down until all of it is out, then stands
+        up under the cupboard's overhang."""
+        self.box("Shelf", x0, 0.4, x1, 0.7, "shelf.svg")
+        if exit_right:
+            return self.block(x0, 0.7, x1 + 0.8, top)
+        return self.block(x0 - 0.8, 0.7, x1, top)
 
     def slow(self, x0, x1, top=0.0):
         obj = {"name": self.uid("Syrup"), "layer": 1, "position": [r((x0 + x1) / 2), r(top - 0.1)],
@@ -147,9 +157,11 @@ class Level:
     # Output ------------------------------------------------------------------------------
     def document(self):
         # Rows of pictures hang from the top of the level down to below the floor.
+        # The top row's upper edge sits a little over the level's top, so what hangs from it
+        # (pots, lamps) stays out of the first screen's HUD strip.
         backdrops = []
         i = 0
-        y = self.top - BACKDROP_H / 2
+        y = self.top + BACKDROP_LIFT - BACKDROP_H / 2
         while True:
             x = self.left + BACKDROP_W / 2
             while x - BACKDROP_W / 2 < self.right:

@@ -92,17 +92,21 @@ def strong_legs(L):
     L.win(13, 3.8)
 
 
-def stairs(L):
+def duck_under(L):
     room(L)
-    L.block(6, 0, 8, 1.2)
-    L.block(8, 0, 18, 2.4)
-    L.win(14, 2.4)
+    L.duck_shelf(6, 10)
+    L.win(14)
+
+
+def lintel(L, x):
+    """Over a door where the hero cannot jump: a header, not a wall up into the HUD strip."""
+    L.block(x - 0.3, 3, x + 0.3, 3.7)
 
 
 def the_lever(L):
     room(L)
     door = L.door(9, 0, 3, "door")
-    L.block(8.7, 3, 9.3, L.top)
+    lintel(L, 9)
     lever = L.lever(5, 0, [door])
     L.win(14)
     L.watcher("SwitcherAchievementChecker", label="Lever Watch", switcher=lever)
@@ -112,7 +116,7 @@ def single_file(L):
     room(L)
     L.watcher("SoloAchievementChecker")
     door = L.door(9, 0, 3, "door")
-    L.block(8.7, 3, 9.3, L.top)
+    lintel(L, 9)
     L.lever(5, 0, [door])
     L.win(14)
 
@@ -124,12 +128,12 @@ def mirror(L):
 
 
 def counter_top(L):
+    # Shelf, fork, step: the fork stands clear of the crew's places on the floor strip.
     room(L)
-    L.fork(6, -1.0)
-    L.shelf(10, 14)
-    L.block(10, 1.5, 14, L.top)
-    L.block(17, 0, 19, 1.2)
-    L.win(22)
+    L.duck_shelf(4, 8, top=3.7)  # under the tutorial banner; a strong jump may go over it
+    L.fork(11.5, -1.0)
+    L.block(16.5, 0, 18.5, 1.2)
+    L.win(21.5)
 
 
 def walls(L):
@@ -161,7 +165,7 @@ def syrup(L):
     room(L)
     L.slow(3, 11)
     L.fork(8, -1.0)
-    L.win(15)
+    L.win(13.5)  # inside the first screen
 
 
 def lever_lift(L):
@@ -188,9 +192,9 @@ def shuttle_run(L):
 def two_levers(L):
     room(L)
     a = L.door(8, 0, 3, "doorA")
-    L.block(7.7, 3, 8.3, L.top)
+    lintel(L, 8)
     b = L.door(15, 0, 3, "doorB")
-    L.block(14.7, 3, 15.3, L.top)
+    lintel(L, 15)
     L.lever(5, 0, [a])
     L.lever(12, 0, [b])
     L.win(19)
@@ -211,17 +215,17 @@ def up_and_over(L):
     L.block(8, 0, L.right, 4.5)
     walls(L)
     lift(L, 7, -0.09 + 4.6, -4.6)
-    L.fork(12, 3.5)
+    L.fork(15, 3.5)  # off the first screen: on the counter any fork reaches up into the HUD
     L.hero(1)
-    L.win(16, 4.5)
+    L.win(17.5, 4.5)
 
 
 def old_mans_walk(L):
     room(L)
-    L.shelf(5, 15)
-    L.block(5, 1.5, 15, L.top)
+    L.duck_shelf(5, 12)
+    L.slow(7, 11)
     zone(L, "Stoop Zone", 2, 4, 0, 1.2, component="OldmanAchievementChecker")
-    L.win(14)
+    L.win(14.2)  # in the first screen
 
 
 def pantry_run(L):
@@ -263,13 +267,13 @@ def high_knives(L):
     room(L)
     L.fork(5, -1.0)
     knives(L, 17.5, 1.25, every=1.0, first=0.2, speed=6, life=3.2)
-    L.win(15)
+    L.win(14.2)
 
 
 def flying_knives(L):
     room(L)
     knives(L, 18.2, 0.35, every=3.0, first=0.5, speed=5, life=4.0)
-    L.win(15)
+    L.win(14.2)
 
 
 def oven_steps(L):
@@ -333,7 +337,7 @@ def saw(L, x, y, speed=90.0, weapon_id=2):
 def saw_door(L):
     room(L)
     door = L.door(12, 0, 3, "door")
-    L.block(11.7, 3, 12.3, L.top)
+    lintel(L, 12)
     L.lever(8.5, 0, [door])
     saw(L, 15, 2.2)
     L.win(19)
@@ -378,7 +382,7 @@ def night_walk(L):
     room(L)
     knives(L, 19.2, 1.25, every=1.2, first=0.2, speed=6, life=3.0)
     oven(L, 8, on=3, off=3, start="Off")
-    L.win(15)
+    L.win(14.2)
 
 
 def night_lever(L):
@@ -391,13 +395,14 @@ def night_lever(L):
 
 
 def moon_platform(L):
-    floors(L, (L.left, 6), (14, L.right))
-    pit(L, 6, 14)
+    # The pit starts past the third crew member's place on the floor strip.
+    floors(L, (L.left, 7.2), (15.2, L.right))
+    pit(L, 7.2, 15.2)
     walls(L)
-    platform(L, 13, -0.15, [[0, 0], [-6, 0]], wait=2.0)
-    L.fork(17, -1.0)
+    platform(L, 14.2, -0.15, [[0, 0], [-6, 0]], wait=2.0)
+    L.fork(18.2, -1.0)
     L.hero(1)
-    L.win(21)
+    L.win(22.2)
 
 
 def shadow_ovens(L):
@@ -487,10 +492,11 @@ LEVELS = [
      "build": strong_legs,
      "plan": [{"send": [2, "Strengthen"]}, {"send": [0, "Right"]}, {"until": "x > 5"}, {"send": [1, "Jump"]},
               {"wait": 0.3}, {"send": [1, "home"]}]},
-    {"name": "Stairs", "template": "Level06", "theme": "counter", "crew": 2,
-     "disabled": ["Crouch", "Activate"], "bounds": {"left": -4, "right": 18},
-     "build": stairs,
-     "plan": [{"send": [0, "Right"]}] + jump_at(4) + jump_at(6.8)},
+    {"name": "Duck Under", "template": "Level06", "theme": "counter", "crew": 2,
+     "disabled": ["Jump", "Activate"], "bounds": {"left": -4, "right": 18},
+     "build": duck_under,
+     "plan": [{"send": [0, "Right"]}, {"until": "x > 2.5"}, {"send": [1, "Crouch"]}, {"until": "x > 10.7"},
+              {"send": [1, "home"]}]},
     {"name": "The Lever", "template": "Level07", "theme": "counter", "crew": 2,
      "disabled": ["Jump", "Crouch"], "bounds": {"left": -4, "right": 18},
      "build": the_lever,
@@ -509,8 +515,8 @@ LEVELS = [
     {"name": "Counter Top", "template": "Level10", "theme": "counter", "crew": 3,
      "disabled": ["Activate"], "bounds": {"left": -4, "right": 25},
      "build": counter_top,
-     "plan": [{"send": [0, "Right"]}] + jump_at(3.3) + [{"until": "x > 8"}, {"send": [2, "Crouch"]},
-              {"until": "x > 14.6"}, {"send": [2, "home"]}] + jump_at(14.8)},
+     "plan": [{"send": [2, "Crouch"]}, {"send": [0, "Right"]}, {"until": "x > 8.7"}, {"send": [2, "home"]}]
+     + jump_at(10.0)},
     {"name": "Moving Shelf", "template": "Level11", "theme": "pantry", "crew": 2,
      "disabled": ["Jump", "Crouch", "Activate"], "bounds": {"left": -4, "right": 20},
      "build": moving_shelf,
@@ -523,7 +529,7 @@ LEVELS = [
      "plan": [{"wait": 1.4}, {"send": [0, "Right"]}, {"until": "x > 6.3"}, {"send": [0, "home"]},
               {"until": "y > 3.8"}, {"send": [1, "Right"]}]},
     {"name": "Sticky Syrup", "template": "Level13", "theme": "pantry", "crew": 2,
-     "disabled": ["Crouch", "Activate"], "bounds": {"left": -4, "right": 19},
+     "disabled": ["Crouch", "Activate"], "bounds": {"left": -4, "right": 17},
      "build": syrup,
      "plan": [{"send": [0, "Right"]}] + jump_at(6.6)},
     {"name": "Lever Lift", "template": "Level14", "theme": "pantry", "crew": 2,
@@ -556,7 +562,7 @@ LEVELS = [
      "disabled": ["Crouch", "Activate"], "bounds": {"left": -5, "right": 20, "top": 9},
      "build": up_and_over,
      "plan": [{"wait": 1.4}, {"send": [0, "Right"]}, {"until": "x > 6.3"}, {"send": [0, "home"]},
-              {"until": "y > 4.5"}, {"send": [2, "Right"]}] + jump_at(10.2)},
+              {"until": "y > 4.5"}, {"send": [0, "Right"]}] + jump_at(13.3)},
     {"name": "Old Man's Walk", "template": "Level19", "theme": "pantry", "crew": 2,
      "disabled": ["Jump", "Activate"], "bounds": {"left": -4, "right": 18},
      "build": old_mans_walk,
@@ -606,10 +612,10 @@ LEVELS = [
      "build": bakers_two,
      "plan": [{"send": [0, "Right"]}] + jump_at(4.2)},
     {"name": "Bakery Finale", "template": "Level30", "theme": "bakery", "crew": 3,
-     "disabled": ["Crouch", "Activate"], "bounds": {"left": -4, "right": 25, "top": 9},
+     "disabled": ["Crouch", "Activate"], "bounds": {"left": -4, "right": 25, "top": 10.5},
      "build": bakery_finale,
      "plan": [{"send": [0, "Right"]}] + jump_at(2.2) + [{"until": "x > 9.3"}, {"send": [0, "home"]},
-              {"until": "y > 4.5"}, {"wait": 0.8}, {"send": [2, "Right"]}]},
+              {"until": "y > 4.5"}, {"wait": 0.8}, {"send": [0, "Right"]}]},
     # Scullery: saws. Levels 31-35 are authored in Tiled (content/tiled/LevelNN.tmj).
     {"name": "Spinning Saw", "template": "Level31", "tiled": True, "crew": 2, "disabled": ["Crouch", "Activate"],
      "plan": [{"at": 0.3}, {"send": [0, "Right"]}]},
@@ -654,11 +660,11 @@ LEVELS = [
      "plan": [{"send": [0, "Right"]}, {"until": "x > 4.9"}, {"send": [0, "home"]}, {"send": [2, "Activate"]},
               {"wait": 1.0}, {"send": [2, "home"]}, {"send": [0, "Right"]}] + jump_at(10.6)},
     {"name": "Moonlit Shelf", "template": "Level43", "theme": "midnight", "crew": 3,
-     "disabled": ["Crouch", "Activate"], "bounds": {"left": -4, "right": 25},
+     "disabled": ["Crouch", "Activate"], "bounds": {"left": -4, "right": 26},
      "build": moon_platform,
-     "plan": [{"send": [0, "Right"]}, {"until": "x > 3.8"}, {"send": [0, "home"]}, {"wait": 2.0},
-              {"send": [0, "Right"]}, {"until": "x > 7.2"}, {"send": [0, "home"]}, {"until": "x > 12.5"},
-              {"send": [2, "Right"]}] + jump_at(14.8)},
+     "plan": [{"send": [0, "Right"]}, {"until": "x > 5.0"}, {"send": [0, "home"]}, {"wait": 2.0},
+              {"send": [0, "Right"]}, {"until": "x > 8.0"}, {"send": [0, "home"]}, {"until": "x > 13.7"},
+              {"send": [0, "Right"]}] + jump_at(16.0)},
     {"name": "Shadow Ovens", "template": "Level44", "theme": "midnight", "crew": 2,
      "disabled": ["Crouch", "Activate"], "bounds": {"left": -4, "right": 23},
      "build": shadow_ovens,

@@ -65,7 +65,7 @@ def level_map(name, sketch, objects, crew, disabled):
 
 
 def backdrops(width, top):
-    return [("BackdropScullery", 7.68 + 15.36 * i, top - 4.32, {}) for i in range(int(width / 15.36) + 1)]
+    return [("BackdropScullery", 7.68 + 15.36 * i, top + 0.6 - 4.32, {}) for i in range(int(width / 15.36) + 1)]
 
 
 FLOOR = 5  # the floor's top, in tiles from the map's bottom
@@ -88,7 +88,7 @@ MAPS = {
 ========================
 """, objects=backdrops(24, 13) + [
         ("Saw", 10, FLOOR + 2.2, {"Saw.speed": 90.0}),
-        ("Hero", 2, HERO_Y, {}), ("WinZone", 19, FLOOR, {}), ("Crew", 0.5, 0.5, {"prefabPosition": True})]),
+        ("Hero", 2, HERO_Y, {}), ("WinZone", 18.2, FLOOR, {}), ("Crew", 0.5, 0.5, {"prefabPosition": True})]),
     "Level32": dict(name="Saw Pair", crew=2, disabled=["Crouch", "Activate"], sketch="""
 #..........................#
 #..........................#
@@ -123,7 +123,7 @@ MAPS = {
 ========================
 """, objects=backdrops(24, 13) + [
         ("Saw", 10, FLOOR - 0.9, {"Saw.speed": 120.0}),
-        ("Hero", 2, HERO_Y, {}), ("WinZone", 19, FLOOR, {}), ("Crew", 0.5, 0.5, {"prefabPosition": True})]),
+        ("Hero", 2, HERO_Y, {}), ("WinZone", 18.2, FLOOR, {}), ("Crew", 0.5, 0.5, {"prefabPosition": True})]),
     "Level34": dict(name="Slippery Sink", crew=2, disabled=["Crouch", "Activate"], sketch="""
 #......................#
 #......................#
@@ -140,7 +140,7 @@ MAPS = {
 ========================
 """, objects=backdrops(24, 13) + [
         ("Fork", 11, FLOOR - 1.0, {}),
-        ("Hero", 2, HERO_Y, {}), ("WinZone", 19, FLOOR, {}), ("Crew", 0.5, 0.5, {"prefabPosition": True})]),
+        ("Hero", 2, HERO_Y, {}), ("WinZone", 18.2, FLOOR, {}), ("Crew", 0.5, 0.5, {"prefabPosition": True})]),
     "Level35": dict(name="Sink Steps", crew=2, disabled=["Crouch", "Activate"], sketch="""
 #..........................#
 #..........................#

@@ -15,45 +15,50 @@ inline bool GroupBase::ContainsEntity(const Entity* entity) const {
 }
 
 inline void Collector::Collect(Entity& entity) {
-    const auto slot = static_cast<std::size_t>(entity._slot);
-    if (slot >= _collected.size())
-        Grow();
-    if (_collected[slot])
+    auto& collected = _collected[static_cast<std::size_t>(entity._slot)];
+    if (collected)
         return;
-    _collected[slot] = 1;
+    collected = 1;
     _entities.push_back(&entity);
     entity.RetainNew(this);
 }
 
-inline void Collector::ForgetCollectedEntities(std::size_t count) {
-    for (std::size_t i = 0; i < count; ++i)
-        _collected[static_cast<std::size_t>(_entities[i]->_slot)] = 0;
+inline std::size_t Collector::RowOf(const Entity* entity) {
+    return static_cast<std::size_t>(entity->_slot);
+}
+
+inline void Collector::DropFirst(std::size_t count) {
     if (count >= _entities.size())
         _entities.clear();
     else
         KeepAfter(count);
 }
 
-inline void GroupBase::UpdateEntity(Entity& entity, int index, IComponent* previous,
+inline bool GroupBase::UpdateEntity(Entity& entity, std::vector<IComponent*>* column,
                                     IComponent* replacement) {
-    if (!HoldsSlot(entity._slot))
-        return;
-    if (_handlerCount != 0) {
-        UpdateEntityWithHandlers(entity, index, previous, replacement);
-        return;
-    }
+    const int position = _positions[static_cast<std::size_t>(entity._slot)];
+    if (position < 0)
+        return false;
+    if (column)
+        (*column)[static_cast<std::size_t>(position)] = replacement;
+    if (_handlerCount != 0)
+        return true;
     // Only collectors listen. The replacement is a removal and an addition, so every collector
     // gathers the entity whatever event it watches, and nothing can intervene between the two.
     for (const auto& link : _collectors)
         link.collector->Collect(entity);
+    return false;
 }
 
 inline void ContextBase::ComponentReplaced(Entity& entity, int index, IComponent* previous,
                                            IComponent* replacement) {
-    auto& groups = _groupsForIndex[static_cast<std::size_t>(index)];
-    const std::size_t count = groups.size();
-    for (std::size_t i = 0; i < count; ++i)
-        groups[i]->UpdateEntity(entity, index, previous, replacement);
+    const auto& groups = entity._lanes[index].groups;
+    bool handlers = false;
+    for (const GroupLink& link : groups)
+        handlers |= link.group->UpdateEntity(entity, link.column, replacement);
+    // Handlers hear of the change once every packed column holds the replacement.
+    if (handlers)
+        ReplacedWithHandlers(entity, index, previous, replacement);
 }
 
 } // namespace Ecs

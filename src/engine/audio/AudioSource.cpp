@@ -71,6 +71,7 @@ void AudioSource::SetLoop(bool loop) {
     if (loop == _loop)
         return;
     _loop = loop;
+    SetUpdating(true);
     if (_state == State::Stopped || !Mixer::Owns(_voice) || !_clip)
         return;
     if (loop && !_voiceLoops) {
@@ -96,6 +97,7 @@ void AudioSource::Play() {
 void AudioSource::StartVoice() {
     Mixer::Release(_voice);
     _state = State::Playing;
+    SetUpdating(true);
     _started = Clock::now();
     _pausedFor = {};
     _startFrame = ::Engine::Time::FrameCount();
@@ -185,6 +187,12 @@ void AudioSource::Update() {
     if (_gainRevision != _revision) {
         _gainRevision = _revision;
         SetVolume(_volume);
+    }
+    // Nothing to watch until it plays again, or, for a loop kept by the clock alone (no
+    // sound device), until it stops looping.
+    if (_state == State::Stopped || (_state == State::Playing && _loop && _voice.channel < 0)) {
+        SetUpdating(false);
+        return;
     }
     if (_state != State::Playing || VoiceSounding())
         return;

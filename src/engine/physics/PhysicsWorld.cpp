@@ -72,6 +72,14 @@ void PhysicsWorld::MakeActive() {
     s_active = this;
 }
 
+double PhysicsWorld::LastSimulationSeconds() const {
+    return _impl->world.GetProfile().step / 1000.0;
+}
+
+const b2World& PhysicsWorld::Simulation() const {
+    return _impl->world;
+}
+
 int PhysicsWorld::BodyCount() const {
     return static_cast<int>(_impl->bodies.size());
 }

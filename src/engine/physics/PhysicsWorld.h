@@ -7,6 +7,8 @@
 
 #include <memory>
 
+class b2World;
+
 namespace Engine {
 
 class Collider2D;
@@ -63,6 +65,13 @@ public:
     /// goes, the newest remaining world.
     static PhysicsWorld* Active();
     void MakeActive();
+
+    /// Seconds the last Step spent inside the simulation itself, by its own clock (no
+    /// clock reads of ours): what is left of a frame is the game's share of it.
+    double LastSimulationSeconds() const;
+    /// The simulation itself, read-only: for benchmarks and tools that copy its bodies
+    /// and shapes (fixtures carry their Collider2D as user data).
+    const b2World& Simulation() const;
 
     int BodyCount() const;
     int ColliderCount() const;

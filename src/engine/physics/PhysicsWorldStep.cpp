@@ -37,6 +37,10 @@ void PhysicsWorld::Step(float dt) {
 // Destroyed this frame (not yet torn down): out of the world now, ends delivered.
 void PhysicsWorld::RemoveDestroyed() {
     Impl& I = *_impl;
+    // Nothing marked since the last look: nothing of ours can be dying.
+    if (_scene.DestroyMarks() == I.seenDestroyMarks)
+        return;
+    I.seenDestroyMarks = _scene.DestroyMarks();
     I.dyingColliders.clear();
     I.dyingBodies.clear();
     for (Collider2D* c : I.colliders)
@@ -60,6 +64,10 @@ void PhysicsWorld::RemoveDestroyed() {
 // from moving a collider relative to its body.
 void PhysicsWorld::SyncColliders() {
     Impl& I = *_impl;
+    // Bodies come and go through AddBody/RemoveBody, which re-attach what they touch; only
+    // a change of parents can give a collider another body without telling the world.
+    const bool reparented = I.seenHierarchy != Transform::HierarchyVersion();
+    I.seenHierarchy = Transform::HierarchyVersion();
     for (std::size_t i = 0; i < I.colliders.size(); ++i) {
         Collider2D& c = *I.colliders[i];
         int layer = c.gameObject().Layer();
@@ -76,7 +84,7 @@ void PhysicsWorld::SyncColliders() {
         if (hv == c._seenVersion)
             continue;
         c._seenVersion = hv;
-        Rigidbody2D* rb = FindBody(c);
+        Rigidbody2D* rb = reparented ? FindBody(c) : c._rigidbody;
         if (rb != c._rigidbody || (!rb && !c._ownBody)) {
             RebuildCollider(c);
             continue;
@@ -108,6 +116,8 @@ void PhysicsWorld::SyncBodies(float dt) {
         std::uint64_t hv = ChainStamp(t);
         bool ownMoved = t.Version() != rb->_syncedOwnVersion;
         bool moved = hv != rb->_syncedVersion;
+        if (!moved && !rb->_moveTarget)
+            continue;
         Pose target = WorldPose(t);
         if (rb->_moveTarget) {
             target.position = *rb->_moveTarget;
@@ -116,8 +126,6 @@ void PhysicsWorld::SyncBodies(float dt) {
             rb->_moveTarget.reset();
             moved = ownMoved = true;
         }
-        if (!moved)
-            continue;
         rb->_syncedVersion = hv;
         rb->_syncedOwnVersion = t.Version();
         Vector2 delta = target.position - V2(b->GetPosition());
@@ -172,7 +180,11 @@ void PhysicsWorld::WritePoses() {
         b2Body* b = rb->_body;
         if (rb->_driven) {
             rb->_driven = false;
-            b->SetTransform(B2(rb->_drivenPosition), rb->_drivenAngle);
+            // The step took it there by its velocity, up to rounding; placing it again
+            // would make the broadphase look for its pairs twice in the next step.
+            Vector2 off = V2(b->GetPosition()) - rb->_drivenPosition;
+            if (off.SqrLength() > 1e-10f || std::fabs(WrapAngle(b->GetAngle() - rb->_drivenAngle)) > 1e-5f)
+                b->SetTransform(B2(rb->_drivenPosition), rb->_drivenAngle);
             b->SetLinearVelocity(B2(rb->_velocity));
             b->SetAngularVelocity(rb->_angularVelocity * Mathf::Deg2Rad);
             rb->_lastWritten = rb->_drivenPosition;

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -64,7 +65,7 @@ std::filesystem::path EntryPath(Key key) {
 
 } // namespace
 
-Key KeyOf(std::string_view svg, float scale, int width, int height, bool flipX, bool flipY) {
+Key KeyOf(std::string_view svg, float scale, int width, int height, bool flipX, bool flipY, bool transpose) {
     std::uint64_t h = Fnv(Magic, sizeof Magic);
     h = Fnv(svg.data(), svg.size(), h);
     struct {
@@ -72,7 +73,7 @@ Key KeyOf(std::string_view svg, float scale, int width, int height, bool flipX, 
         int width;
         int height;
         int flip;
-    } ask{width > 0 ? 0.0f : scale, width, height, (flipX ? 1 : 0) | (flipY ? 2 : 0)};
+    } ask{width > 0 ? 0.0f : scale, width, height, (flipX ? 1 : 0) | (flipY ? 2 : 0) | (transpose ? 4 : 0)};
     h = Fnv(&ask, sizeof ask, h);
     return {h};
 }
@@ -95,6 +96,28 @@ void SetDir(std::filesystem::path dir) {
 
 void SetEnabled(bool enabled) {
     Enabled() = enabled;
+}
+
+bool Peek(Key key, int& width, int& height) {
+    if (!Enabled() || Dir().empty())
+        return false;
+    const std::filesystem::path path = EntryPath(key);
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec))
+        return false;
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in)
+        return false;
+    auto size = static_cast<std::uintmax_t>(in.tellg());
+    in.seekg(0);
+    Header h{};
+    if (!in.read(reinterpret_cast<char*>(&h), sizeof h) || std::memcmp(h.magic, Magic, sizeof Magic) != 0 ||
+        h.width == 0 || h.height == 0 || h.width > MaxSide || h.height > MaxSide ||
+        size != sizeof h + static_cast<std::uintmax_t>(h.width) * h.height * 4)
+        return false;
+    width = static_cast<int>(h.width);
+    height = static_cast<int>(h.height);
+    return true;
 }
 
 SDL_Surface* Load(Key key) {
@@ -160,7 +183,7 @@ void Store(Key key, const SDL_Surface* surface) {
     // entry after a crash fails its checksum and is simply made again.
     std::filesystem::path path = EntryPath(key);
     std::filesystem::path temp = path;
-    static unsigned serial = 0;
+    static std::atomic<unsigned> serial{0}; // preloading stores from several threads
     temp += ".tmp" + std::to_string(static_cast<long long>(::getpid())) + "-" + std::to_string(++serial);
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);

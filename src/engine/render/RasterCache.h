@@ -14,7 +14,8 @@ namespace Engine {
 /// entry is ignored (and rewritten by the next store). The folder is --cache-dir, else
 /// $ROACH_CACHE_DIR, else the user cache dir ($XDG_CACHE_HOME or ~/.cache, then
 /// RoachRelay/raster). Failing to read or write it only costs the time saved.
-/// Main thread or one caller at a time per key; entries are written atomically.
+/// Any thread may load and store, one caller at a time per key; entries are written
+/// atomically. SetDir and SetEnabled only while nothing loads or stores.
 namespace RasterCache {
 
 struct Key {
@@ -22,10 +23,14 @@ struct Key {
 };
 
 /// The key of `svg` rasterised as described (`width`/`height` 0: by `scale`).
-Key KeyOf(std::string_view svg, float scale, int width, int height, bool flipX, bool flipY);
+Key KeyOf(std::string_view svg, float scale, int width, int height, bool flipX, bool flipY,
+          bool transpose = false);
 
 /// The cached pixels (ARGB8888, straight alpha, blend mode set) or null.
 SDL_Surface* Load(Key key);
+/// Whether an entry of the right length is there, and its size, without reading its
+/// pixels (Load still checks them).
+bool Peek(Key key, int& width, int& height);
 /// Keeps the pixels of `surface` (ARGB8888) under `key`.
 void Store(Key key, const SDL_Surface* surface);
 

@@ -13,6 +13,13 @@ namespace Engine {
 class Camera;
 class Texture;
 
+/// The fully opaque rectangle of a raster and a copy of just those pixels that the
+/// device copies without blending (Renderer::CopyOneToOne). Empty: nothing worth it.
+struct OpaquePart {
+    SDL_Texture* texture = nullptr; ///< owned by the Renderer
+    SDL_Rect rect{};                ///< in the raster's pixels
+};
+
 /// What a renderer needs to draw itself for one camera. Valid only during the Draw call.
 struct DrawContext {
     SDL_Renderer* renderer = nullptr;
@@ -29,9 +36,12 @@ struct DrawContext {
     /// Null if the device refused it. Also gives the device texture's pixel size.
     std::function<SDL_Texture*(const Texture&, float density, int& width, int& height)> textureOf;
     /// Device texture of the art rasterised to exactly `width` x `height` pixels and
-    /// mirrored as asked, for 1:1 copies; null when that size is out of reach (far from
-    /// the art's own, or refused), and the caller scales the density texture instead.
-    std::function<SDL_Texture*(const Texture&, int width, int height, bool flipX, bool flipY)> rasterOf;
+    /// mirrored or transposed as asked, for 1:1 copies, with its opaque core
+    /// (Renderer::DeviceTextureSized); null when that size is out of reach (far from the
+    /// art's own, or refused), and the caller scales the density texture instead.
+    std::function<SDL_Texture*(const Texture&, int width, int height, bool flipX, bool flipY, bool transpose,
+                               OpaquePart* opaque)>
+        rasterOf;
     /// One white pixel (blended, nearest): untextured shapes are drawn with it, as the
     /// software renderer blends untextured triangles through a temporary surface each.
     SDL_Texture* white = nullptr;

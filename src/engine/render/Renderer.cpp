@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 
@@ -38,8 +39,9 @@ Renderer::Renderer(SDL_Renderer* device) : _device(device) {
     _context.textureOf = [this](const Texture& t, float density, int& w, int& h) {
         return DeviceTexture(t, density, w, h);
     };
-    _context.rasterOf = [this](const Texture& t, int w, int h, bool flipX, bool flipY) {
-        return DeviceTextureSized(t, w, h, flipX, flipY);
+    _context.rasterOf = [this](const Texture& t, int w, int h, bool flipX, bool flipY, bool transpose,
+                               OpaquePart* opaque) {
+        return DeviceTextureSized(t, w, h, flipX, flipY, transpose, opaque);
     };
     if ((_white = SDL_CreateTexture(device, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, 1))) {
         const Uint32 pixel = 0xffffffff;
@@ -54,8 +56,15 @@ Renderer::~Renderer() {
     if (_white)
         SDL_DestroyTexture(_white);
     for (auto& [key, entry] : _deviceTextures)
-        if (entry.texture)
-            SDL_DestroyTexture(entry.texture);
+        Destroy(entry);
+}
+
+void Renderer::Destroy(DeviceEntry& entry) {
+    if (entry.texture)
+        SDL_DestroyTexture(entry.texture);
+    if (entry.opaque.texture)
+        SDL_DestroyTexture(entry.opaque.texture);
+    entry.texture = entry.opaque.texture = nullptr;
 }
 
 int Renderer::AddOverlay(Overlay overlay, int order) {
@@ -129,11 +138,12 @@ SDL_Texture* Renderer::DeviceTexture(const Texture& texture, float density, int&
 }
 
 SDL_Texture* Renderer::DeviceTextureSized(const Texture& texture, int width, int height, bool flipX,
-                                          bool flipY) {
-    if (width <= 0 || height <= 0 || width * 8 < texture.Width() || height * 8 < texture.Height() ||
-        width > texture.Width() * 4 || height > texture.Height() * 4)
+                                          bool flipY, bool transpose, OpaquePart* opaque) {
+    int pictureW = transpose ? height : width, pictureH = transpose ? width : height;
+    if (width <= 0 || height <= 0 || pictureW * 8 < texture.Width() || pictureH * 8 < texture.Height() ||
+        pictureW > texture.Width() * 4 || pictureH > texture.Height() * 4)
         return nullptr;
-    int flip = (flipX ? 1 : 0) | (flipY ? 2 : 0);
+    int flip = (flipX ? 1 : 0) | (flipY ? 2 : 0) | (transpose ? 4 : 0);
     if (_deviceTextures.find(DeviceKey{&texture, width, height, flip}) == _deviceTextures.end()) {
         // Art shown at many sizes (spawned at random scales, say) is scaled from one
         // raster past a few sizes rather than rasterised for each.
@@ -143,7 +153,98 @@ SDL_Texture* Renderer::DeviceTextureSized(const Texture& texture, int width, int
         ++sized;
     }
     DeviceEntry* entry = Entry(texture, width, height, flip);
-    return entry && entry->width == width && entry->height == height ? entry->texture : nullptr;
+    if (!entry || entry->width != width || entry->height != height)
+        return nullptr;
+    if (opaque)
+        *opaque = entry->opaque;
+    return entry->texture;
+}
+
+void Renderer::CopyOneToOne(SDL_Renderer* device, SDL_Texture* texture, const SDL_Rect& src,
+                            const SDL_Rect& dst, SDL_Color tint, const OpaquePart& opaque) {
+    SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(texture, tint.a);
+    SDL_Rect core;
+    bool plain = tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255;
+    if (!plain || !opaque.texture || !SDL_IntersectRect(&src, &opaque.rect, &core)) {
+        SDL_RenderCopy(device, texture, &src, &dst);
+        return;
+    }
+    // `dst` is `src` moved by (dx, dy): each piece goes where it lies in the whole.
+    int dx = dst.x - src.x, dy = dst.y - src.y;
+    auto piece = [&](int x, int y, int w, int h) {
+        if (w <= 0 || h <= 0)
+            return;
+        SDL_Rect from{x, y, w, h}, to{x + dx, y + dy, w, h};
+        SDL_RenderCopy(device, texture, &from, &to);
+    };
+    SDL_Rect from{core.x - opaque.rect.x, core.y - opaque.rect.y, core.w, core.h},
+        to{core.x + dx, core.y + dy, core.w, core.h};
+    SDL_RenderCopy(device, opaque.texture, &from, &to);
+    piece(src.x, src.y, src.w, core.y - src.y);                              // above
+    piece(src.x, core.y + core.h, src.w, src.y + src.h - core.y - core.h);   // below
+    piece(src.x, core.y, core.x - src.x, core.h);                            // left
+    piece(core.x + core.w, core.y, src.x + src.w - core.x - core.w, core.h); // right
+}
+
+OpaquePart Renderer::MakeOpaquePart(SDL_Renderer* device, SDL_Surface& pixels) {
+    SDL_Rect core = OpaqueCore(pixels);
+    if (core.w <= 0 || core.h <= 0)
+        return {};
+    SDL_Surface* part = SDL_CreateRGBSurfaceWithFormat(0, core.w, core.h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!part)
+        return {};
+    for (int y = 0; y < core.h; ++y)
+        std::memcpy(static_cast<Uint8*>(part->pixels) + static_cast<std::ptrdiff_t>(y) * part->pitch,
+                    static_cast<const Uint8*>(pixels.pixels) +
+                        static_cast<std::ptrdiff_t>(core.y + y) * pixels.pitch +
+                        static_cast<std::ptrdiff_t>(core.x) * 4,
+                    static_cast<std::size_t>(core.w) * 4);
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(device, part);
+    SDL_FreeSurface(part);
+    if (!texture)
+        return {};
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    return {texture, core};
+}
+
+SDL_Rect Renderer::OpaqueCore(const SDL_Surface& pixels) {
+    // The largest all-opaque rectangle: row by row, each column's count of opaque pixels
+    // ending in that row is a histogram whose largest rectangle a stack finds.
+    int w = pixels.w, h = pixels.h;
+    std::vector<int> height(static_cast<std::size_t>(w) + 1, 0); // one 0 past the end empties the stack
+    std::vector<int> stack;
+    stack.reserve(static_cast<std::size_t>(w) + 1);
+    long long best = 0;
+    SDL_Rect core{};
+    for (int y = 0; y < h; ++y) {
+        const auto* row =
+            static_cast<const Uint8*>(pixels.pixels) + static_cast<std::ptrdiff_t>(y) * pixels.pitch;
+        for (int x = 0; x < w; ++x) {
+            Uint32 p;
+            std::memcpy(&p, row + static_cast<std::ptrdiff_t>(x) * 4, 4);
+            height[static_cast<std::size_t>(x)] =
+                (p >> 24) == 0xff ? height[static_cast<std::size_t>(x)] + 1 : 0;
+        }
+        stack.clear();
+        for (int x = 0; x <= w; ++x) {
+            int hx = height[static_cast<std::size_t>(x)];
+            while (!stack.empty() && height[static_cast<std::size_t>(stack.back())] >= hx) {
+                int tall = height[static_cast<std::size_t>(stack.back())];
+                stack.pop_back();
+                int left = stack.empty() ? 0 : stack.back() + 1;
+                long long area = static_cast<long long>(tall) * (x - left);
+                if (area > best) {
+                    best = area;
+                    core = {left, y - tall + 1, x - left, tall};
+                }
+            }
+            stack.push_back(x);
+        }
+    }
+    // A few hundred pixels do not pay for the extra copies.
+    constexpr long long MinCore = 1024;
+    return best >= MinCore ? core : SDL_Rect{};
 }
 
 Renderer::DeviceEntry* Renderer::Entry(const Texture& texture, int width, int height, int flip) {
@@ -153,15 +254,14 @@ Renderer::DeviceEntry* Renderer::Entry(const Texture& texture, int width, int he
         // Same address but a different (newer) texture: the old one was freed.
         if (it->second.owner.lock().get() == &texture)
             return &it->second;
-        if (it->second.texture)
-            SDL_DestroyTexture(it->second.texture);
+        Destroy(it->second);
         _deviceTextures.erase(it);
         _sizedRasters.erase(&texture);
     }
     std::shared_ptr<const Texture> pixels;
     if (width != texture.Width() || height != texture.Height() || flip != 0) {
         try {
-            pixels = texture.RasteriseTo(width, height, (flip & 1) != 0, (flip & 2) != 0);
+            pixels = texture.RasteriseTo(width, height, (flip & 1) != 0, (flip & 2) != 0, (flip & 4) != 0);
         } catch (const std::exception& e) {
             Log::Warning(std::string("drawing art resampled: ") + e.what());
             if (flip != 0)
@@ -177,7 +277,8 @@ Renderer::DeviceEntry* Renderer::Entry(const Texture& texture, int width, int he
         Log::Error("cannot upload art " + texture.Source() + ": " + SDL_GetError());
     }
     auto& entry = _deviceTextures[key];
-    entry = DeviceEntry{texture.weak_from_this(), device, source.Width(), source.Height()};
+    entry = DeviceEntry{texture.weak_from_this(), device, source.Width(), source.Height(),
+                        device ? MakeOpaquePart(_device, *source.Surface()) : OpaquePart{}};
     return &entry;
 }
 
@@ -185,8 +286,7 @@ void Renderer::DropExpiredTextures() {
     for (auto it = _deviceTextures.begin(); it != _deviceTextures.end();) {
         if (it->second.owner.expired()) {
             _sizedRasters.erase(it->first.texture);
-            if (it->second.texture)
-                SDL_DestroyTexture(it->second.texture);
+            Destroy(it->second);
             it = _deviceTextures.erase(it);
         } else {
             ++it;

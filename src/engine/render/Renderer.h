@@ -52,10 +52,25 @@ public:
     SDL_Texture* DeviceTexture(const Texture& texture, float density = 1);
     SDL_Texture* DeviceTexture(const Texture& texture, float density, int& width, int& height);
     /// The device copy of the art rasterised to exactly `width` x `height` pixels,
-    /// mirrored as asked, so a sprite drawn at that size is copied 1:1. Null when the
-    /// size is more than 4 times or less than 1/8 of the art's own (such sizes are
-    /// scaled from the density texture instead), or when the device refuses it.
-    SDL_Texture* DeviceTextureSized(const Texture& texture, int width, int height, bool flipX, bool flipY);
+    /// mirrored (and transposed, Texture::RasteriseTo) as asked, so a sprite drawn at
+    /// that size is copied 1:1. Null when the size is more than 4 times or less than 1/8
+    /// of the art's own (such sizes are scaled from the density texture instead), or
+    /// when the device refuses it. `opaque` receives the raster's opaque part (below).
+    SDL_Texture* DeviceTextureSized(const Texture& texture, int width, int height, bool flipX, bool flipY,
+                                    bool transpose = false, OpaquePart* opaque = nullptr);
+    /// Copies `src` of `texture` to `dst`, the same size (1:1), tinted. The part inside
+    /// `opaque` is copied from its unblended copy when the tint is plain white: the same
+    /// pixels, several times faster on the software renderer. The rest is blended. (Two
+    /// textures rather than one switched between blend modes: the switch costs the
+    /// software renderer a new blitter, and heap calls, at every copy.)
+    static void CopyOneToOne(SDL_Renderer* device, SDL_Texture* texture, const SDL_Rect& src,
+                             const SDL_Rect& dst, SDL_Color tint, const OpaquePart& opaque);
+    /// The opaque part of these pixels uploaded to `device` (texture null when too
+    /// small or refused); the caller destroys the texture.
+    static OpaquePart MakeOpaquePart(SDL_Renderer* device, SDL_Surface& pixels);
+    /// The largest rectangle of fully opaque pixels found around the middle of the
+    /// widest opaque run (ARGB8888 pixels); empty when too small to be worth a copy of its own.
+    static SDL_Rect OpaqueCore(const SDL_Surface& pixels);
     std::size_t DeviceTextureCount() const { return _deviceTextures.size(); }
 
     SDL_Renderer* Device() const { return _device; }
@@ -76,12 +91,13 @@ private:
         SDL_Texture* texture = nullptr; ///< null: upload failed, not retried
         int width = 0;
         int height = 0;
+        OpaquePart opaque; ///< see MakeOpaquePart
     };
     struct DeviceKey {
         const Texture* texture;
         int width; ///< pixels of the raster
         int height;
-        int flip; ///< bit 0: mirrored in x, bit 1: in y
+        int flip; ///< bit 0: mirrored in x, bit 1: in y, bit 2: transposed
         bool operator==(const DeviceKey&) const = default;
     };
     struct DeviceKeyHash {
@@ -92,6 +108,7 @@ private:
         }
     };
     DeviceEntry* Entry(const Texture& texture, int width, int height, int flip);
+    static void Destroy(DeviceEntry& entry);
     struct OverlaySlot {
         int id;
         int order;

@@ -4,6 +4,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Transform.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/SpriteField.h"
 
 #include <algorithm>
@@ -70,6 +71,14 @@ void SpriteRenderer::AddQuad(const DrawContext& ctx, Rect local, SDL_FRect uv, S
         ctx.indices->push_back(base + i);
 }
 
+SDL_Texture* SpriteRenderer::DensityTexture::Get() {
+    if (!asked) {
+        asked = true;
+        texture = ctx->textureOf(*art, density, width, height);
+    }
+    return texture;
+}
+
 namespace {
 
 // The software renderer scales a flipped or stretched copy through a temporary as
@@ -79,6 +88,10 @@ constexpr float MaxCopySide = 2048;
 
 // Cuts `src` to the whole texels covering the on-screen part of `dst`, and `dst` to
 // match. False when nothing shows.
+bool Overlaps(const SDL_FRect& a, const SDL_FRect& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
 bool CropToScreen(const SDL_FRect& screen, SDL_RendererFlip flip, SDL_Rect& src, SDL_FRect& dst) {
     SDL_FRect visible;
     if (!SDL_IntersectFRect(&dst, &screen, &visible))
@@ -143,10 +156,10 @@ void CopyAsTriangles(const DrawContext& ctx, SDL_Texture* texture, int texW, int
 } // namespace
 
 // Edges snapped to whole pixels, so neighbouring tiles share them, and the art
-// rasterised at exactly the size between them (mirrored ahead too): the software
-// renderer then blits it 1:1, with neither resampling nor a temporary surface.
+// rasterised at exactly the size between them (mirrored or turned ahead too): the
+// software renderer then blits it 1:1, with neither resampling nor a temporary surface.
 bool SpriteRenderer::CopyOneToOne(const DrawContext& ctx, const SDL_FRect& dst, Vector2 whole,
-                                  SDL_RendererFlip flip, SDL_Color tint) const {
+                                  Orientation turn, SDL_Color tint) const {
     int x0 = static_cast<int>(std::lround(dst.x)), x1 = static_cast<int>(std::lround(dst.x + dst.w));
     int y0 = static_cast<int>(std::lround(dst.y)), y1 = static_cast<int>(std::lround(dst.y + dst.h));
     int w = x1 - x0, h = y1 - y0;
@@ -170,12 +183,13 @@ bool SpriteRenderer::CopyOneToOne(const DrawContext& ctx, const SDL_FRect& dst, 
                            1, fullW);
     int partH = std::clamp(static_cast<int>(std::lround(static_cast<float>(fullH) * std::min(whole.y, 1.0f))),
                            1, fullH);
-    bool flipX = (flip & SDL_FLIP_HORIZONTAL) != 0, flipY = (flip & SDL_FLIP_VERTICAL) != 0;
-    SDL_Texture* texture = ctx.rasterOf(*_sprite.GetTexture(), fullW, fullH, flipX, flipY);
+    OpaquePart opaque;
+    SDL_Texture* texture =
+        ctx.rasterOf(*_sprite.GetTexture(), fullW, fullH, turn.flipX, turn.flipY, turn.transpose, &opaque);
     if (!texture)
         return false;
     // The bottom-left of the picture lies elsewhere in a mirrored raster.
-    SDL_Rect src{flipX ? fullW - partW : 0, flipY ? 0 : fullH - partH, partW, partH};
+    SDL_Rect src{turn.flipX ? fullW - partW : 0, turn.flipY ? 0 : fullH - partH, partW, partH};
     if (_drawMode != SpriteDrawMode::Tiled) {
         w = partW;
         h = partH;
@@ -188,40 +202,70 @@ bool SpriteRenderer::CopyOneToOne(const DrawContext& ctx, const SDL_FRect& dst, 
             SDL_FLIP_NONE, tint);
         return true;
     }
-    SDL_Rect to{x0, y0, w, h};
-    SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
-    SDL_SetTextureAlphaMod(texture, tint.a);
-    SDL_RenderCopy(ctx.renderer, texture, &src, &to);
+    Renderer::CopyOneToOne(ctx.renderer, texture, src, SDL_Rect{x0, y0, w, h}, tint, opaque);
     return true;
 }
 
-// Unrotated sprites (nearly all of a level) are copied as rectangles, which the
-// software renderer blits far faster than it fills textured triangles.
-bool SpriteRenderer::DrawAxisAligned(const DrawContext& ctx, SDL_Texture* texture, int texW, int texH,
-                                     Rect local) const {
+// How the picture lies on screen when its edges run along the screen's: the screen
+// direction of its left-to-right axis `u` and its top-to-bottom axis `v`. False when
+// it is turned by other than a quarter turn.
+bool SpriteRenderer::ScreenOrientation(const DrawContext& ctx, Orientation& turn) const {
     const Transform& t = transform();
-    float turn = std::fmod(t.Rotation(), 360.0f);
-    if (turn != 0)
+    float degrees = t.Rotation();
+    float quarters = std::round(degrees / 90.0f);
+    if (std::fabs(degrees - quarters * 90.0f) > 1e-3f)
         return false;
+    float sx = _flipX ? -1.0f : 1.0f, sy = _flipY ? -1.0f : 1.0f;
+    auto at = [&](float x, float y) { return ctx.ToPixels(t.TransformPoint({x * sx, y * sy})); };
+    SDL_FPoint origin = at(0, 0), right = at(1, 0), down = at(0, -1);
+    float ux = right.x - origin.x, uy = right.y - origin.y;
+    float vx = down.x - origin.x, vy = down.y - origin.y;
+    turn.transpose = std::fabs(uy) > std::fabs(ux);
+    turn.flipX = (turn.transpose ? uy : ux) < 0;
+    turn.flipY = (turn.transpose ? vx : vy) < 0;
+    return true;
+}
+
+// Sprites whose edges run along the screen's (nearly all of a level) are copied as
+// rectangles, which the software renderer blits far faster than it fills textured triangles.
+bool SpriteRenderer::DrawAxisAligned(const DrawContext& ctx, DensityTexture& scaled, Rect local) const {
+    const Transform& t = transform();
     Vector2 scale = t.LossyScale();
     if (scale.x == 0 || scale.y == 0)
         return true;
-    SDL_RendererFlip flip =
-        static_cast<SDL_RendererFlip>(((_flipX != (scale.x < 0)) ? SDL_FLIP_HORIZONTAL : 0) |
-                                      ((_flipY != (scale.y < 0)) ? SDL_FLIP_VERTICAL : 0));
+    Orientation turn;
+    if (!ScreenOrientation(ctx, turn))
+        return false;
+    // A quarter-turned picture has only its 1:1 copy (from a transposed raster), and
+    // tiles are not cut along turned edges: the rest is drawn as triangles.
+    if (turn.transpose && _drawMode != SpriteDrawMode::Simple)
+        return false;
+    SDL_RendererFlip flip = static_cast<SDL_RendererFlip>((turn.flipX ? SDL_FLIP_HORIZONTAL : 0) |
+                                                          (turn.flipY ? SDL_FLIP_VERTICAL : 0));
     float sx = _flipX ? -1.0f : 1.0f, sy = _flipY ? -1.0f : 1.0f;
     SDL_Color tint = ToSdlColor(_color);
     // `part` is the piece's rectangle in sprite space, `whole` the fraction of the
-    // picture it shows (a cut tile shows its bottom-left part).
-    auto copy = [&](Rect part, Vector2 whole, SDL_Rect src) {
-        // Corners in world space; flipping and a negative scale may swap them.
+    // picture it shows (a cut tile shows its bottom-left part). False: not drawn.
+    auto copy = [&](Rect part, Vector2 whole) {
+        // Opposite corners in world space; flipping, turning and a negative scale may swap them.
         Vector2 a = t.TransformPoint({part.x * sx, part.y * sy});
         Vector2 b = t.TransformPoint({(part.x + part.width) * sx, (part.y + part.height) * sy});
         SDL_FPoint pa = ctx.ToPixels(a), pb = ctx.ToPixels(b);
         SDL_FRect dst{std::min(pa.x, pb.x), std::min(pa.y, pb.y), std::fabs(pb.x - pa.x),
                       std::fabs(pb.y - pa.y)};
-        if (dst.w <= MaxCopySide && dst.h <= MaxCopySide && CopyOneToOne(ctx, dst, whole, flip, tint))
-            return;
+        if (!Overlaps(dst, ctx.screen))
+            return true; // a tile of a large area that lies off screen
+        if (dst.w <= MaxCopySide && dst.h <= MaxCopySide && CopyOneToOne(ctx, dst, whole, turn, tint))
+            return true;
+        if (turn.transpose)
+            return false;
+        SDL_Texture* texture = scaled.Get();
+        if (!texture)
+            return true;
+        // A cut tile shows the bottom-left part of the picture.
+        int srcW = std::max(1, static_cast<int>(std::lround(scaled.width * whole.x)));
+        int srcH = std::max(1, static_cast<int>(std::lround(scaled.height * whole.y)));
+        SDL_Rect src{0, scaled.height - srcH, srcW, srcH};
         // Within a pixel of the texture's own size: snap the edges to whole pixels, which
         // mostly gives a sharp 1:1 copy, and neighbouring tiles share their edges.
         if (std::fabs(dst.w - src.w) < 1 && std::fabs(dst.h - src.h) < 1) {
@@ -229,22 +273,18 @@ bool SpriteRenderer::DrawAxisAligned(const DrawContext& ctx, SDL_Texture* textur
             dst = {x0, y0, std::round(dst.x + dst.w) - x0, std::round(dst.y + dst.h) - y0};
         }
         if (!CropToScreen(ctx.screen, flip, src, dst))
-            return;
-        CopyAsTriangles(ctx, texture, texW, texH, src, dst, flip, tint);
-    };
-    if (_drawMode == SpriteDrawMode::Simple) {
-        copy(local, {1, 1}, {0, 0, texW, texH});
+            return true;
+        CopyAsTriangles(ctx, texture, scaled.width, scaled.height, src, dst, flip, tint);
         return true;
-    }
+    };
+    if (_drawMode == SpriteDrawMode::Simple)
+        return copy(local, {1, 1});
     Vector2 tile = _sprite.Size();
     for (float y = 0; y < local.height - 1e-5f; y += tile.y) {
         float h = std::min(tile.y, local.height - y);
         for (float x = 0; x < local.width - 1e-5f; x += tile.x) {
             float w = std::min(tile.x, local.width - x);
-            // A cut tile shows the bottom-left part of the picture.
-            int srcW = std::max(1, static_cast<int>(std::lround(texW * w / tile.x)));
-            int srcH = std::max(1, static_cast<int>(std::lround(texH * h / tile.y)));
-            copy({local.x + x, local.y + y, w, h}, {w / tile.x, h / tile.y}, {0, texH - srcH, srcW, srcH});
+            copy({local.x + x, local.y + y, w, h}, {w / tile.x, h / tile.y});
         }
     }
     return true;
@@ -254,12 +294,9 @@ void SpriteRenderer::Draw(const DrawContext& ctx) {
     if (_sprite.Empty() || _color.a <= 0)
         return;
     // Rasterised at the camera's density: one texture pixel per screen pixel at scale 1.
+    // Made only for what is not copied 1:1 (most art never needs it).
     const Texture& art = *_sprite.GetTexture();
-    float density = ctx.pixelsPerUnit / (_sprite.PixelsPerUnit() * art.Scale());
-    int texW = 0, texH = 0;
-    SDL_Texture* texture = ctx.textureOf(art, density, texW, texH);
-    if (!texture)
-        return;
+    DensityTexture scaled{&ctx, &art, ctx.pixelsPerUnit / (_sprite.PixelsPerUnit() * art.Scale())};
     SDL_Color color = ToSdlColor(_color);
     Rect local = LocalBounds();
     if (_drawMode == SpriteDrawMode::Tiled) {
@@ -278,9 +315,10 @@ void SpriteRenderer::Draw(const DrawContext& ctx) {
             return;
         }
     }
-    SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
-    SDL_SetTextureAlphaMod(texture, color.a);
-    if (DrawAxisAligned(ctx, texture, texW, texH, local))
+    if (DrawAxisAligned(ctx, scaled, local))
+        return;
+    SDL_Texture* texture = scaled.Get();
+    if (!texture)
         return;
 
     // Rotated: textured triangles, tinted through the vertex colour. The renderer takes

@@ -41,8 +41,26 @@ public:
     void Draw(const DrawContext& context) override;
 
 private:
-    bool DrawAxisAligned(const DrawContext& ctx, SDL_Texture* texture, int texW, int texH, Rect local) const;
-    bool CopyOneToOne(const DrawContext& ctx, const SDL_FRect& dst, Vector2 whole, SDL_RendererFlip flip,
+    /// A raster's orientation against the picture (Texture::RasteriseTo).
+    struct Orientation {
+        bool flipX = false;
+        bool flipY = false;
+        bool transpose = false;
+    };
+    /// The art's raster at the camera's density, fetched on first need.
+    struct DensityTexture {
+        const DrawContext* ctx;
+        const Texture* art;
+        float density;
+        SDL_Texture* texture = nullptr;
+        int width = 0;
+        int height = 0;
+        bool asked = false;
+        SDL_Texture* Get();
+    };
+    bool ScreenOrientation(const DrawContext& ctx, Orientation& turn) const;
+    bool DrawAxisAligned(const DrawContext& ctx, DensityTexture& scaled, Rect local) const;
+    bool CopyOneToOne(const DrawContext& ctx, const SDL_FRect& dst, Vector2 whole, Orientation turn,
                       SDL_Color tint) const;
     void AddQuad(const DrawContext& ctx, Rect local, SDL_FRect uv, SDL_Color color) const;
 

@@ -1,6 +1,7 @@
 #include "engine/render/Texture.h"
 
 #include "engine/JsonFile.h"
+#include "engine/Log.h"
 #include "engine/render/RasterCache.h"
 
 #include <SDL.h>
@@ -67,6 +68,8 @@ void CopyUnpremultiplied(const unsigned char* src, int srcStride, SDL_Surface* d
 
 /// Flips 32-bit pixels in place, left-right and/or top-bottom.
 void Mirror(SDL_Surface* surface, bool flipX, bool flipY) {
+    if (!flipX && !flipY)
+        return;
     auto* base = static_cast<std::uint8_t*>(surface->pixels);
     auto row = [&](int y) {
         return reinterpret_cast<std::uint32_t*>(base + static_cast<std::ptrdiff_t>(y) * surface->pitch);
@@ -77,6 +80,27 @@ void Mirror(SDL_Surface* surface, bool flipX, bool flipY) {
     if (flipY)
         for (int y = 0; y < surface->h / 2; ++y)
             std::swap_ranges(row(y), row(y) + surface->w, row(surface->h - 1 - y));
+}
+
+/// The picture's pixels with rows and columns swapped (and mirrored as asked), into a
+/// new surface: pixel (x, y) of the result is pixel (flipX ? w-1-y : y, flipY ? h-1-x : x)
+/// of `picture`, which is w x h. Null when SDL cannot allocate it.
+SDL_Surface* Transposed(const SDL_Surface* picture, bool flipX, bool flipY) {
+    int w = picture->w, h = picture->h;
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, h, w, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!out)
+        return nullptr;
+    const auto* in = static_cast<const std::uint8_t*>(picture->pixels);
+    for (int y = 0; y < out->h; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(out->pixels) +
+                                                     static_cast<std::ptrdiff_t>(y) * out->pitch);
+        int u = flipX ? w - 1 - y : y;
+        for (int x = 0; x < out->w; ++x) {
+            int v = flipY ? h - 1 - x : x;
+            std::memcpy(&row[x], in + static_cast<std::ptrdiff_t>(v) * picture->pitch + u * 4, 4);
+        }
+    }
+    return out;
 }
 
 // The value of attribute `name` on the root svg element, or "" when absent.
@@ -117,8 +141,8 @@ bool ParseNumbers(const std::string& text, float* out, int count) {
 
 } // namespace
 
-Texture::Texture(SDL_Surface* surface, float scale, std::string source)
-    : _surface(surface), _width(surface->w), _height(surface->h), _scale(scale), _source(std::move(source)) {}
+Texture::Texture(SDL_Surface* surface, int width, int height, float scale, std::string source)
+    : _surface(surface), _width(width), _height(height), _scale(scale), _source(std::move(source)) {}
 
 Texture::~Texture() {
     SDL_FreeSurface(_surface);
@@ -143,10 +167,17 @@ std::shared_ptr<const Texture> Texture::Make(std::string_view svg, std::string_v
         throw ContentError(name + ": SVG declares entities (<!ENTITY ...>); art may not use them");
 
     RasterCache::Key cacheKey =
-        RasterCache::KeyOf(svg, scale, exact.width, exact.height, exact.flipX, exact.flipY);
-    if (SDL_Surface* cached = RasterCache::Load(cacheKey))
-        return Finish(cached, scale, std::move(name), svg);
+        RasterCache::KeyOf(svg, scale, exact.width, exact.height, exact.flipX, exact.flipY, exact.transpose);
+    // Pixels on disk are read when first wanted: a level's backdrops, say, are drawn
+    // from rasters of their size on screen and never need these.
+    if (int w = 0, h = 0; RasterCache::Peek(cacheKey, w, h))
+        return Finish(nullptr, w, h, scale, std::move(name), svg, Pending{cacheKey, exact});
+    SDL_Surface* surface = Draw(svg, name, scale, exact);
+    RasterCache::Store(cacheKey, surface);
+    return Finish(surface, surface->w, surface->h, scale, std::move(name), svg, std::nullopt);
+}
 
+SDL_Surface* Texture::Draw(std::string_view svg, const std::string& name, float scale, Exact exact) {
     GError* error = nullptr;
     // From memory, not from a path: the art may not pull in other files.
     RsvgHandle* handle =
@@ -179,8 +210,11 @@ std::shared_ptr<const Texture> Texture::Make(std::string_view svg, std::string_v
         throw ContentError(name + ": SVG would rasterise to " + std::to_string(dw) + "x" +
                            std::to_string(dh) + " pixels, more than " + std::to_string(MaxRasterSide) +
                            " a side");
-    int pw = exact.width > 0 ? exact.width : static_cast<int>(std::lround(dw));
-    int ph = exact.height > 0 ? exact.height : static_cast<int>(std::lround(dh));
+    // The picture upright; a transposed raster swaps its sides afterwards.
+    int askedW = exact.transpose ? exact.height : exact.width;
+    int askedH = exact.transpose ? exact.width : exact.height;
+    int pw = askedW > 0 ? askedW : static_cast<int>(std::lround(dw));
+    int ph = askedH > 0 ? askedH : static_cast<int>(std::lround(dh));
     if (pw <= 0 || ph <= 0)
         throw ContentError(name + ": SVG has no size (give the svg element width and height, or a viewBox)");
     if (pw > MaxRasterSide || ph > MaxRasterSide)
@@ -222,15 +256,24 @@ std::shared_ptr<const Texture> Texture::Make(std::string_view svg, std::string_v
     CopyUnpremultiplied(cairo_image_surface_get_data(canvas), cairo_image_surface_get_stride(canvas),
                         surface);
     cairo_surface_destroy(canvas);
-    Mirror(surface, exact.flipX, exact.flipY);
+    if (exact.transpose) {
+        SDL_Surface* turned = Transposed(surface, exact.flipX, exact.flipY);
+        SDL_FreeSurface(surface);
+        if (!turned)
+            throw ContentError(name + ": cannot allocate pixels (" + SDL_GetError() + ")");
+        surface = turned;
+    } else {
+        Mirror(surface, exact.flipX, exact.flipY);
+    }
     SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_BLEND);
-    RasterCache::Store(cacheKey, surface);
-    return Finish(surface, scale, std::move(name), svg);
+    return surface;
 }
 
-std::shared_ptr<const Texture> Texture::Finish(SDL_Surface* surface, float scale, std::string name,
-                                               std::string_view svg) {
-    auto texture = std::shared_ptr<Texture>(new Texture(surface, scale, name));
+std::shared_ptr<const Texture> Texture::Finish(SDL_Surface* surface, int width, int height, float scale,
+                                               std::string name, std::string_view svg,
+                                               std::optional<Pending> pending) {
+    auto texture = std::shared_ptr<Texture>(new Texture(surface, width, height, scale, name));
+    texture->_pending = pending;
     texture->_svg.assign(svg);
     if (std::string pivot = RootAttribute(svg, "data-pivot"); !pivot.empty()) {
         if (!ParseNumbers(pivot, texture->_pivotHint, 2))
@@ -243,16 +286,47 @@ std::shared_ptr<const Texture> Texture::Finish(SDL_Surface* surface, float scale
     return texture;
 }
 
+SDL_Surface* Texture::Surface() const {
+    if (_surface || !_pending)
+        return _surface;
+    Pending pending = *_pending;
+    _pending.reset();
+    SDL_Surface* read = RasterCache::Load(pending.key);
+    if (read && read->w == _width && read->h == _height) {
+        _surface = read;
+        return _surface;
+    }
+    SDL_FreeSurface(read);
+    // Gone or damaged since the texture was made: drawn again, at the size already
+    // given out (a foreign entry under this key may have told another).
+    try {
+        SDL_Surface* drawn = Draw(_svg, _source, _scale, pending.exact);
+        if (drawn->w == _width && drawn->h == _height) {
+            RasterCache::Store(pending.key, drawn);
+        } else {
+            SDL_FreeSurface(drawn);
+            const Exact& e = pending.exact;
+            drawn = Draw(_svg, _source, _scale, Exact{_width, _height, e.flipX, e.flipY, e.transpose});
+        }
+        _surface = drawn;
+    } catch (const std::exception& e) {
+        Log::Error(std::string("art lost its pixels: ") + e.what());
+    }
+    return _surface;
+}
+
 std::shared_ptr<const Texture> Texture::Rasterise(float scale) const {
     return FromSvgText(_svg, _source, scale);
 }
 
-std::shared_ptr<const Texture> Texture::RasteriseTo(int width, int height, bool flipX, bool flipY) const {
+std::shared_ptr<const Texture> Texture::RasteriseTo(int width, int height, bool flipX, bool flipY,
+                                                    bool transpose) const {
     if (width <= 0 || height <= 0)
         throw ContentError(_source + ": raster size must be positive, got " + std::to_string(width) + "x" +
                            std::to_string(height));
-    float scale = _scale * static_cast<float>(width) / static_cast<float>(_width);
-    return Make(_svg, _source, scale, Exact{width, height, flipX, flipY});
+    int pictureW = transpose ? height : width;
+    float scale = _scale * static_cast<float>(pictureW) / static_cast<float>(_width);
+    return Make(_svg, _source, scale, Exact{width, height, flipX, flipY, transpose});
 }
 
 } // namespace Engine

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "engine/render/RasterCache.h"
+
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -11,7 +14,9 @@ namespace Engine {
 
 /// Pixels of one piece of art, rasterised once from SVG. Immutable after loading and
 /// shared by every sprite that shows it; the Renderer uploads it to the screen device
-/// on first use. Pixels are SDL ARGB8888 with straight (not premultiplied) alpha.
+/// on first use. Pixels are SDL ARGB8888 with straight (not premultiplied) alpha. Art
+/// found in the disk cache (RasterCache) is read from it only when its pixels are first
+/// asked for; its size is known at once. Main thread only once made.
 class Texture : public std::enable_shared_from_this<Texture> {
 public:
     ~Texture();
@@ -31,9 +36,12 @@ public:
     std::shared_ptr<const Texture> Rasterise(float scale) const;
     /// The same art rasterised to exactly `width` x `height` pixels (stretched a
     /// fraction of a pixel where the aspect differs), mirrored as asked, so a sprite
-    /// drawn at that size is copied 1:1.
-    std::shared_ptr<const Texture> RasteriseTo(int width, int height, bool flipX = false,
-                                               bool flipY = false) const;
+    /// drawn at that size is copied 1:1. `transpose` lays the picture's rows along the
+    /// raster's columns (a quarter turn, with a mirroring): the picture is then drawn
+    /// `height` wide and `width` high, and pixel (x, y) of the raster shows its pixel
+    /// (flipX ? w-1-y : y, flipY ? h-1-x : x).
+    std::shared_ptr<const Texture> RasteriseTo(int width, int height, bool flipX = false, bool flipY = false,
+                                               bool transpose = false) const;
 
     /// Size in pixels of the rasterised image.
     int Width() const { return _width; }
@@ -42,8 +50,10 @@ public:
     float Scale() const { return _scale; }
     /// Where it came from (a path or the source name given), for logs and errors.
     const std::string& Source() const { return _source; }
-    /// The pixels; owned by the texture.
-    SDL_Surface* Surface() const { return _surface; }
+    /// The pixels; owned by the texture. Read from the disk cache on the first call when
+    /// the texture was made from it (drawn afresh, at the same size, if the entry has gone
+    /// or been damaged since); null only when they cannot be had at all (logged).
+    SDL_Surface* Surface() const;
 
     /// What the art says about itself on its svg element: data-pivot="x y" (normalised
     /// from the bottom-left) and data-ppu="n" (its pixels per world unit). Sprites made by
@@ -58,14 +68,24 @@ private:
         int height = 0;
         bool flipX = false;
         bool flipY = false;
+        bool transpose = false;
+    };
+    /// Where pixels not read yet wait in the disk cache.
+    struct Pending {
+        RasterCache::Key key;
+        Exact exact;
     };
     static std::shared_ptr<const Texture> Make(std::string_view svg, std::string_view source, float scale,
                                                Exact exact);
-    /// Takes the pixels and reads the art's hints from its text.
-    static std::shared_ptr<const Texture> Finish(SDL_Surface* surface, float scale, std::string name,
-                                                 std::string_view svg);
-    Texture(SDL_Surface* surface, float scale, std::string source);
-    SDL_Surface* _surface;
+    /// Rasterises the art; throws ContentError naming `name`.
+    static SDL_Surface* Draw(std::string_view svg, const std::string& name, float scale, Exact exact);
+    /// Takes the pixels (or where they wait) and reads the art's hints from its text.
+    static std::shared_ptr<const Texture> Finish(SDL_Surface* surface, int width, int height, float scale,
+                                                 std::string name, std::string_view svg,
+                                                 std::optional<Pending> pending);
+    Texture(SDL_Surface* surface, int width, int height, float scale, std::string source);
+    mutable SDL_Surface* _surface;
+    mutable std::optional<Pending> _pending;
     int _width;
     int _height;
     float _scale;

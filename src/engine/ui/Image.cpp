@@ -90,12 +90,11 @@ void Image::DrawUi(const UiDrawContext& ctx, const Rect& rect, float alpha) {
     int x0 = static_cast<int>(std::lround(dst.x)), x1 = static_cast<int>(std::lround(dst.x + dst.w));
     int y0 = static_cast<int>(std::lround(dst.y)), y1 = static_cast<int>(std::lround(dst.y + dst.h));
     if (x1 > x0 && y1 > y0) {
-        if (SDL_Texture* exact =
-                ctx.renderer->DeviceTextureSized(*s.GetTexture(), x1 - x0, y1 - y0, false, false)) {
-            SDL_SetTextureColorMod(exact, sdl.r, sdl.g, sdl.b);
-            SDL_SetTextureAlphaMod(exact, sdl.a);
-            SDL_Rect to{x0, y0, x1 - x0, y1 - y0};
-            SDL_RenderCopy(ctx.device, exact, nullptr, &to);
+        OpaquePart opaque;
+        if (SDL_Texture* exact = ctx.renderer->DeviceTextureSized(*s.GetTexture(), x1 - x0, y1 - y0, false,
+                                                                  false, false, &opaque)) {
+            Renderer::CopyOneToOne(ctx.device, exact, SDL_Rect{0, 0, x1 - x0, y1 - y0},
+                                   SDL_Rect{x0, y0, x1 - x0, y1 - y0}, sdl, opaque);
             return;
         }
     }

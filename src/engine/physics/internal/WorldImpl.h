@@ -140,6 +140,8 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     std::vector<Rigidbody2D*> written;
     bool dispatching = false;
     bool refilterAll = false;
+    std::uint64_t seenHierarchy = ~0ull;    ///< Transform::HierarchyVersion() at the last collider sync
+    std::uint64_t seenDestroyMarks = ~0ull; ///< Scene::DestroyMarks() at the last look for dying ones
 
     // The fixture filter's category holds the collider's layer index (0..31).
     bool ShouldCollide(b2Fixture* a, b2Fixture* b) override {
