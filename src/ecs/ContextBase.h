@@ -100,6 +100,10 @@ private:
     void ComponentAddedOrRemoved(Entity& entity, int index, IComponent* component);
     [[gnu::always_inline]] inline void ComponentReplaced(Entity& entity, int index, IComponent* previous,
                                                          IComponent* replacement);
+    /// Brings the groups of the lane up to date and lets the collectors of those without
+    /// handlers collect; returns whether handlers must hear of it (ReplacedWithHandlers).
+    [[gnu::always_inline]] inline bool ComponentReplacedQuietly(Entity& entity, const Lane& lane,
+                                                                IComponent* replacement);
     void ReplacedWithHandlers(Entity& entity, int index, IComponent* previous, IComponent* replacement);
     void DestroyEntity(Entity& entity);
     void EntityReleased(Entity& entity);

@@ -87,9 +87,27 @@ public:
         CheckIndex(index);
         if (!_enabled)
             ThrowNotEnabled("replace", index);
-        T& component = CreateChecked<T>(index);
-        fill(component);
-        ReplaceChecked(index, &component);
+        ContextBase::Lane& lane = _lanes[index];
+        // The steady state of a value written every frame: a registered class, a component to
+        // replace and an object in the pool. The object is filled where it lies, on top of the
+        // pool, and changes places with the previous one, so the pool's size never moves.
+        if (lane.registered == &typeid(T) && lane.column[_slot] && !lane.pool.empty()) [[likely]] {
+            T& component = static_cast<T&>(*lane.pool.back());
+            fill(component);
+            IComponent*& slot = lane.column[_slot];
+            IComponent* previous = slot;
+            slot = &component;
+            if (!_context->ComponentReplacedQuietly(*this, lane, &component)) {
+                lane.pool.back() = previous;
+                return;
+            }
+            // Handlers may take objects from the pool: it holds what it would hold otherwise.
+            lane.pool.pop_back();
+            _context->ReplacedWithHandlers(*this, index, previous, &component);
+            lane.pool.push_back(previous);
+            return;
+        }
+        ReplaceWithSlow<T>(index, fill);
     }
     /// Sets a flag component: a pooled object for `index` if there is one, else `shared` (an
     /// instance that outlives the context). Writing the current state does nothing.
@@ -168,6 +186,11 @@ public:
 
 protected:
     template <class T> static const T& Cast(const IComponent* component, int index);
+    template <class T, class Fill> [[gnu::noinline]] void ReplaceWithSlow(int index, Fill& fill) {
+        T& component = CreateChecked<T>(index);
+        fill(component);
+        ReplaceChecked(index, &component);
+    }
     /// ReplaceComponent once index and state are checked.
     [[gnu::always_inline]] inline void ReplaceChecked(int index, IComponent* replacement);
     /// CreateComponent once the index is checked.
@@ -212,7 +235,7 @@ private:
     friend class Collector;
 
     // The component slots live in the context, one column per component index with a row per
-    // entity object (_slot), so the objects of one component sit side by side whatever the entity
+    // entity object (_slot), so the slots of one component sit side by side whatever the entity
     // count. The entity keeps only what every change touches, owners included, in its first line
     // or two.
     static constexpr unsigned InlineOwners = 4;

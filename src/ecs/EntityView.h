@@ -2,48 +2,62 @@
 
 #include <cstddef>
 #include <span>
+#include <type_traits>
+#include <utility>
 
 namespace Ecs {
 
 class Entity;
 
-/// A typed look at a list of entities owned elsewhere (a group, a collector, a context). Valid
-/// until that list changes.
-template <class TEntity> class EntityView {
+/// Steps through an array of `Stored` pointers owned elsewhere, showing each element as
+/// `Access::Get(element)` makes it.
+template <class Stored, class Access> class CastIterator {
 public:
-    class Iterator {
-    public:
-        using value_type = TEntity*;
-        using difference_type = std::ptrdiff_t;
-        Iterator() = default;
-        explicit Iterator(Entity* const* p) : _p(p) {}
-        TEntity* operator*() const { return static_cast<TEntity*>(*_p); }
-        Iterator& operator++() {
-            ++_p;
-            return *this;
-        }
-        Iterator operator++(int) {
-            Iterator old = *this;
-            ++_p;
-            return old;
-        }
-        bool operator==(const Iterator&) const = default;
-
-    private:
-        Entity* const* _p = nullptr;
-    };
-
-    EntityView() = default;
-    explicit EntityView(std::span<Entity* const> entities) : _entities(entities) {}
-
-    Iterator begin() const { return Iterator(_entities.data()); }
-    Iterator end() const { return Iterator(_entities.data() + _entities.size()); }
-    std::size_t size() const { return _entities.size(); }
-    bool empty() const { return _entities.empty(); }
-    TEntity* operator[](std::size_t i) const { return static_cast<TEntity*>(_entities[i]); }
+    using value_type = std::remove_cvref_t<decltype(Access::Get(std::declval<Stored>()))>;
+    using difference_type = std::ptrdiff_t;
+    CastIterator() = default;
+    explicit CastIterator(const Stored* p) : _p(p) {}
+    decltype(auto) operator*() const { return Access::Get(*_p); }
+    CastIterator& operator++() {
+        ++_p;
+        return *this;
+    }
+    CastIterator operator++(int) {
+        CastIterator old = *this;
+        ++_p;
+        return old;
+    }
+    bool operator==(const CastIterator&) const = default;
 
 private:
-    std::span<Entity* const> _entities;
+    const Stored* _p = nullptr;
 };
+
+/// A typed look at an array of `Stored` pointers owned elsewhere, each element shown as
+/// `Access::Get(element)` makes it. Valid until that array changes.
+template <class Stored, class Access> class CastView {
+public:
+    using Iterator = CastIterator<Stored, Access>;
+
+    CastView() = default;
+    explicit CastView(std::span<const Stored> items) : _items(items) {}
+
+    Iterator begin() const { return Iterator(_items.data()); }
+    Iterator end() const { return Iterator(_items.data() + _items.size()); }
+    std::size_t size() const { return _items.size(); }
+    bool empty() const { return _items.empty(); }
+    decltype(auto) operator[](std::size_t i) const { return Access::Get(_items[i]); }
+
+private:
+    std::span<const Stored> _items;
+};
+
+template <class TEntity> struct AsEntity {
+    static TEntity* Get(Entity* e) { return static_cast<TEntity*>(e); }
+};
+
+/// A typed look at a list of entities owned elsewhere (a group, a collector, a context). Valid
+/// until that list changes.
+template <class TEntity> using EntityView = CastView<Entity*, AsEntity<TEntity>>;
 
 } // namespace Ecs

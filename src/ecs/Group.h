@@ -18,44 +18,13 @@ class ContextBase;
 class Entity;
 class IComponent;
 
+template <class T> struct AsComponent {
+    static const T& Get(IComponent* c) { return static_cast<const T&>(*c); }
+};
+
 /// The components at one index of a group's entities, in the order of the group's entity list.
 /// Valid as long as that list.
-template <class T> class ComponentColumn {
-public:
-    class Iterator {
-    public:
-        using value_type = T;
-        using difference_type = std::ptrdiff_t;
-        Iterator() = default;
-        explicit Iterator(IComponent* const* p) : _p(p) {}
-        const T& operator*() const { return static_cast<const T&>(**_p); }
-        Iterator& operator++() {
-            ++_p;
-            return *this;
-        }
-        Iterator operator++(int) {
-            Iterator old = *this;
-            ++_p;
-            return old;
-        }
-        bool operator==(const Iterator&) const = default;
-
-    private:
-        IComponent* const* _p = nullptr;
-    };
-
-    ComponentColumn() = default;
-    explicit ComponentColumn(std::span<IComponent* const> objects) : _objects(objects) {}
-
-    std::size_t size() const { return _objects.size(); }
-    bool empty() const { return _objects.empty(); }
-    const T& operator[](std::size_t i) const { return static_cast<const T&>(*_objects[i]); }
-    Iterator begin() const { return Iterator(_objects.data()); }
-    Iterator end() const { return Iterator(_objects.data() + _objects.size()); }
-
-private:
-    std::span<IComponent* const> _objects;
-};
+template <class T> using ComponentColumn = CastView<IComponent*, AsComponent<T>>;
 
 /// The entities of a context that match one matcher, kept up to date as components change.
 /// Entities sit in one dense array (iteration is a walk over it); the order is not stable.

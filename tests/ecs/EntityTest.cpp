@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace EcsTest;
 
 namespace {
@@ -209,4 +211,49 @@ TEST(Entity, ComponentObjectsTheContextMadeDieWithIt) {
         EXPECT_EQ(liveNotes, 51);
     }
     EXPECT_EQ(liveNotes, 0);
+}
+
+TEST(Entity, ReplacementFilledInThePoolKeepsEveryObjectInOnePlace) {
+    TestContext context;
+    auto& group = context.GetGroup(Ecs::Matcher::AllOf({Speed}));
+    TestEntity* a = context.CreateEntity();
+    TestEntity* b = context.CreateEntity();
+    a->WriteSpeed(1);
+    b->WriteSpeed(10);
+    a->WriteSpeed(2); // the pool was empty: a new object; the first one goes to the pool
+    auto& pool = a->GetComponentPool(Speed);
+    Ecs::IComponent* pooled = pool.back();
+    Ecs::IComponent* holding2 = a->GetComponent(Speed);
+    a->WriteSpeed(3);
+    EXPECT_EQ(a->GetComponent(Speed), pooled);
+    EXPECT_EQ(pool, std::vector<Ecs::IComponent*>{holding2});
+
+    // A handler that writes another entity while the first is being replaced takes from the
+    // same pool: it must not get the object the first entity is being given.
+    std::vector<std::string> log;
+    auto value = [](Ecs::IComponent* c) {
+        return std::to_string(int(static_cast<SpeedComponent*>(c)->value));
+    };
+    group.OnEntityRemoved.Add([&](Ecs::GroupBase&, Ecs::Entity* e, int, Ecs::IComponent* c) {
+        log.push_back("removed " + value(c));
+        if (e == a)
+            b->WriteSpeed(20);
+    });
+    group.OnEntityAdded.Add(
+        [&](Ecs::GroupBase&, Ecs::Entity*, int, Ecs::IComponent* c) { log.push_back("added " + value(c)); });
+    group.OnEntityUpdated.Add(
+        [&](Ecs::GroupBase&, Ecs::Entity*, int, Ecs::IComponent* p, Ecs::IComponent* n) {
+            log.push_back("updated " + value(p) + "->" + value(n));
+        });
+    a->WriteSpeed(4);
+    EXPECT_EQ(log, (std::vector<std::string>{"removed 3", "removed 10", "added 20", "updated 10->20",
+                                             "added 4", "updated 3->4"}));
+    EXPECT_EQ(a->speed(), 4);
+    EXPECT_EQ(b->speed(), 20);
+    std::vector<Ecs::IComponent*> objects = pool;
+    objects.push_back(a->GetComponent(Speed));
+    objects.push_back(b->GetComponent(Speed));
+    std::sort(objects.begin(), objects.end());
+    EXPECT_EQ(std::unique(objects.begin(), objects.end()), objects.end());
+    EXPECT_EQ(objects.size(), 4u); // two per entity made, none lost
 }

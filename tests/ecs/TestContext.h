@@ -38,6 +38,10 @@ public:
         c.y = y;
         AddComponent(Position, &c);
     }
+    /// The write path of generated accessors: the object is filled where it lies in the pool.
+    void WriteSpeed(float v) {
+        ReplaceWith<SpeedComponent>(Speed, [&](SpeedComponent& c) { c.value = v; });
+    }
     float speed() const { return Get<SpeedComponent>(Speed).value; }
 };
 

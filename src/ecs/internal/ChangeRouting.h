@@ -50,14 +50,17 @@ inline bool GroupBase::UpdateEntity(Entity& entity, std::vector<IComponent*>* co
     return false;
 }
 
+inline bool ContextBase::ComponentReplacedQuietly(Entity& entity, const Lane& lane, IComponent* replacement) {
+    bool handlers = false;
+    for (const GroupLink& link : lane.groups)
+        handlers |= link.group->UpdateEntity(entity, link.column, replacement);
+    return handlers;
+}
+
 inline void ContextBase::ComponentReplaced(Entity& entity, int index, IComponent* previous,
                                            IComponent* replacement) {
-    const auto& groups = entity._lanes[index].groups;
-    bool handlers = false;
-    for (const GroupLink& link : groups)
-        handlers |= link.group->UpdateEntity(entity, link.column, replacement);
     // Handlers hear of the change once every packed column holds the replacement.
-    if (handlers)
+    if (ComponentReplacedQuietly(entity, entity._lanes[index], replacement))
         ReplacedWithHandlers(entity, index, previous, replacement);
 }
 

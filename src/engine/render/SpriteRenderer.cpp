@@ -186,6 +186,8 @@ bool SpriteRenderer::CopyOneToOne(const DrawContext& ctx, const SDL_FRect& dst, 
     OpaquePart opaque;
     SDL_Texture* texture =
         ctx.rasterOf(*_sprite.GetTexture(), fullW, fullH, turn.flipX, turn.flipY, turn.transpose, &opaque);
+    if (ctx.gathering)
+        return true;
     if (!texture)
         return false;
     // The bottom-left of the picture lies elsewhere in a mirrored raster.
