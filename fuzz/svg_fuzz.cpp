@@ -6,6 +6,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     Fuzz::Quiet();
-    Fuzz::Refusable([&] { (void)Engine::Texture::FromSvgText(Fuzz::Text(data, size), "fuzz.svg", 0.25f); });
+    // Pixels are drawn only when asked for: ask, so the rasterising is fuzzed too.
+    Fuzz::Refusable(
+        [&] { (void)Engine::Texture::FromSvgText(Fuzz::Text(data, size), "fuzz.svg", 0.25f)->Surface(); });
     return 0;
 }
