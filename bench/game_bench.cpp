@@ -121,8 +121,10 @@ const bool levelsRegistered = [] {
     return true;
 }();
 
-// From nothing to the end of the first frame of the Sandbox (scene build included),
-// the art rasterised afresh (range 0) or read back from the on-disk cache (range 1).
+// From nothing to the end of the first (undrawn) frame of the Sandbox, scene build
+// included, with the on-disk cache of rasterised art off (range 0: each piece of art is
+// parsed for its size) or warm (range 1: its size read from the entry). Pixels are made
+// or read only when drawn, so neither reads any here.
 void BM_SandboxColdStart(benchmark::State& state) {
     Engine::Log::SetQuiet(true);
     App::GameOptions o = Headless("Sandbox", false);
@@ -146,8 +148,9 @@ void BM_SandboxColdStart(benchmark::State& state) {
 BENCHMARK(BM_SandboxColdStart)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The player's cold start: the program started as `--headless --level N --frames 1`
-// until it exits, with the disk cache of rasterised art warm (range 1: a start after
-// the first) or empty (range 0: the first start, or after an update of the art).
+// until it exits, with the disk cache of rasterised art warm (first range 1: a start
+// after the first) or empty (0: the first start, or after an update of the art); with
+// the second range 1 the frame is drawn too (`--render`), as a window would show it.
 // Level 33 is the busiest to draw.
 bool StartGame(const std::vector<std::string>& args) {
     std::vector<char*> argv;
@@ -171,6 +174,8 @@ void BM_LevelProcessStart(benchmark::State& state) {
                                   "--frames",     "1",
                                   "--cache-dir",  cache.string(),
                                   "--data-dir",   (temp / "roach-start-bench-data").string()};
+    if (state.range(1))
+        args.push_back("--render");
     bool warm = state.range(0) != 0;
     if (warm && !StartGame(args)) {
         state.SkipWithError("the game did not start");
@@ -189,6 +194,10 @@ void BM_LevelProcessStart(benchmark::State& state) {
     }
     std::filesystem::remove_all(cache, ec);
 }
-BENCHMARK(BM_LevelProcessStart)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LevelProcessStart)
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->ArgNames({"warm", "drawn"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 } // namespace

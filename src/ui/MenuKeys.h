@@ -33,11 +33,13 @@ public:
     bool focusFirst = false;
 
 private:
-    /// The topmost layer's pressable buttons, top row first, left to right; its order in `layer`.
-    std::vector<Engine::Button*> Candidates(int& layer) const;
+    /// The topmost layer's pressable buttons, top row first, left to right; its order in
+    /// `layer`. Refilled each frame into a kept list.
+    const std::vector<Engine::Button*>& Candidates(int& layer);
     Engine::Button* Nearest(const std::vector<Engine::Button*>& buttons, float dx, float dy) const;
     void ShowRing();
 
+    std::vector<Engine::Button*> _candidates;
     Engine::Button* _focused = nullptr;
     int _layer = 0;
     bool _started = false;

@@ -30,10 +30,10 @@ UiScaleBase& BaseOf(Engine::GameObject& o) {
 
 void UiScaler::LateUpdate() {
     const float scale = Engine::PlayerOptions::UiScale();
-    auto buttons = gameObject().scene().FindObjectsOfType<Engine::Button>(true);
-    if (_revision != Engine::PlayerOptions::Revision() || buttons.size() != _buttons) {
+    // Buttons are placed again only when the scale or the set of buttons changed.
+    if (_revision != Engine::PlayerOptions::Revision() || Engine::Button::AllRevision() != _buttons) {
         _revision = Engine::PlayerOptions::Revision();
-        _buttons = buttons.size();
+        _buttons = Engine::Button::AllRevision();
         ScaleButtons(scale);
     }
     ScaleLabels(scale);
@@ -46,7 +46,10 @@ void UiScaler::ScaleButtons(float scale) {
         Engine::Vector2 centre, half; ///< unscaled
     };
     std::vector<Placed> placed;
-    for (Engine::Button* b : gameObject().scene().FindObjectsOfType<Engine::Button>(true)) {
+    const Engine::Scene& scene = gameObject().scene();
+    for (Engine::Button* b : Engine::Button::All()) {
+        if (!b->IsAttached() || &b->gameObject().scene() != &scene || b->IsDestroyPending())
+            continue;
         auto* rect = b->gameObject().GetComponent<Engine::RectTransform>();
         if (!rect)
             continue;
@@ -80,7 +83,12 @@ void UiScaler::ScaleButtons(float scale) {
 }
 
 void UiScaler::ScaleLabels(float scale) {
-    for (Engine::Label* label : gameObject().scene().FindObjectsOfType<Engine::Label>(true)) {
+    const Engine::Scene& scene = gameObject().scene();
+    const auto& labels = Engine::Label::All();
+    for (std::size_t i = 0; i < labels.size(); ++i) { // by index: a label made meanwhile joins the end
+        Engine::Label* label = labels[i];
+        if (!label->IsAttached() || &label->gameObject().scene() != &scene || label->IsDestroyPending())
+            continue;
         auto* rect = label->gameObject().GetComponent<Engine::RectTransform>();
         if (!rect)
             continue;

@@ -20,7 +20,7 @@ private:
     void ScaleLabels(float scale);
 
     unsigned _revision = ~0u;
-    std::size_t _buttons = 0;
+    unsigned _buttons = ~0u; ///< the button list's revision last placed
 };
 
 /// What a scaled object looked like before (kept on the object itself, so it goes with it).

@@ -35,6 +35,12 @@ struct TempCache {
     }
 };
 
+/// The texture once its pixels have been wanted (drawn or read back, and stored).
+std::shared_ptr<const Texture> Drawn(std::shared_ptr<const Texture> texture) {
+    EXPECT_NE(texture->Surface(), nullptr);
+    return texture;
+}
+
 bool SamePixels(const Texture& a, const Texture& b) {
     if (a.Width() != b.Width() || a.Height() != b.Height())
         return false;
@@ -51,6 +57,8 @@ bool SamePixels(const Texture& a, const Texture& b) {
 TEST(RasterCache, ARasterIsStoredOnceAndReadBackAsItWasDrawn) {
     TempCache cache;
     auto drawn = Texture::FromSvgText(Art, "art.svg", 2);
+    EXPECT_TRUE(std::filesystem::is_empty(cache.dir)) << "pixels drawn only when wanted";
+    Drawn(drawn);
     auto entry = cache.OnlyEntry();
     auto stamp = std::filesystem::last_write_time(entry);
     auto read = Texture::FromSvgText(Art, "art.svg", 2);
@@ -67,7 +75,7 @@ TEST(RasterCache, ARasterIsStoredOnceAndReadBackAsItWasDrawn) {
 TEST(RasterCache, ADamagedEntryIsIgnoredAndMadeAgain) {
     for (const char* damage : {"flip a byte", "cut short", "foreign"}) {
         TempCache cache;
-        auto drawn = Texture::FromSvgText(Art, "art.svg", 1);
+        auto drawn = Drawn(Texture::FromSvgText(Art, "art.svg", 1));
         auto entry = cache.OnlyEntry();
         std::string bytes;
         {
@@ -95,7 +103,7 @@ TEST(RasterCache, ADamagedEntryIsIgnoredAndMadeAgain) {
 TEST(RasterCache, AnEntryLostBeforeItsPixelsAreReadIsDrawnAgain) {
     for (bool remove : {true, false}) {
         TempCache cache;
-        auto drawn = Texture::FromSvgText(Art, "art.svg", 2);
+        auto drawn = Drawn(Texture::FromSvgText(Art, "art.svg", 2));
         auto waiting = Texture::FromSvgText(Art, "art.svg", 2);
         EXPECT_EQ(waiting->Width(), 16) << "the size is known before the pixels are read";
         auto entry = cache.OnlyEntry();

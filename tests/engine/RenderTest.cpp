@@ -387,3 +387,27 @@ TEST(Render, OpaqueCoresCopyUnblendedToTheSamePixels) {
             << "tint " << int(tint.r) << "," << int(tint.g) << "," << int(tint.b) << "," << int(tint.a);
     SDL_FreeSurface(picture);
 }
+
+// The first frame of a new scene lists its rasters and makes them on several threads
+// before drawing: that pass must draw nothing itself (a camera that does not clear
+// would show it twice), and it keeps to the cap of sized rasters per picture.
+TEST(Render, TheFirstFrameMakesItsRastersAheadWithoutDrawingTwice) {
+    Canvas canvas;
+    Scene scene("Test");
+    AddCamera(scene).SetClearFlags(CameraClearFlags::Nothing);
+    auto& line = scene.CreateGameObject("line").AddComponent<LineRenderer>();
+    line.SetPositions({{-2, 1.5f}, {2, 1.5f}});
+    line.SetWidth(0.4f);
+    line.SetColor({1, 1, 1, 0.5f});
+    auto art = Solid("white");
+    for (int i = 0; i < 12; ++i) // one picture at twelve sizes
+        AddSprite(scene, art, {-2 + i * 0.3f, -2})
+            .gameObject()
+            .transform()
+            .SetLocalScale({0.2f + i * 0.1f, 0.2f + i * 0.1f});
+    canvas.renderer->Render({&scene});
+    unsigned once = canvas.Rgb(20, 35);
+    EXPECT_NEAR(static_cast<int>(once >> 16), 128, 3) << std::hex << once << ": blended once";
+    EXPECT_LE(canvas.renderer->DeviceTextureCount(), 8u + 1) << "8 sizes, the rest scaled from one";
+    EXPECT_EQ(canvas.Rgb(1, 1), White);
+}

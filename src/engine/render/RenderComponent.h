@@ -42,6 +42,13 @@ struct DrawContext {
     std::function<SDL_Texture*(const Texture&, int width, int height, bool flipX, bool flipY, bool transpose,
                                OpaquePart* opaque)>
         rasterOf;
+    /// One white pixel (blended, nearest): untextured shapes are drawn with it, as the
+    /// software renderer blends untextured triangles through a temporary surface each.
+    SDL_Texture* white = nullptr;
+    /// True while the Renderer only gathers the rasters a frame needs (to make them on
+    /// several threads at once): renderers that ask for rasters ask as usual and draw
+    /// nothing; the others are not called.
+    bool gathering = false;
     /// Scratch space reused across draws, so drawing does not allocate per frame.
     std::vector<SDL_Vertex>* vertices = nullptr;
     std::vector<int>* indices = nullptr;
@@ -61,6 +68,8 @@ public:
 
     /// World-space box it covers, for culling; false when it draws nothing.
     virtual bool WorldBounds(Rect& bounds) const = 0;
+    /// Whether Draw asks for rasters (and is then called while they are gathered).
+    virtual bool UsesRasters() const { return false; }
     virtual void Draw(const DrawContext& context) = 0;
 
 private:

@@ -7,10 +7,12 @@
 #include "engine/render/Texture.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 namespace Engine {
 namespace {
@@ -43,9 +45,18 @@ Renderer::Renderer(SDL_Renderer* device) : _device(device) {
                                OpaquePart* opaque) {
         return DeviceTextureSized(t, w, h, flipX, flipY, transpose, opaque);
     };
+    if ((_white = SDL_CreateTexture(device, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, 1))) {
+        const Uint32 pixel = 0xffffffff;
+        SDL_UpdateTexture(_white, nullptr, &pixel, 4);
+        SDL_SetTextureBlendMode(_white, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(_white, SDL_ScaleModeNearest);
+    }
+    _context.white = _white;
 }
 
 Renderer::~Renderer() {
+    if (_white)
+        SDL_DestroyTexture(_white);
     for (auto& [key, entry] : _deviceTextures)
         Destroy(entry);
 }
@@ -121,6 +132,8 @@ SDL_Texture* Renderer::DeviceTexture(const Texture& texture, float density, int&
     int w = std::max(1, static_cast<int>(std::lround(texture.Width() * steps / 64.0)));
     int h = std::max(1, static_cast<int>(std::lround(texture.Height() * steps / 64.0)));
     DeviceEntry* entry = Entry(texture, w, h, 0);
+    if (_gathering)
+        return nullptr;
     if (!entry || !entry->texture) // the sized raster failed: the art as it is
         entry = Entry(texture, texture.Width(), texture.Height(), 0);
     width = entry ? entry->width : texture.Width();
@@ -135,6 +148,12 @@ SDL_Texture* Renderer::DeviceTextureSized(const Texture& texture, int width, int
         pictureW > texture.Width() * 4 || pictureH > texture.Height() * 4)
         return nullptr;
     int flip = (flipX ? 1 : 0) | (flipY ? 2 : 0) | (transpose ? 4 : 0);
+    if (_gathering) {
+        _gatheringSized = true;
+        Entry(texture, width, height, flip);
+        _gatheringSized = false;
+        return nullptr;
+    }
     if (_deviceTextures.find(DeviceKey{&texture, width, height, flip}) == _deviceTextures.end()) {
         // Art shown at many sizes (spawned at random scales, say) is scaled from one
         // raster past a few sizes rather than rasterised for each.
@@ -179,7 +198,10 @@ void Renderer::CopyOneToOne(SDL_Renderer* device, SDL_Texture* texture, const SD
 }
 
 OpaquePart Renderer::MakeOpaquePart(SDL_Renderer* device, SDL_Surface& pixels) {
-    SDL_Rect core = OpaqueCore(pixels);
+    return MakeOpaquePart(device, pixels, OpaqueCore(pixels));
+}
+
+OpaquePart Renderer::MakeOpaquePart(SDL_Renderer* device, SDL_Surface& pixels, SDL_Rect core) {
     if (core.w <= 0 || core.h <= 0)
         return {};
     SDL_Surface* part = SDL_CreateRGBSurfaceWithFormat(0, core.w, core.h, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -238,9 +260,15 @@ SDL_Rect Renderer::OpaqueCore(const SDL_Surface& pixels) {
     return best >= MinCore ? core : SDL_Rect{};
 }
 
-Renderer::DeviceEntry* Renderer::Entry(const Texture& texture, int width, int height, int flip) {
+Renderer::DeviceEntry* Renderer::Entry(const Texture& texture, int width, int height, int flip,
+                                       std::shared_ptr<const Texture> made, const SDL_Rect* core) {
     DeviceKey key{&texture, width, height, flip};
     auto it = _deviceTextures.find(key);
+    if (_gathering) {
+        if (it == _deviceTextures.end() || it->second.owner.lock().get() != &texture)
+            _wanted.push_back({texture.shared_from_this(), key, _gatheringSized});
+        return nullptr;
+    }
     if (it != _deviceTextures.end()) {
         // Same address but a different (newer) texture: the old one was freed.
         if (it->second.owner.lock().get() == &texture)
@@ -249,8 +277,8 @@ Renderer::DeviceEntry* Renderer::Entry(const Texture& texture, int width, int he
         _deviceTextures.erase(it);
         _sizedRasters.erase(&texture);
     }
-    std::shared_ptr<const Texture> pixels;
-    if (width != texture.Width() || height != texture.Height() || flip != 0) {
+    std::shared_ptr<const Texture> pixels = std::move(made);
+    if (!pixels && (width != texture.Width() || height != texture.Height() || flip != 0)) {
         try {
             pixels = texture.RasteriseTo(width, height, (flip & 1) != 0, (flip & 2) != 0, (flip & 4) != 0);
         } catch (const std::exception& e) {
@@ -269,7 +297,9 @@ Renderer::DeviceEntry* Renderer::Entry(const Texture& texture, int width, int he
     }
     auto& entry = _deviceTextures[key];
     entry = DeviceEntry{texture.weak_from_this(), device, source.Width(), source.Height(),
-                        device ? MakeOpaquePart(_device, *source.Surface()) : OpaquePart{}};
+                        !device ? OpaquePart{}
+                        : core  ? MakeOpaquePart(_device, *source.Surface(), *core)
+                                : MakeOpaquePart(_device, *source.Surface())};
     return &entry;
 }
 
@@ -306,6 +336,13 @@ void Renderer::Render(const std::vector<Scene*>& scenes) {
         return CreatedBefore(*a, *b);
     });
 
+    // A new set of scenes (the first frame, a scene change) needs most of its rasters
+    // at once: made side by side on a few threads rather than one by one as drawn.
+    if (scenes != _preparedFor) {
+        PrepareRasters(cameras, screenW, screenH);
+        _preparedFor = scenes;
+    }
+
     SDL_RenderSetClipRect(_device, nullptr);
     if (cameras.empty()) {
         SDL_SetRenderDrawColor(_device, 0, 0, 0, 255);
@@ -322,6 +359,62 @@ void Renderer::Render(const std::vector<Scene*>& scenes) {
         slot.draw(_device);
 }
 
+void Renderer::PrepareRasters(const std::vector<Camera*>& cameras, int screenW, int screenH) {
+    _wanted.clear();
+    _gathering = _context.gathering = true;
+    for (Camera* camera : cameras)
+        DrawCamera(*camera, _drawables, screenW, screenH);
+    _gathering = _context.gathering = false;
+    _stats = {};
+    // Each raster once, in the order first asked for.
+    std::vector<Wanted> wanted;
+    for (Wanted& w : _wanted)
+        if (std::none_of(wanted.begin(), wanted.end(), [&](const Wanted& o) { return o.key == w.key; }))
+            wanted.push_back(std::move(w));
+    _wanted.clear();
+    // The art as it is needs no raster of its own: its pixels are read or drawn here too.
+    std::vector<std::shared_ptr<const Texture>> made(wanted.size());
+    std::vector<SDL_Rect> cores(wanted.size());
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+        for (std::size_t i; (i = next.fetch_add(1)) < wanted.size();) {
+            const Wanted& w = wanted[i];
+            const Texture& art = *w.texture;
+            try {
+                bool own = w.key.width == art.Width() && w.key.height == art.Height() && w.key.flip == 0;
+                made[i] = own ? w.texture
+                              : art.RasteriseTo(w.key.width, w.key.height, (w.key.flip & 1) != 0,
+                                                (w.key.flip & 2) != 0, (w.key.flip & 4) != 0);
+                if (SDL_Surface* pixels = made[i]->Surface())
+                    cores[i] = OpaqueCore(*pixels);
+                else
+                    made[i] = nullptr;
+            } catch (const std::exception&) {
+                made[i] = nullptr; // tried again when drawn, which says what is wrong
+            }
+        }
+    };
+    constexpr int Threads = 4;
+    std::vector<std::thread> helpers;
+    for (std::size_t t = 1; t < std::min<std::size_t>(Threads, wanted.size()); ++t)
+        helpers.emplace_back(work);
+    work();
+    for (std::thread& t : helpers)
+        t.join();
+    for (std::size_t i = 0; i < wanted.size(); ++i) {
+        const Wanted& w = wanted[i];
+        if (!made[i])
+            continue;
+        if (w.sized) {
+            int& sized = _sizedRasters[w.key.texture];
+            if (sized >= MaxSizedRasters)
+                continue;
+            ++sized;
+        }
+        Entry(*w.texture, w.key.width, w.key.height, w.key.flip, made[i], &cores[i]);
+    }
+}
+
 void Renderer::DrawCamera(Camera& camera, const std::vector<RenderComponent*>& drawables, int screenW,
                           int screenH) {
     camera.SetScreenSize(screenW, screenH);
@@ -336,7 +429,7 @@ void Renderer::DrawCamera(Camera& camera, const std::vector<RenderComponent*>& d
         SDL_RenderSetClipRect(_device, &clip);
     }
 
-    if (camera.ClearFlags() == CameraClearFlags::SolidColor) {
+    if (camera.ClearFlags() == CameraClearFlags::SolidColor && !_gathering) {
         SDL_Color bg = ToSdlColor(camera.BackgroundColor());
         SDL_SetRenderDrawColor(_device, bg.r, bg.g, bg.b, bg.a);
         if (wholeScreen) {
@@ -359,7 +452,7 @@ void Renderer::DrawCamera(Camera& camera, const std::vector<RenderComponent*>& d
     _context.origin = {px.x + px.width / 2 - cam.x * ppu, screenH - (px.y + px.height / 2) + cam.y * ppu};
 
     for (RenderComponent* r : drawables) {
-        if (!camera.Sees(r->gameObject().Layer()))
+        if (!camera.Sees(r->gameObject().Layer()) || (_gathering && !r->UsesRasters()))
             continue;
         Rect bounds;
         if (!r->WorldBounds(bounds))

@@ -68,6 +68,8 @@ public:
     /// The opaque part of these pixels uploaded to `device` (texture null when too
     /// small or refused); the caller destroys the texture.
     static OpaquePart MakeOpaquePart(SDL_Renderer* device, SDL_Surface& pixels);
+    /// The same with the core already found (OpaqueCore).
+    static OpaquePart MakeOpaquePart(SDL_Renderer* device, SDL_Surface& pixels, SDL_Rect core);
     /// The largest rectangle of fully opaque pixels found around the middle of the
     /// widest opaque run (ARGB8888 pixels); empty when too small to be worth a copy of its own.
     static SDL_Rect OpaqueCore(const SDL_Surface& pixels);
@@ -107,7 +109,15 @@ private:
             return std::hash<const void*>()(k.texture) ^ (size * 0x9e3779b97f4a7c15ull);
         }
     };
-    DeviceEntry* Entry(const Texture& texture, int width, int height, int flip);
+    /// The device texture of that raster, made (from `made` when given) if missing.
+    /// While gathering: null, and a missing one is listed instead.
+    DeviceEntry* Entry(const Texture& texture, int width, int height, int flip,
+                       std::shared_ptr<const Texture> made = nullptr, const SDL_Rect* core = nullptr);
+    struct Wanted {
+        std::shared_ptr<const Texture> texture;
+        DeviceKey key;
+        bool sized; ///< counts against MaxSizedRasters
+    };
     static void Destroy(DeviceEntry& entry);
     struct OverlaySlot {
         int id;
@@ -115,6 +125,9 @@ private:
         Overlay draw;
     };
     void DrawCamera(Camera& camera, const std::vector<RenderComponent*>& drawables, int screenW, int screenH);
+    /// Draws nothing: runs the frame only to list the rasters it lacks, makes them on a
+    /// few threads at once and uploads them, so the frame that follows finds them ready.
+    void PrepareRasters(const std::vector<Camera*>& cameras, int screenW, int screenH);
     void DropExpiredTextures();
 
     SDL_Renderer* _device;
@@ -123,10 +136,15 @@ private:
     int _nextOverlayId = 1;
     FrameStats _stats;
     DrawContext _context;
+    SDL_Texture* _white = nullptr; ///< DrawContext::white
     std::vector<SDL_Vertex> _vertices;
     std::vector<int> _indices;
     std::vector<RenderComponent*> _drawables;
     std::vector<Camera*> _cameras;
+    std::vector<Scene*> _preparedFor; ///< the scenes whose rasters were last gathered
+    bool _gathering = false;
+    bool _gatheringSized = false;
+    std::vector<Wanted> _wanted;
     static constexpr int MaxSizedRasters = 8;
     std::unordered_map<const Texture*, int> _sizedRasters; ///< sized rasters made per texture
 };

@@ -38,6 +38,7 @@ public:
     /// Local rectangle (world units, before the transform) the picture covers.
     Rect LocalBounds() const;
     bool WorldBounds(Rect& bounds) const override;
+    bool UsesRasters() const override { return true; }
     void Draw(const DrawContext& context) override;
 
 private:

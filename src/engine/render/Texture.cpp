@@ -168,16 +168,17 @@ std::shared_ptr<const Texture> Texture::Make(std::string_view svg, std::string_v
 
     RasterCache::Key cacheKey =
         RasterCache::KeyOf(svg, scale, exact.width, exact.height, exact.flipX, exact.flipY, exact.transpose);
-    // Pixels on disk are read when first wanted: a level's backdrops, say, are drawn
-    // from rasters of their size on screen and never need these.
-    if (int w = 0, h = 0; RasterCache::Peek(cacheKey, w, h))
-        return Finish(nullptr, w, h, scale, std::move(name), svg, Pending{cacheKey, exact});
-    SDL_Surface* surface = Draw(svg, name, scale, exact);
-    RasterCache::Store(cacheKey, surface);
-    return Finish(surface, surface->w, surface->h, scale, std::move(name), svg, std::nullopt);
+    // Pixels are read or drawn when first wanted: a level's backdrops, say, are drawn
+    // from rasters of their size on screen and never need these. A cache entry tells
+    // the size without parsing the art again.
+    std::pair<int, int> size{};
+    if (!RasterCache::Peek(cacheKey, size.first, size.second))
+        Draw(svg, name, scale, exact, &size);
+    return Finish(nullptr, size.first, size.second, scale, std::move(name), svg, Pending{cacheKey, exact});
 }
 
-SDL_Surface* Texture::Draw(std::string_view svg, const std::string& name, float scale, Exact exact) {
+SDL_Surface* Texture::Draw(std::string_view svg, const std::string& name, float scale, Exact exact,
+                           std::pair<int, int>* measured) {
     GError* error = nullptr;
     // From memory, not from a path: the art may not pull in other files.
     RsvgHandle* handle =
@@ -221,6 +222,10 @@ SDL_Surface* Texture::Draw(std::string_view svg, const std::string& name, float 
         throw ContentError(name + ": SVG would rasterise to " + std::to_string(pw) + "x" +
                            std::to_string(ph) + " pixels, more than " + std::to_string(MaxRasterSide) +
                            " a side");
+    if (measured) {
+        *measured = exact.transpose ? std::pair{ph, pw} : std::pair{pw, ph};
+        return nullptr;
+    }
 
     cairo_surface_t* canvas = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pw, ph);
     if (cairo_surface_status(canvas) != CAIRO_STATUS_SUCCESS) {
@@ -297,8 +302,8 @@ SDL_Surface* Texture::Surface() const {
         return _surface;
     }
     SDL_FreeSurface(read);
-    // Gone or damaged since the texture was made: drawn again, at the size already
-    // given out (a foreign entry under this key may have told another).
+    // Not on disk (or gone or damaged since the texture was made): drawn, at the size
+    // already given out (a foreign entry under this key may have told another).
     try {
         SDL_Surface* drawn = Draw(_svg, _source, _scale, pending.exact);
         if (drawn->w == _width && drawn->h == _height) {
@@ -310,7 +315,7 @@ SDL_Surface* Texture::Surface() const {
         }
         _surface = drawn;
     } catch (const std::exception& e) {
-        Log::Error(std::string("art lost its pixels: ") + e.what());
+        Log::Error(std::string("cannot draw art: ") + e.what());
     }
     return _surface;
 }

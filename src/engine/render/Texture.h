@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 struct SDL_Surface;
 
@@ -14,9 +15,11 @@ namespace Engine {
 
 /// Pixels of one piece of art, rasterised once from SVG. Immutable after loading and
 /// shared by every sprite that shows it; the Renderer uploads it to the screen device
-/// on first use. Pixels are SDL ARGB8888 with straight (not premultiplied) alpha. Art
-/// found in the disk cache (RasterCache) is read from it only when its pixels are first
-/// asked for; its size is known at once. Main thread only once made.
+/// on first use. Pixels are SDL ARGB8888 with straight (not premultiplied) alpha. The
+/// art is read and checked when the texture is made, which gives its size; its pixels
+/// are read from the disk cache (RasterCache), or drawn, only when first asked for: most
+/// art is drawn from rasters of its size on screen and never needs its own. Main thread
+/// only once made.
 class Texture : public std::enable_shared_from_this<Texture> {
 public:
     ~Texture();
@@ -50,9 +53,8 @@ public:
     float Scale() const { return _scale; }
     /// Where it came from (a path or the source name given), for logs and errors.
     const std::string& Source() const { return _source; }
-    /// The pixels; owned by the texture. Read from the disk cache on the first call when
-    /// the texture was made from it (drawn afresh, at the same size, if the entry has gone
-    /// or been damaged since); null only when they cannot be had at all (logged).
+    /// The pixels; owned by the texture. Read from the disk cache on the first call, else
+    /// drawn (and stored there); null only when they cannot be had at all (logged).
     SDL_Surface* Surface() const;
 
     /// What the art says about itself on its svg element: data-pivot="x y" (normalised
@@ -77,8 +79,10 @@ private:
     };
     static std::shared_ptr<const Texture> Make(std::string_view svg, std::string_view source, float scale,
                                                Exact exact);
-    /// Rasterises the art; throws ContentError naming `name`.
-    static SDL_Surface* Draw(std::string_view svg, const std::string& name, float scale, Exact exact);
+    /// Rasterises the art; throws ContentError naming `name`. Given `measured`, only
+    /// reads and checks it, gives the raster's size there and returns null.
+    static SDL_Surface* Draw(std::string_view svg, const std::string& name, float scale, Exact exact,
+                             std::pair<int, int>* measured = nullptr);
     /// Takes the pixels (or where they wait) and reads the art's hints from its text.
     static std::shared_ptr<const Texture> Finish(SDL_Surface* surface, int width, int height, float scale,
                                                  std::string name, std::string_view svg,
