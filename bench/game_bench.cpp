@@ -121,8 +121,10 @@ const bool levelsRegistered = [] {
     return true;
 }();
 
-// From nothing to the end of the first frame of the Sandbox (scene build included),
-// the art rasterised afresh (range 0) or read back from the on-disk cache (range 1).
+// From nothing to the end of the first (undrawn) frame of the Sandbox, scene build
+// included, with the on-disk cache of rasterised art off (range 0: each piece of art is
+// parsed for its size) or warm (range 1: its size read from the entry). Pixels are made
+// or read only when drawn, so neither reads any here.
 void BM_SandboxColdStart(benchmark::State& state) {
     Engine::Log::SetQuiet(true);
     App::GameOptions o = Headless("Sandbox", false);

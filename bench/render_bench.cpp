@@ -113,8 +113,8 @@ void BM_RenderLevelFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderLevelFrame)->Unit(benchmark::kMillisecond);
 
-// The busiest shipped level (most sprites on screen at its start: its pictures fill the
-// 1280x720 frame) drawn by the game as a headless run draws it, 60 frames in.
+// Every shipped level drawn by the game as a headless run draws it (its surface, cameras
+// and UI), 60 frames in; the slowest of them is the busiest frame the game draws.
 void BM_RenderShippedLevel(benchmark::State& state) {
     Engine::Log::SetQuiet(true);
     App::GameOptions o;

@@ -25,6 +25,8 @@ struct Collision2D;
 class Component : public Object {
 public:
     GameObject& gameObject() const { return *_gameObject; }
+    /// False between construction and being added to an object.
+    bool IsAttached() const { return _gameObject != nullptr; }
     Transform& transform() const;
 
     /// A disabled component gets no Start/Update/LateUpdate and no contacts.

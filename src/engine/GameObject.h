@@ -101,8 +101,9 @@ private:
     template <class T> void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !ActiveInHierarchy())
             return;
-        for (auto* t : GetComponents<T>())
-            out.push_back(t);
+        for (auto& c : _components) // no list of its own: a scene-wide search stays one vector
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyPending())
+                out.push_back(t);
         for (Transform* child : _transform.Children())
             child->gameObject().template CollectInChildren<T>(out, includeInactive);
     }

@@ -35,13 +35,17 @@ public:
 
     int AddShown(std::function<void()> handler) override { return Add(_shown, std::move(handler)); }
     void RemoveShown(int id) override { Remove(_shown, id); }
-    int AddReady(std::function<void(bool)> handler) override { return Add(_ready, std::move(handler)); }
+    int AddReady(std::function<void(bool)> handler) override {
+        _readyTold = false; // a new listener hears it at the next tick
+        return Add(_ready, std::move(handler));
+    }
     void RemoveReady(int id) override { Remove(_ready, id); }
     bool IsReady() const override { return true; }
     void Show() override {
         Raise(_ready, false);
         Raise(_shown);
         _quiet = QuietSeconds;
+        _readyTold = false;
         ++_showCount;
     }
     void Tick() override {
@@ -49,7 +53,10 @@ public:
             _quiet -= Engine::Time::DeltaTime();
             return;
         }
-        Raise(_ready, true);
+        // Once when it becomes ready, not every frame: raising goes over a copy of the list.
+        if (!_readyTold)
+            Raise(_ready, true);
+        _readyTold = true;
     }
     int ShowCount() const { return _showCount; }
 
@@ -73,6 +80,7 @@ private:
     List<std::function<void(bool)>> _ready;
     int _next = 0;
     float _quiet = 0;
+    bool _readyTold = false;
     int _showCount = 0;
 };
 

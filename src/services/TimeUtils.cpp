@@ -1,5 +1,6 @@
 #include "services/TimeUtils.h"
 
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -27,18 +28,26 @@ void AppendTwoDigits(std::string& out, int n) {
     }
     if (v < 10)
         out += '0';
-    out += std::to_string(v);
+    char digits[24];
+    auto end = std::to_chars(digits, digits + sizeof digits, v).ptr;
+    out.append(digits, end);
 }
 
 } // namespace
 
 std::string TimeUtils::GetTime(float time) {
+    std::string out;
+    GetTime(time, out);
+    return out;
+}
+
+void TimeUtils::GetTime(float time, std::string& out) {
     int hundredths = Truncate(time * 100.0f) % 100;
     int seconds = Truncate(std::fmod(time, 60.0f));
     int minutes = Truncate(std::fmod(time / 60.0f, 60.0f));
     int hours = Truncate(time / 3600.0f);
 
-    std::string out(MonospaceStart);
+    out.assign(MonospaceStart);
     auto piece = [&out](std::string_view color, int value) {
         out += color;
         AppendTwoDigits(out, value);
@@ -54,7 +63,6 @@ std::string TimeUtils::GetTime(float time) {
     out += Dvokrapka;
     piece(MillisecondColor, hundredths);
     out += MonospaceEnd;
-    return out;
 }
 
 } // namespace Gameplay::Common

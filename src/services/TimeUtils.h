@@ -22,6 +22,8 @@ public:
     static constexpr std::string_view Format = "00";
 
     static std::string GetTime(float time);
+    /// The same written over `out`, whose storage is kept (the stopwatch, every frame).
+    static void GetTime(float time, std::string& out);
 };
 
 } // namespace Gameplay::Common

@@ -66,11 +66,13 @@ void MenuKeys::Start() {
     _ring->SetActive(false);
 }
 
-std::vector<Engine::Button*> MenuKeys::Candidates(int& layer) const {
-    std::vector<Engine::Button*> all;
+const std::vector<Engine::Button*>& MenuKeys::Candidates(int& layer) {
+    std::vector<Engine::Button*>& all = _candidates;
+    all.clear();
     layer = std::numeric_limits<int>::min();
-    for (Engine::Button* b : gameObject().scene().FindObjectsOfType<Engine::Button>()) {
-        if (!b->IsInteractable())
+    const Engine::Scene& scene = gameObject().scene();
+    for (Engine::Button* b : Engine::Button::All()) {
+        if (!b->IsAttached() || &b->gameObject().scene() != &scene || !b->IsInteractable())
             continue;
         int l = LayerOf(*b);
         if (l < minSortOrder)
@@ -82,12 +84,17 @@ std::vector<Engine::Button*> MenuKeys::Candidates(int& layer) const {
         if (l == layer)
             all.push_back(b);
     }
-    std::stable_sort(all.begin(), all.end(), [](Engine::Button* a, Engine::Button* b) {
+    auto before = [](Engine::Button* a, Engine::Button* b) {
         Engine::Vector2 pa = Centre(*a), pb = Centre(*b);
         if (std::abs(pa.y - pb.y) > 1)
             return pa.y > pb.y;
         return pa.x < pb.x;
-    });
+    };
+    // A stable insertion sort: a screen has a handful of buttons, and std::stable_sort
+    // would take a buffer from the heap every frame.
+    for (std::size_t i = 1; i < all.size(); ++i)
+        for (std::size_t j = i; j > 0 && before(all[j], all[j - 1]); --j)
+            std::swap(all[j], all[j - 1]);
     return all;
 }
 
@@ -122,7 +129,7 @@ Engine::Button* MenuKeys::Nearest(const std::vector<Engine::Button*>& buttons, f
 
 void MenuKeys::Update() {
     int layer = 0;
-    std::vector<Engine::Button*> buttons = Candidates(layer);
+    const std::vector<Engine::Button*>& buttons = Candidates(layer);
     if (std::find(buttons.begin(), buttons.end(), _focused) == buttons.end())
         _focused = nullptr; // gone, hidden, or under a panel now
     if (buttons.empty()) {

@@ -37,13 +37,15 @@ public:
     bool focusFirst = false;
 
 private:
-    /// The topmost layer's pressable buttons, top row first, left to right; its order in `layer`.
-    std::vector<Engine::Button*> Candidates(int& layer) const;
+    /// The topmost layer's pressable buttons, top row first, left to right; its order in
+    /// `layer`. Refilled each frame into a kept list.
+    const std::vector<Engine::Button*>& Candidates(int& layer);
     /// The button marked DefaultFocus among these, else the first.
     static Engine::Button* FirstFocus(const std::vector<Engine::Button*>& buttons);
     Engine::Button* Nearest(const std::vector<Engine::Button*>& buttons, float dx, float dy) const;
     void ShowRing();
 
+    std::vector<Engine::Button*> _candidates;
     Engine::Button* _focused = nullptr;
     int _layer = 0;
     bool _started = false;

@@ -17,8 +17,10 @@ void TimerView::Update() {
     if (!_timeService)
         return;
     _timeService->Tick(Engine::Time::DeltaTime());
-    if (_timerLabel)
-        _timerLabel->SetText(_timeService->ToString());
+    if (_timerLabel) {
+        _timeService->ToString(_text);
+        _timerLabel->SetText(_text);
+    }
 }
 
 void TimerView::OnDeath() {

@@ -5,6 +5,8 @@
 #include "level/RoundEnd.h"
 #include "engine/Component.h"
 
+#include <string>
+
 namespace Engine {
 class Label;
 }
@@ -34,6 +36,7 @@ public:
 private:
     Services::TimeService* _timeService = nullptr;
     RoundEnd _roundEnd;
+    std::string _text; ///< rewritten in place each frame
 };
 
 } // namespace Gameplay::Game::View

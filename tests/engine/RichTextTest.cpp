@@ -35,6 +35,13 @@ TEST_P(RichTextParse, SplitsIntoStyledRuns) {
     EXPECT_EQ(parsed.runs, c.runs);
     EXPECT_EQ(static_cast<int>(parsed.problems.size()), c.problems)
         << testing::PrintToString(parsed.problems);
+
+    // Parsed over an earlier text's runs (as a label changing every frame does): the same,
+    // nothing left of what was there.
+    RichText reused = RichText::Parse("<color=#ff0000>a<mspace=1em>b</mspace>c</color>d<color=#zz>e\nf</b>");
+    RichText::Parse(c.markup, reused);
+    EXPECT_EQ(reused.runs, c.runs);
+    EXPECT_EQ(reused.problems, parsed.problems);
 }
 
 INSTANTIATE_TEST_SUITE_P(

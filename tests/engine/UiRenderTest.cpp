@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -170,6 +171,36 @@ TEST(UiLabelRender, MonospaceGivesEveryCharacterTheSameCell) {
     int plain = label.Raster(1)->w;
     label.SetText("<mspace=0.1em>88</mspace>");
     EXPECT_GE(label.Raster(1)->w, plain - 2);
+}
+
+// A stopwatch changes its text every frame at one size: the new text is composed into
+// the same raster, which must hold nothing of the text before.
+TEST(UiLabelRender, NewTextOfTheSameSizeIsComposedIntoTheSameRasterAfresh) {
+    UiKit::Screen ui;
+    auto& label = ui.Box("Timer", {640, 360}, {400, 100}).AddComponent<Label>();
+    auto& fresh = ui.Box("Fresh", {640, 200}, {400, 100}).AddComponent<Label>();
+    for (Label* l : {&label, &fresh})
+        l->SetFontSize(40);
+    const std::string before = "<mspace=0.6em><color=#ff0000ff>88</color>:88</mspace>";
+    const std::string after = "<mspace=0.6em><color=#0000ffff>10</color>:01</mspace>";
+    label.SetText(before);
+    SDL_Surface* first = label.Raster(1);
+    ASSERT_NE(first, nullptr);
+    label.SetText(after);
+    SDL_Surface* second = label.Raster(1);
+    EXPECT_EQ(second, first) << "the same size reuses the raster";
+    fresh.SetText(after);
+    SDL_Surface* expected = fresh.Raster(1);
+    ASSERT_NE(expected, nullptr);
+    ASSERT_EQ(second->w, expected->w);
+    ASSERT_EQ(second->h, expected->h);
+    for (int y = 0; y < expected->h; ++y)
+        ASSERT_EQ(std::memcmp(static_cast<const char*>(second->pixels) + y * second->pitch,
+                              static_cast<const char*>(expected->pixels) + y * expected->pitch,
+                              static_cast<std::size_t>(expected->w) * 4),
+                  0)
+            << "row " << y;
+    EXPECT_EQ(label.RasterCount(), 2);
 }
 
 TEST(UiLabelRender, RerastersOnlyWhenTextSizeOrColourChange) {

@@ -181,6 +181,47 @@ class Level:
             "children": children}}
 
 
+# Where the crew rest on the first frame, in the level's world. The crew live in the pads'
+# world (UI camera, half-height 4) at x -2.4, -0.8, 0.8, 2.4 and y -1.55; the level camera
+# (half-height 5.333) starts on the hero, held inside the level's bounds, so on the screen a
+# member rests 1.333 x its pads-world x from the camera's middle, its body 0.45 either side
+# and 0.7 to 2.0 below the floor's top.
+CREW_HOMES = (-2.4, -0.8, 0.8, 2.4)
+VIEW_HALF_WIDTH = 5.333 * 16 / 9
+CREW_SCALE = 5.333 / 4
+CREW_BOX = (0.45, -2.0, -0.7)
+
+
+def first_frame_camera_x(level, hero_x):
+    lo, hi = level.left + VIEW_HALF_WIDTH, level.right - VIEW_HALF_WIDTH
+    return min(max(hero_x, lo), hi) if lo <= hi else (level.left + level.right) / 2
+
+
+def hazard_boxes(level):
+    """Forks and pits that reach down into the crew's band below the floor."""
+    for c in level.children:
+        if c.get("prefab") == "Fork":
+            x, y = c["position"]
+            yield "fork", x - 0.25, x + 0.25, y, y + 1.4
+        elif c.get("name", "").startswith("Pit Floor"):
+            (x, _), (w, _) = c["position"], c["components"][0]["size"]
+            yield "pit", x - w / 2, x + w / 2, -2.0, 0.0
+
+
+def crew_clearance(level, crew):
+    """Names each crew member whose first-frame resting place covers a fork or a pit."""
+    hero = next(c for c in level.children if c.get("prefab") == "Hero")
+    cam = first_frame_camera_x(level, hero["position"][0])
+    half, y0, y1 = CREW_BOX
+    faults = []
+    for i, home in enumerate(CREW_HOMES[:crew]):
+        x = cam + home * CREW_SCALE
+        for kind, hx0, hx1, hy0, hy1 in hazard_boxes(level):
+            if x - half < hx1 and hx0 < x + half and y0 < hy1 and hy0 < y1:
+                faults.append(f"crew member {i + 1} (x {x:.2f}) rests over a {kind} ({hx0:.2f}..{hx1:.2f})")
+    return faults
+
+
 def dump(doc):
     """One object a line inside lists of objects: readable, and a diff names the piece."""
     def fmt(v, indent):
@@ -198,6 +239,7 @@ def dump(doc):
 def main():
     root = os.path.join(os.path.dirname(__file__), "..", "..")
     entries = []
+    problems = []
     for number, design in enumerate(catalogue.LEVELS, start=1):
         entry = {"name": design["name"], "template": design["template"], "cockroachCount": design.get("crew", 2)}
         if design.get("disabled"):
@@ -207,14 +249,27 @@ def main():
             with open(os.path.join(root, "content", "solutions", "plans", f"level-{number:02d}.json"), "w") as f:
                 f.write(dump({"version": 1, "steps": design["plan"]}))
         if design.get("tiled"):
+            with open(os.path.join(root, "content", "levels", design["template"] + ".json")) as f:
+                root_obj = json.load(f)["root"]
+            level = Level(design["name"], "scullery")
+            (level.left, level.bottom), (level.right, level.top) = next(
+                (c["min"], c["max"]) for c in root_obj["components"] if c["type"] == "LevelBounds")
+            level.children = root_obj["children"]
+            for fault in crew_clearance(level, design.get("crew", 2)):
+                problems.append(f"level {number} ('{design['name']}'): {fault}")
             continue
         level = Level(design["name"], design["theme"], **design.get("bounds", {}))
         design["build"](level)
+        for fault in crew_clearance(level, design.get("crew", 2)):
+            problems.append(f"level {number} ('{design['name']}'): {fault}")
         with open(os.path.join(root, "content", "levels", design["template"] + ".json"), "w") as f:
             f.write(dump(level.document()))
     lines = ",\n".join("    " + json.dumps(e) for e in entries)
     with open(os.path.join(root, "content", "levels.json"), "w") as f:
         f.write('{\n  "version": 1,\n  "levels": [\n' + lines + "\n  ]\n}\n")
+    for p in problems:
+        print(p, file=sys.stderr)
+    sys.exit(1 if problems else 0)
 
 
 if __name__ == "__main__":

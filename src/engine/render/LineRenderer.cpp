@@ -35,7 +35,7 @@ void LineRenderer::Draw(const DrawContext& ctx) {
     idx.clear();
     float half = _width / 2;
     auto push = [&](Vector2 world) {
-        verts.push_back(SDL_Vertex{ctx.ToPixels(world), color, {0, 0}});
+        verts.push_back(SDL_Vertex{ctx.ToPixels(world), color, {0.5f, 0.5f}});
         return static_cast<int>(verts.size()) - 1;
     };
     for (std::size_t i = 0; i + 1 < _positions.size(); ++i) {
@@ -63,7 +63,9 @@ void LineRenderer::Draw(const DrawContext& ctx) {
     }
     if (idx.empty())
         return;
-    SDL_RenderGeometry(ctx.renderer, nullptr, verts.data(), static_cast<int>(verts.size()), idx.data(),
+    // Textured with a white pixel: the software renderer would blend untextured triangles
+    // through a temporary surface each, every frame.
+    SDL_RenderGeometry(ctx.renderer, ctx.white, verts.data(), static_cast<int>(verts.size()), idx.data(),
                        static_cast<int>(idx.size()));
 }
 

@@ -42,6 +42,9 @@ struct DrawContext {
     std::function<SDL_Texture*(const Texture&, int width, int height, bool flipX, bool flipY, bool transpose,
                                OpaquePart* opaque)>
         rasterOf;
+    /// One white pixel (blended, nearest): untextured shapes are drawn with it, as the
+    /// software renderer blends untextured triangles through a temporary surface each.
+    SDL_Texture* white = nullptr;
     /// True while the Renderer only gathers the rasters a frame needs (to make them on
     /// several threads at once): renderers that ask for rasters ask as usual and draw
     /// nothing; the others are not called.

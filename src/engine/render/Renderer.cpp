@@ -45,9 +45,18 @@ Renderer::Renderer(SDL_Renderer* device) : _device(device) {
                                OpaquePart* opaque) {
         return DeviceTextureSized(t, w, h, flipX, flipY, transpose, opaque);
     };
+    if ((_white = SDL_CreateTexture(device, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, 1))) {
+        const Uint32 pixel = 0xffffffff;
+        SDL_UpdateTexture(_white, nullptr, &pixel, 4);
+        SDL_SetTextureBlendMode(_white, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(_white, SDL_ScaleModeNearest);
+    }
+    _context.white = _white;
 }
 
 Renderer::~Renderer() {
+    if (_white)
+        SDL_DestroyTexture(_white);
     for (auto& [key, entry] : _deviceTextures)
         Destroy(entry);
 }

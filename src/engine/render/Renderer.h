@@ -136,6 +136,7 @@ private:
     int _nextOverlayId = 1;
     FrameStats _stats;
     DrawContext _context;
+    SDL_Texture* _white = nullptr; ///< DrawContext::white
     std::vector<SDL_Vertex> _vertices;
     std::vector<int> _indices;
     std::vector<RenderComponent*> _drawables;

@@ -121,6 +121,38 @@ bool CropToScreen(const SDL_FRect& screen, SDL_RendererFlip flip, SDL_Rect& src,
     return true;
 }
 
+// Scaled or mirrored art as two textured triangles. The software renderer scales a
+// blended copy (and mirrors any copy) through temporary surfaces, heap calls every
+// frame; triangles it fills in place. A quad whose sides lie exactly along the axes it
+// would turn back into a copy, so one corner sits a hundredth of a pixel off.
+void CopyAsTriangles(const DrawContext& ctx, SDL_Texture* texture, int texW, int texH, SDL_Rect src,
+                     SDL_FRect dst, SDL_RendererFlip flip, SDL_Color tint) {
+    float u0 = static_cast<float>(src.x) / static_cast<float>(texW);
+    float u1 = static_cast<float>(src.x + src.w) / static_cast<float>(texW);
+    float v0 = static_cast<float>(src.y) / static_cast<float>(texH);
+    float v1 = static_cast<float>(src.y + src.h) / static_cast<float>(texH);
+    if (flip & SDL_FLIP_HORIZONTAL)
+        std::swap(u0, u1);
+    if (flip & SDL_FLIP_VERTICAL)
+        std::swap(v0, v1);
+    float x0 = dst.x, x1 = dst.x + dst.w, y0 = dst.y, y1 = dst.y + dst.h;
+    auto& verts = *ctx.vertices;
+    auto& idx = *ctx.indices;
+    verts.clear();
+    idx.clear();
+    verts.push_back({{x0 + 0.01f, y0}, tint, {u0, v0}});
+    verts.push_back({{x1, y0}, tint, {u1, v0}});
+    verts.push_back({{x1, y1}, tint, {u1, v1}});
+    verts.push_back({{x0, y1}, tint, {u0, v1}});
+    for (int i : {0, 1, 2, 0, 2, 3})
+        idx.push_back(i);
+    // The tint rides on the vertices.
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+    SDL_RenderGeometry(ctx.renderer, texture, verts.data(), static_cast<int>(verts.size()), idx.data(),
+                       static_cast<int>(idx.size()));
+}
+
 } // namespace
 
 // Edges snapped to whole pixels, so neighbouring tiles share them, and the art
@@ -142,9 +174,15 @@ bool SpriteRenderer::CopyOneToOne(const DrawContext& ctx, const SDL_FRect& dst, 
     _drawnSize = {pieceW, pieceH};
     if (!settled)
         return false;
-    // The whole picture's size in pixels; a cut tile copies a part of it.
-    int fullW = whole.x >= 1 ? w : std::max(w, static_cast<int>(std::lround(dst.w / whole.x)));
-    int fullH = whole.y >= 1 ? h : std::max(h, static_cast<int>(std::lround(dst.h / whole.y)));
+    // The whole picture's size in pixels, the same wherever it stands: moving art keeps
+    // one raster (snapped edges would ask for a pixel more or less as it goes); a cut
+    // tile copies a part of it.
+    int fullW = std::max(1, static_cast<int>(std::lround(pieceW)));
+    int fullH = std::max(1, static_cast<int>(std::lround(pieceH)));
+    int partW = std::clamp(static_cast<int>(std::lround(static_cast<float>(fullW) * std::min(whole.x, 1.0f))),
+                           1, fullW);
+    int partH = std::clamp(static_cast<int>(std::lround(static_cast<float>(fullH) * std::min(whole.y, 1.0f))),
+                           1, fullH);
     OpaquePart opaque;
     SDL_Texture* texture =
         ctx.rasterOf(*_sprite.GetTexture(), fullW, fullH, turn.flipX, turn.flipY, turn.transpose, &opaque);
@@ -153,7 +191,19 @@ bool SpriteRenderer::CopyOneToOne(const DrawContext& ctx, const SDL_FRect& dst, 
     if (!texture)
         return false;
     // The bottom-left of the picture lies elsewhere in a mirrored raster.
-    SDL_Rect src{turn.flipX ? fullW - w : 0, turn.flipY ? 0 : fullH - h, w, h};
+    SDL_Rect src{turn.flipX ? fullW - partW : 0, turn.flipY ? 0 : fullH - partH, partW, partH};
+    if (_drawMode != SpriteDrawMode::Tiled) {
+        w = partW;
+        h = partH;
+    } else if (w != partW || h != partH) {
+        // Tiles keep their snapped edges, so neighbours meet without a seam; one a pixel
+        // wider or narrower than the raster is scaled to them.
+        CopyAsTriangles(
+            ctx, texture, fullW, fullH, src,
+            {static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(w), static_cast<float>(h)},
+            SDL_FLIP_NONE, tint);
+        return true;
+    }
     Renderer::CopyOneToOne(ctx.renderer, texture, src, SDL_Rect{x0, y0, w, h}, tint, opaque);
     return true;
 }
@@ -224,11 +274,9 @@ bool SpriteRenderer::DrawAxisAligned(const DrawContext& ctx, DensityTexture& sca
             float x0 = std::round(dst.x), y0 = std::round(dst.y);
             dst = {x0, y0, std::round(dst.x + dst.w) - x0, std::round(dst.y + dst.h) - y0};
         }
-        if ((dst.w > MaxCopySide || dst.h > MaxCopySide) && !CropToScreen(ctx.screen, flip, src, dst))
+        if (!CropToScreen(ctx.screen, flip, src, dst))
             return true;
-        SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
-        SDL_SetTextureAlphaMod(texture, tint.a);
-        SDL_RenderCopyExF(ctx.renderer, texture, &src, &dst, 0, nullptr, flip);
+        CopyAsTriangles(ctx, texture, scaled.width, scaled.height, src, dst, flip, tint);
         return true;
     };
     if (_drawMode == SpriteDrawMode::Simple)

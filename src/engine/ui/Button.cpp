@@ -5,8 +5,25 @@
 #include "engine/render/SpriteField.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/internal/Instances.h"
 
 namespace Engine {
+
+Button::Button() {
+    UiInstances::List<Button>::Add(this);
+}
+
+Button::~Button() {
+    UiInstances::List<Button>::Remove(this);
+}
+
+const std::vector<Button*>& Button::All() {
+    return UiInstances::List<Button>::All();
+}
+
+unsigned Button::AllRevision() {
+    return UiInstances::List<Button>::Revision();
+}
 
 bool Button::IsInteractable() const {
     return _interactable && IsActiveAndEnabled() && !IsDestroyPending() &&

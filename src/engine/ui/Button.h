@@ -6,6 +6,8 @@
 #include "engine/render/Sprite.h"
 #include "engine/ui/UiEvent.h"
 
+#include <vector>
+
 namespace Engine {
 
 class Image;
@@ -29,6 +31,16 @@ public:
     UiEvent<> OnClick;
     UiEvent<> OnPress;
     UiEvent<> OnRelease;
+
+    Button();
+    ~Button() override;
+    Button(const Button&) = delete;
+    Button& operator=(const Button&) = delete;
+
+    /// Every button that exists, of every scene, in creation order (main thread only).
+    static const std::vector<Button*>& All();
+    /// Changes whenever a button is made or goes.
+    static unsigned AllRevision();
 
     bool Interactable() const { return _interactable; }
     void SetInteractable(bool interactable) { _interactable = interactable; }

@@ -2,27 +2,20 @@
 
 #include "engine/ComponentRegistry.h"
 
-#include <algorithm>
+#include "engine/ui/internal/Instances.h"
 
 namespace Engine {
-namespace {
-std::vector<Canvas*>& Registry() {
-    static std::vector<Canvas*>* all = new std::vector<Canvas*>; // canvases in statics may outlive a local
-    return *all;
-}
-} // namespace
 
 Canvas::Canvas() {
-    Registry().push_back(this);
+    UiInstances::List<Canvas>::Add(this);
 }
 
 Canvas::~Canvas() {
-    auto& all = Registry();
-    all.erase(std::find(all.begin(), all.end(), this));
+    UiInstances::List<Canvas>::Remove(this);
 }
 
 const std::vector<Canvas*>& Canvas::All() {
-    return Registry();
+    return UiInstances::List<Canvas>::All();
 }
 
 ROACH_REGISTER_COMPONENT(Canvas, [](Canvas& c, FieldReader& r) {

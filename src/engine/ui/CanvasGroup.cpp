@@ -12,8 +12,9 @@ void CanvasGroup::SetAlpha(float alpha) {
 CanvasGroup::Effect CanvasGroup::Combined(const GameObject& object) {
     Effect effect;
     for (const Transform* t = &object.transform(); t; t = t->Parent()) {
-        for (auto* group : t->gameObject().GetComponents<CanvasGroup>()) {
-            if (!group->Enabled())
+        for (const auto& c : t->gameObject().Components()) { // every graphic, every frame: no list
+            auto* group = dynamic_cast<const CanvasGroup*>(c.get());
+            if (!group || c->IsDestroyPending() || !group->Enabled())
                 continue;
             effect.alpha *= group->_alpha;
             effect.interactable = effect.interactable && group->_interactable;

@@ -6,6 +6,7 @@
 #include "engine/render/RenderComponent.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiRenderer.h"
+#include "engine/ui/internal/Instances.h"
 #include "engine/ui/internal/TextRaster.h"
 
 #include <SDL.h>
@@ -23,8 +24,17 @@ std::string& FontFileSlot() {
 
 } // namespace
 
+Label::Label() : Graphic(false) {
+    UiInstances::List<Label>::Add(this);
+}
+
 Label::~Label() {
+    UiInstances::List<Label>::Remove(this);
     Free();
+}
+
+const std::vector<Label*>& Label::All() {
+    return UiInstances::List<Label>::All();
 }
 
 void Label::Free() {
@@ -33,11 +43,11 @@ void Label::Free() {
     _raster = nullptr;
 }
 
-void Label::SetText(std::string text) {
+void Label::SetText(std::string_view text) {
     if (text == _text)
         return;
-    _text = std::move(text);
-    _parsed = RichText::Parse(_text);
+    _text.assign(text);
+    RichText::Parse(_text, _parsed);
     _dirty = true;
     _rasterFailed = false;
     if (!_parsed.problems.empty()) {
@@ -64,12 +74,15 @@ SDL_Surface* Label::Raster(float pixelsPerUnit) {
     Color rgb{c.r, c.g, c.b, 1};
     if (!_dirty && _raster && pixelSize == _rasterPixelSize && rgb == _rasterColor)
         return _raster;
-    Free();
     std::string error;
     auto align = _alignX == TextAlignX::Left     ? UiText::Align::Left
                  : _alignX == TextAlignX::Center ? UiText::Align::Center
                                                  : UiText::Align::Right;
-    _raster = UiText::Rasterize(_parsed, FontFile(), pixelSize, pixelsPerUnit, rgb, align, error);
+    SDL_Surface* raster =
+        UiText::Rasterize(_parsed, FontFile(), pixelSize, pixelsPerUnit, rgb, align, error, _raster);
+    if (raster != _raster)
+        Free();
+    _raster = raster;
     if (!_raster) {
         _rasterFailed = true;
         Log::Error("label " + gameObject().Name() + ": " + error);

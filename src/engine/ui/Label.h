@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 struct SDL_Surface;
 
@@ -21,12 +23,19 @@ enum class TextAlignY { Top, Middle, Bottom };
 /// label over a button or over the world does not take the pointer.
 class Label : public Graphic {
 public:
-    Label() : Graphic(false) {}
+    Label();
     ~Label() override;
+    Label(const Label&) = delete;
+    Label& operator=(const Label&) = delete;
+
+    /// Every label that exists, of every scene, in creation order (main thread only).
+    static const std::vector<Label*>& All();
 
     const std::string& Text() const { return _text; }
     /// Bad markup is shown as text and logged once per text as a warning.
-    void SetText(std::string text);
+    /// Text that changes every frame (a stopwatch) costs no heap calls once its storage
+    /// has grown to fit.
+    void SetText(std::string_view text);
     float FontSize() const { return _fontSize; }
     /// Canvas units; at least 1.
     void SetFontSize(float size);

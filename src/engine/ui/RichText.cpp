@@ -42,7 +42,12 @@ std::optional<Monospace> ParseMonospace(std::string_view v) {
 
 class Parser {
 public:
-    RichText Run(std::string_view s) {
+    void Run(std::string_view s, RichText& out) {
+        _out = &out;
+        _out->problems.clear();
+        _used = 0;
+        _colors.clear();
+        _spaces.clear();
         std::size_t i = 0;
         while (i < s.size()) {
             if (s[i] != '<') {
@@ -66,10 +71,10 @@ public:
             i = close + 1;
         }
         for (auto& c : _colors)
-            _out.problems.push_back("<color=" + c.source + "> is not closed");
+            _out->problems.push_back("<color=" + c.source + "> is not closed");
         for (auto& m : _spaces)
-            _out.problems.push_back("<mspace=" + m.source + "> is not closed");
-        return std::move(_out);
+            _out->problems.push_back("<mspace=" + m.source + "> is not closed");
+        _out->runs.resize(_used);
     }
 
 private:
@@ -89,8 +94,8 @@ private:
                 _colors.push_back({*c, std::string(value)});
                 return true;
             }
-            _out.problems.push_back("bad colour in " + std::string(whole) +
-                                    ": expected #rrggbb or #rrggbbaa");
+            _out->problems.push_back("bad colour in " + std::string(whole) +
+                                     ": expected #rrggbb or #rrggbbaa");
             return false;
         }
         if (name == "mspace" && eq != std::string_view::npos) {
@@ -98,14 +103,14 @@ private:
                 _spaces.push_back({*m, std::string(value)});
                 return true;
             }
-            _out.problems.push_back("bad width in " + std::string(whole) +
-                                    ": expected a positive number, em or px");
+            _out->problems.push_back("bad width in " + std::string(whole) +
+                                     ": expected a positive number, em or px");
             return false;
         }
         if (eq == std::string_view::npos && (name == "/color" || name == "/mspace")) {
             bool color = name == "/color";
             if (color ? _colors.empty() : _spaces.empty()) {
-                _out.problems.push_back(std::string(whole) + " closes nothing");
+                _out->problems.push_back(std::string(whole) + " closes nothing");
                 return false;
             }
             if (color)
@@ -127,17 +132,27 @@ private:
             style.monospace = _spaces.back().value.value;
             style.monospaceInEm = _spaces.back().value.em;
         }
-        auto& runs = _out.runs;
-        if (!runs.empty() && runs.back().color == style.color && runs.back().monospace == style.monospace &&
-            runs.back().monospaceInEm == style.monospaceInEm) {
-            runs.back().text += text;
-            return;
+        auto& runs = _out->runs;
+        if (_used > 0) {
+            RichTextRun& last = runs[_used - 1];
+            if (last.color == style.color && last.monospace == style.monospace &&
+                last.monospaceInEm == style.monospaceInEm) {
+                last.text += text;
+                return;
+            }
         }
-        style.text = std::string(text);
-        runs.push_back(std::move(style));
+        // Runs left from an earlier parse are written over, keeping their strings' storage.
+        if (_used == runs.size())
+            runs.emplace_back();
+        RichTextRun& run = runs[_used++];
+        run.text.assign(text);
+        run.color = style.color;
+        run.monospace = style.monospace;
+        run.monospaceInEm = style.monospaceInEm;
     }
 
-    RichText _out;
+    RichText* _out = nullptr;
+    std::size_t _used = 0;
     std::vector<Open<Color>> _colors;
     std::vector<Open<Monospace>> _spaces;
 };
@@ -152,7 +167,15 @@ std::string RichText::PlainText() const {
 }
 
 RichText RichText::Parse(std::string_view markup) {
-    return Parser().Run(markup);
+    RichText out;
+    Parse(markup, out);
+    return out;
+}
+
+void RichText::Parse(std::string_view markup, RichText& into) {
+    // The open-tag stacks keep their storage from one parse to the next.
+    thread_local Parser parser;
+    parser.Run(markup, into);
 }
 
 } // namespace Engine

@@ -36,6 +36,8 @@ struct RichText {
     /// The text without markup.
     std::string PlainText() const;
     static RichText Parse(std::string_view markup);
+    /// The same into `into`, reusing its runs' storage (text parsed every frame).
+    static void Parse(std::string_view markup, RichText& into);
 };
 
 } // namespace Engine

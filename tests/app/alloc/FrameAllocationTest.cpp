@@ -1,77 +1,176 @@
-// A steady frame of the game touches the heap not at all: shipped scenes, drawn every
-// frame, played for 600 frames after a warm-up (by a replay where one is given).
+// A steady frame of the game touches the heap not at all: every shipped scene and every
+// level, drawn every frame, after a warm-up.
+//
+// Scenes (and the Sandbox's replays) are counted for 600 frames after 120 of warm-up.
+// Each level is counted twice:
+//   - idle: 300 frames (5 s) after 120 of warm-up with no
+//     input, while its hazards and moving platforms go on;
+//   - its solution (content/solutions/level-NN.json) played from frame 60 up to the frame
+//     before the run ends (a win, mostly in under 720 frames), so the crew's walking, pads,
+//     levers and jumps are counted as a player makes them.
+// A frame where the run ends is not counted (the end screen is built then), nor any after.
 
 #include "HeapCounter.h"
 
 #include "app/Game.h"
 #include "app/Replay.h"
+#include "app/RunReport.h"
 #include "engine/Input.h"
+#include "engine/JsonFile.h"
 #include "engine/Paths.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
 #include <filesystem>
 #include <ostream>
+#include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
+namespace fs = std::filesystem;
+
 struct Case {
-    const char* scene;
-    const char* replay; ///< under content/replays, or null
-    int level = 0;      ///< a level opened at once (its scene name unused), or 0
+    std::string scene;  ///< a scene opened at once; empty for a level
+    std::string replay; ///< a file under content/, or empty
+    int level = 0;      ///< a level opened at once, or 0
+    int warmUp = 120;
+    int counted = 600; ///< at most; fewer when the run ends first
 };
 
 std::string Name(const testing::TestParamInfo<Case>& info) {
-    std::string n = info.param.scene;
-    if (info.param.level)
-        n = "Level" + std::to_string(info.param.level);
-    if (info.param.replay)
-        for (char c : std::string(info.param.replay))
-            if (std::isalnum(static_cast<unsigned char>(c)))
-                n += c;
+    const Case& c = info.param;
+    if (c.level)
+        return "Level" + std::to_string(c.level) + (c.replay.empty() ? "Idle" : "Solution");
+    // replays/sandbox-wall-jump.json: SandboxWallJump
+    std::string n = c.scene;
+    std::string stem = fs::path(c.replay).stem().string();
+    bool up = true;
+    for (std::size_t i = std::min(stem.size(), c.scene.size()); i < stem.size(); ++i) {
+        auto ch = static_cast<unsigned char>(stem[i]);
+        if (std::isalnum(ch))
+            n += static_cast<char>(up ? std::toupper(ch) : ch);
+        up = !std::isalnum(ch);
+    }
     return n;
 }
 
 void PrintTo(const Case& c, std::ostream* out) {
-    *out << (c.level ? "level " + std::to_string(c.level) : std::string(c.scene))
-         << (c.replay ? std::string(" + ") + c.replay : std::string());
+    *out << (c.level ? "level " + std::to_string(c.level) : c.scene)
+         << (c.replay.empty() ? std::string() : " + " + c.replay);
 }
+
+std::string Two(int n) {
+    char buf[8];
+    std::snprintf(buf, sizeof buf, "%02d", n);
+    return buf;
+}
+
+// Read when the tests are listed, so a scene or level added to the content is counted too.
+std::vector<Case> Scenes() {
+    std::vector<Case> cases;
+    const auto list = Engine::ReadJsonFile(Engine::Paths::ContentDir() / "scenes.json");
+    for (const auto& name : list.at("scenes"))
+        cases.push_back({name.get<std::string>(), ""});
+    for (const auto& entry : fs::directory_iterator(Engine::Paths::ContentDir() / "replays"))
+        if (entry.path().filename().string().starts_with("sandbox-"))
+            cases.push_back({"Sandbox", fs::relative(entry.path(), Engine::Paths::ContentDir()).string()});
+    return cases;
+}
+
+std::vector<Case> Levels() {
+    std::vector<Case> cases;
+    auto count = static_cast<int>(
+        Engine::ReadJsonFile(Engine::Paths::ContentDir() / "levels.json").at("levels").size());
+    for (int n = 1; n <= count; ++n) {
+        cases.push_back({"", "", n, 120, 300}); // fifty levels drawn under the sanitizer: keep it short
+        std::string solution = "solutions/level-" + Two(n) + ".json";
+        if (fs::exists(Engine::Paths::ContentDir() / solution))
+            cases.push_back({"", solution, n, 60, 3000});
+    }
+    return cases;
+}
+
+// Not at zero yet, so counted and shown but not failed: art first shown inside the
+// window (a sprite swapped to a picture or a size not drawn before: a pressed pad, an
+// oven turned on, the hero's run frames, a zooming camera) is rasterised then, and
+// physics shapes and contact pairs made in play reach the heap. Take a case off the
+// list once it counts 0.
+const std::set<std::string, std::less<>> NotYetZero = {
+    "Hazards",         "Level10Solution", "Level11Solution", "Level12Solution", "Level13Solution",
+    "Level14Solution", "Level15Solution", "Level16Solution", "Level17Solution", "Level18Solution",
+    "Level19Solution", "Level20Solution", "Level21Idle",     "Level21Solution", "Level22Idle",
+    "Level22Solution", "Level23Idle",     "Level23Solution", "Level24Solution", "Level25Idle",
+    "Level25Solution", "Level26Solution", "Level27Idle",     "Level27Solution", "Level28Idle",
+    "Level28Solution", "Level29Idle",     "Level29Solution", "Level2Solution",  "Level30Idle",
+    "Level30Solution", "Level31Idle",     "Level31Solution", "Level32Solution", "Level33Idle",
+    "Level33Solution", "Level34Solution", "Level35Solution", "Level36Idle",     "Level36Solution",
+    "Level37Solution", "Level38Idle",     "Level38Solution", "Level39Idle",     "Level39Solution",
+    "Level3Solution",  "Level40Idle",     "Level40Solution", "Level41Idle",     "Level41Solution",
+    "Level42Solution", "Level43Solution", "Level44Idle",     "Level44Solution", "Level45Solution",
+    "Level46Idle",     "Level46Solution", "Level47Idle",     "Level47Solution", "Level48Solution",
+    "Level49Idle",     "Level49Solution", "Level4Solution",  "Level50Idle",     "Level50Solution",
+    "Level5Solution",  "Level6Solution",  "Level7Solution",  "Level8Solution",  "Level9Solution",
+    "Playground",      "SandboxCamera",   "SandboxTour",     "SandboxWallJump"};
 
 class FrameAllocations : public testing::TestWithParam<Case> {};
 
 TEST_P(FrameAllocations, SteadyFramesMakeNoHeapCalls) {
-    constexpr int WarmUp = 120, Counted = 600;
+    const Case& c = GetParam();
     Engine::Input::Reset();
     App::GameOptions o;
     o.headless = true;
     o.render = true;
-    o.scene = GetParam().scene;
-    if (GetParam().level)
-        o.level = GetParam().level;
-    o.dataDir = (std::filesystem::temp_directory_path() / "roach-frame-allocations").string();
+    if (c.level)
+        o.level = c.level;
+    else
+        o.scene = c.scene;
+    o.dataDir = (fs::temp_directory_path() / ("roach-frame-allocations-" + Name({c, 0}))).string();
+    fs::remove_all(o.dataDir);
     App::Game game(o);
-    if (GetParam().replay)
-        App::Replay::Load(Engine::Paths::ContentDir() / "replays" / GetParam().replay).AttachTo(game);
-    for (int i = 0; i < WarmUp; ++i)
+    App::RunReport run(game);
+    if (!c.replay.empty())
+        App::Replay::Load(Engine::Paths::ContentDir() / c.replay).AttachTo(game);
+    for (int i = 0; i < c.warmUp; ++i)
         game.Frame();
-    std::uint64_t before = HeapCounter::Allocations();
+    // A level's run ends at a win or a death (its end screen is built then); a scene plays on.
+    const bool ends = c.level != 0;
+    ASSERT_TRUE(!ends || run.Outcome() == "none") << "the run ended in its warm-up";
+
+    std::uint64_t counted = 0;
+    int frames = 0;
     HeapCounter::Arm(true);
-    for (int i = 0; i < Counted; ++i)
+    for (; frames < c.counted; ++frames) {
+        std::uint64_t before = HeapCounter::Allocations();
         game.Frame();
+        if (ends && run.Outcome() != "none")
+            break;
+        counted += HeapCounter::Allocations() - before;
+    }
     HeapCounter::Arm(false);
-    EXPECT_EQ(HeapCounter::Allocations() - before, 0u)
-        << Counted << " frames of " << o.scene << " after " << WarmUp
-        << " warm-up frames (ROACH_ALLOC_TRACE=1 shows where)";
+    const std::string name = Name({c, 0});
+    RecordProperty("heap_calls", std::to_string(counted));
+    if (NotYetZero.contains(name)) {
+        std::printf("[ counted  ] %s: %llu heap calls in %d frames (not yet at zero)\n", name.c_str(),
+                    static_cast<unsigned long long>(counted), frames);
+    } else {
+        EXPECT_EQ(counted, 0u) << frames << " frames after " << c.warmUp
+                               << " warm-up frames (ROACH_ALLOC_TRACE=1 shows where)";
+    }
+    if (!c.replay.empty() && c.level) {
+        EXPECT_EQ(run.Outcome(), "win") << "the solution did not win within the frames counted";
+    }
     Engine::Input::Reset();
+    fs::remove_all(o.dataDir);
 }
 
-// Still to come to zero, so not listed: the menus' keyboard focus looks up every button
-// each frame (Menu, Title), the stopwatch and level labels are rasterised afresh when
-// their text changes (Game, the levels), scaled copies of pulsing or moving-and-scaled
-// art in SDL's software renderer (Start, the Sandbox replays, Hazards), new contact pairs
-// in the physics (Playground).
-INSTANTIATE_TEST_SUITE_P(ShippedScenes, FrameAllocations, testing::Values(Case{"Sandbox", nullptr}), Name);
+INSTANTIATE_TEST_SUITE_P(ShippedScenes, FrameAllocations, testing::ValuesIn(Scenes()), Name);
+INSTANTIATE_TEST_SUITE_P(ShippedLevels, FrameAllocations, testing::ValuesIn(Levels()), Name);
 
 } // namespace
 

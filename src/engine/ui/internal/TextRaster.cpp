@@ -4,7 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
+#include <string_view>
+#include <unordered_map>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -12,47 +13,53 @@
 namespace Engine::UiText {
 namespace {
 
-// Fonts and rendered glyphs stay open for the process: labels re-render often (a
-// running stopwatch every frame) and open the same few sizes.
+// A glyph of a font at a size: white coverage (ARGB8888) and metrics, rendered once and
+// kept for the process, so changing text (a running stopwatch) is composed from these.
+struct Glyph {
+    SDL_Surface* surface = nullptr; ///< null when the font has nothing to draw
+    bool measured = false;          ///< the font gave metrics
+    int minx = 0;
+    int maxx = 0;
+    int advance = 0;
+};
+
 struct FontSlot {
+    std::string file;
+    int size = 0;
     TTF_Font* font = nullptr;
-    std::map<Uint32, SDL_Surface*> glyphs; ///< white, ARGB8888
+    std::unordered_map<Uint32, Glyph> glyphs;
 };
 
 // Larger than any screen: a text raster beyond this is a content mistake.
 constexpr int MaxTextSide = 8192;
 
 struct FontTable {
-    std::map<std::pair<std::string, int>, FontSlot> slots;
+    std::vector<std::unique_ptr<FontSlot>> slots; // a few: one per font and pixel size
     ~FontTable() {
-        for (auto& [key, slot] : slots) {
-            for (auto& [cp, glyph] : slot.glyphs)
-                SDL_FreeSurface(glyph);
-            TTF_CloseFont(slot.font);
+        for (auto& slot : slots) {
+            for (auto& [cp, glyph] : slot->glyphs)
+                SDL_FreeSurface(glyph.surface);
+            TTF_CloseFont(slot->font);
         }
     }
 };
 
-std::map<std::pair<std::string, int>, FontSlot>& Fonts() {
-    static FontTable table;
-    return table.slots;
-}
-
 FontSlot* OpenFont(const std::string& file, int size, std::string& error) {
+    static FontTable table;
+    for (auto& slot : table.slots)
+        if (slot->size == size && slot->file == file)
+            return slot.get();
     if (!TTF_WasInit() && TTF_Init() != 0) {
         error = std::string("cannot start the font library: ") + TTF_GetError();
         return nullptr;
     }
-    auto& slot = Fonts()[{file, size}];
-    if (!slot.font) {
-        slot.font = TTF_OpenFont(file.c_str(), size);
-        if (!slot.font) {
-            Fonts().erase({file, size});
-            error = "cannot open font " + file + ": " + TTF_GetError();
-            return nullptr;
-        }
+    TTF_Font* font = TTF_OpenFont(file.c_str(), size);
+    if (!font) {
+        error = "cannot open font " + file + ": " + TTF_GetError();
+        return nullptr;
     }
-    return &slot;
+    table.slots.push_back(std::make_unique<FontSlot>(FontSlot{file, size, font, {}}));
+    return table.slots.back().get();
 }
 
 SDL_Surface* ToArgb(SDL_Surface* s) {
@@ -63,18 +70,20 @@ SDL_Surface* ToArgb(SDL_Surface* s) {
     return converted;
 }
 
-SDL_Surface* Glyph(FontSlot& slot, Uint32 codepoint) {
+const Glyph& GlyphOf(FontSlot& slot, Uint32 codepoint) {
     auto it = slot.glyphs.find(codepoint);
     if (it != slot.glyphs.end())
         return it->second;
-    SDL_Surface* s = ToArgb(TTF_RenderGlyph32_Blended(slot.font, codepoint, SDL_Color{255, 255, 255, 255}));
-    slot.glyphs[codepoint] = s; // null (no glyph) is remembered too
-    return s;
+    Glyph g;
+    int miny = 0, maxy = 0;
+    g.measured = TTF_GlyphMetrics32(slot.font, codepoint, &g.minx, &g.maxx, &miny, &maxy, &g.advance) == 0;
+    g.surface = ToArgb(TTF_RenderGlyph32_Blended(slot.font, codepoint, SDL_Color{255, 255, 255, 255}));
+    return slot.glyphs.emplace(codepoint, g).first->second; // no glyph is remembered too
 }
 
-// Decodes UTF-8; a broken sequence gives U+FFFD and moves on one byte.
-std::vector<Uint32> Codepoints(const std::string& s) {
-    std::vector<Uint32> out;
+// Calls `fn` with each code point of UTF-8 `s`; a broken sequence gives U+FFFD and moves
+// on one byte.
+template <class Fn> void ForEachCodepoint(std::string_view s, Fn fn) {
     for (std::size_t i = 0; i < s.size();) {
         auto b = static_cast<unsigned char>(s[i]);
         int len = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
@@ -86,35 +95,90 @@ std::vector<Uint32> Codepoints(const std::string& s) {
             cp = cp << 6 | (c & 0x3f);
         }
         if (!ok) {
-            out.push_back(0xfffd);
+            fn(Uint32{0xfffd});
             ++i;
             continue;
         }
-        out.push_back(cp);
+        fn(cp);
         i += static_cast<std::size_t>(len);
     }
-    return out;
+}
+
+// Calls `fn(line, piece, cell)` for each stretch of one style on one line, in order;
+// `line` counts the line breaks before it. Empty stretches are skipped.
+template <class Fn> void ForEachPiece(const RichText& text, int pixelSize, float pixelsPerUnit, Fn fn) {
+    int line = 0;
+    for (const RichTextRun& run : text.runs) {
+        float cell = run.monospace <= 0  ? 0
+                     : run.monospaceInEm ? run.monospace * static_cast<float>(pixelSize)
+                                         : run.monospace * pixelsPerUnit;
+        std::string_view rest = run.text;
+        while (true) {
+            std::size_t nl = rest.find('\n');
+            std::string_view piece = rest.substr(0, nl);
+            if (!piece.empty())
+                fn(line, run, piece, cell);
+            if (nl == std::string_view::npos)
+                break;
+            ++line;
+            rest.remove_prefix(nl + 1);
+        }
+    }
 }
 
 // The advance of a character in a monospaced run: the cell, widened to the glyph's
 // own advance when the font's glyph is wider, so a font with wide digits lines its
 // digits up without printing them over each other.
-float Cell(TTF_Font* font, Uint32 cp, float cell) {
-    int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
-    if (TTF_GlyphMetrics32(font, cp, &minx, &maxx, &miny, &maxy, &advance) != 0)
-        return cell;
-    return std::max(cell, static_cast<float>(advance));
+float Cell(const Glyph& g, float cell) {
+    return g.measured ? std::max(cell, static_cast<float>(g.advance)) : cell;
 }
 
-// One piece of a line: text in one style, with its surface or glyphs.
-struct Piece {
-    std::string text;
-    Color color;
-    float cell = 0; ///< monospace advance in pixels, 0 for proportional
-    int width = 0;
-};
-
-using Line = std::vector<Piece>;
+// Where each glyph of a piece goes, from its left edge: `fn(glyph, x)` with x the left
+// of the glyph's surface. Returns the piece's width. Proportional text advances by the
+// font's advances and kerning, and starts far enough right for a glyph overhanging left;
+// monospaced text centres each character in its cell, so digits line up whatever their
+// shape.
+template <class Fn> int LayPiece(FontSlot& slot, std::string_view piece, float cell, Fn fn) {
+    if (cell > 0) {
+        float pen = 0;
+        ForEachCodepoint(piece, [&](Uint32 cp) {
+            const Glyph& g = GlyphOf(slot, cp);
+            float advance = Cell(g, cell);
+            if (g.measured) {
+                // The rendered glyph starts its pen at -minx when it overhangs left.
+                int origin = std::max(0, -g.minx);
+                float left = pen + (advance - static_cast<float>(g.advance)) / 2;
+                fn(g, static_cast<int>(std::lround(left)) - origin);
+            }
+            pen = std::min(pen + advance, static_cast<float>(MaxTextSide + 1));
+        });
+        return static_cast<int>(std::lround(pen));
+    }
+    // First the overhang on the left, then the glyphs from there.
+    const bool kerning = TTF_GetFontKerning(slot.font) != 0;
+    int left = 0, right = 0, pen = 0;
+    Uint32 previous = 0;
+    auto walk = [&](auto place) {
+        pen = 0;
+        previous = 0;
+        ForEachCodepoint(piece, [&](Uint32 cp) {
+            const Glyph& g = GlyphOf(slot, cp);
+            if (previous && kerning)
+                pen += TTF_GetFontKerningSizeGlyphs32(slot.font, previous, cp);
+            previous = cp;
+            if (g.measured)
+                place(g, pen);
+            pen = std::min(pen + (g.measured ? g.advance : 0), MaxTextSide + 1);
+        });
+    };
+    walk([&](const Glyph& g, int at) {
+        left = std::min(left, at + g.minx);
+        right = std::max(right, at + std::max(g.advance, g.maxx));
+    });
+    const int shift = -left;
+    walk([&](const Glyph& g, int at) { fn(g, shift + at - std::max(0, -g.minx)); });
+    return std::min(right + shift, MaxTextSide + 1);
+}
 
 // White coverage `src` painted in `c` over `dst` at (x, y), straight alpha.
 void Paint(SDL_Surface* dst, SDL_Surface* src, int x, int y, Color c) {
@@ -154,56 +218,32 @@ void Paint(SDL_Surface* dst, SDL_Surface* src, int x, int y, Color c) {
 } // namespace
 
 SDL_Surface* Rasterize(const RichText& text, const std::string& fontFile, int pixelSize, float pixelsPerUnit,
-                       Color base, Align align, std::string& error) {
+                       Color base, Align align, std::string& error, SDL_Surface* reuse) {
     pixelSize = std::clamp(pixelSize, 1, 1000);
     FontSlot* slot = OpenFont(fontFile, pixelSize, error);
     if (!slot)
         return nullptr;
     TTF_Font* font = slot->font;
 
-    std::vector<Line> lines(1);
-    for (const RichTextRun& run : text.runs) {
-        Color color = run.color ? *run.color : Color{base.r, base.g, base.b, 1};
-        float cell = run.monospace <= 0  ? 0
-                     : run.monospaceInEm ? run.monospace * static_cast<float>(pixelSize)
-                                         : run.monospace * pixelsPerUnit;
-        std::size_t start = 0;
-        while (true) {
-            std::size_t nl = run.text.find('\n', start);
-            std::string part =
-                run.text.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
-            if (!part.empty())
-                lines.back().push_back(Piece{std::move(part), color, cell, 0});
-            if (nl == std::string::npos)
-                break;
-            lines.emplace_back();
-            start = nl + 1;
-        }
-    }
+    // Measured first (each line's width, for the alignment), then drawn.
+    std::size_t lines = 1;
+    for (const RichTextRun& run : text.runs)
+        lines += static_cast<std::size_t>(std::count(run.text.begin(), run.text.end(), '\n'));
+    thread_local std::vector<int> lineWidths; // kept: text may be laid out every frame
+    lineWidths.assign(lines, 0);
+    ForEachPiece(text, pixelSize, pixelsPerUnit,
+                 [&](int line, const RichTextRun&, std::string_view piece, float cell) {
+                     int& total = lineWidths[static_cast<std::size_t>(line)];
+                     total = std::min(total + LayPiece(*slot, piece, cell, [](const Glyph&, int) {}),
+                                      MaxTextSide + 1);
+                 });
+    int width = 1;
+    for (int w : lineWidths)
+        width = std::max(width, w);
 
     int lineSkip = std::max(1, TTF_FontLineSkip(font));
     int fontHeight = std::max(1, TTF_FontHeight(font));
-    std::vector<int> lineWidths;
-    int width = 1;
-    for (Line& line : lines) {
-        int w = 0;
-        for (Piece& p : line) {
-            if (p.cell > 0) {
-                float w = 0;
-                for (Uint32 cp : Codepoints(p.text))
-                    w += Cell(font, cp, p.cell);
-                p.width = w > MaxTextSide ? MaxTextSide + 1 : static_cast<int>(std::lround(w));
-            } else {
-                int h = 0;
-                TTF_SizeUTF8(font, p.text.c_str(), &p.width, &h);
-            }
-            w = std::min(w + p.width, MaxTextSide + 1);
-        }
-        lineWidths.push_back(w);
-        width = std::max(width, w);
-    }
-    long long height =
-        static_cast<long long>(lineSkip) * static_cast<long long>(lines.size() - 1) + fontHeight;
+    long long height = static_cast<long long>(lineSkip) * static_cast<long long>(lines - 1) + fontHeight;
     // A huge font size, a wide fixed-width cell or thousands of lines: refused, not allocated.
     if (width > MaxTextSide || height > MaxTextSide) {
         error = "text would rasterise to " + std::to_string(width) + "x" + std::to_string(height) +
@@ -211,43 +251,30 @@ SDL_Surface* Rasterize(const RichText& text, const std::string& fontFile, int pi
         return nullptr;
     }
 
-    SDL_Surface* out =
-        SDL_CreateRGBSurfaceWithFormat(0, width, static_cast<int>(height), 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!out) {
-        error = std::string("cannot make a text surface: ") + SDL_GetError();
-        return nullptr;
+    SDL_Surface* out = reuse;
+    if (!out || out->w != width || out->h != height || out->format->format != SDL_PIXELFORMAT_ARGB8888) {
+        out =
+            SDL_CreateRGBSurfaceWithFormat(0, width, static_cast<int>(height), 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!out) {
+            error = std::string("cannot make a text surface: ") + SDL_GetError();
+            return nullptr;
+        }
     }
     SDL_FillRect(out, nullptr, 0);
     SDL_LockSurface(out);
-    for (std::size_t li = 0; li < lines.size(); ++li) {
-        int free = width - lineWidths[li];
-        int x = align == Align::Left ? 0 : align == Align::Center ? free / 2 : free;
-        int y = static_cast<int>(li) * lineSkip;
-        for (const Piece& p : lines[li]) {
-            if (p.cell <= 0) {
-                SDL_Surface* s =
-                    ToArgb(TTF_RenderUTF8_Blended(font, p.text.c_str(), SDL_Color{255, 255, 255, 255}));
-                Paint(out, s, x, y, p.color);
-                SDL_FreeSurface(s);
-            } else {
-                // Each character centred in its cell, so digits line up whatever their shape.
-                float pen = static_cast<float>(x);
-                for (Uint32 cp : Codepoints(p.text)) {
-                    int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
-                    float cell = Cell(font, cp, p.cell);
-                    if (TTF_GlyphMetrics32(font, cp, &minx, &maxx, &miny, &maxy, &advance) == 0) {
-                        // The rendered glyph starts its pen at -minx when it overhangs left.
-                        int origin = std::max(0, -minx);
-                        float left = pen + (cell - static_cast<float>(advance)) / 2;
-                        Paint(out, Glyph(*slot, cp), static_cast<int>(std::lround(left)) - origin, y,
-                              p.color);
-                    }
-                    pen += cell;
-                }
-            }
-            x += p.width;
-        }
-    }
+    int lastLine = -1, x = 0;
+    ForEachPiece(text, pixelSize, pixelsPerUnit,
+                 [&](int line, const RichTextRun& run, std::string_view piece, float cell) {
+                     if (line != lastLine) {
+                         int free = width - lineWidths[static_cast<std::size_t>(line)];
+                         x = align == Align::Left ? 0 : align == Align::Center ? free / 2 : free;
+                         lastLine = line;
+                     }
+                     Color color = run.color ? *run.color : Color{base.r, base.g, base.b, 1};
+                     int y = line * lineSkip;
+                     x += LayPiece(*slot, piece, cell,
+                                   [&](const Glyph& g, int at) { Paint(out, g.surface, x + at, y, color); });
+                 });
     SDL_UnlockSurface(out);
     return out;
 }

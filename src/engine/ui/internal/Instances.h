@@ -1,0 +1,39 @@
+#pragma once
+
+#include <algorithm>
+#include <vector>
+
+namespace Engine::UiInstances {
+
+/// Every live object of a kind, in creation order (main thread only), so per-frame code
+/// finds the canvases, buttons or labels without walking and casting every component of
+/// the scenes. The kind adds itself in its constructor and leaves in its destructor.
+template <class T> class List {
+public:
+    static const std::vector<T*>& All() { return Items(); }
+    /// Bumped whenever one is made or goes, so a caller can tell its copy is stale.
+    static unsigned Revision() { return RevisionSlot(); }
+
+    static void Add(T* item) {
+        Items().push_back(item);
+        ++RevisionSlot();
+    }
+    static void Remove(T* item) {
+        auto& all = Items();
+        if (auto it = std::find(all.begin(), all.end(), item); it != all.end())
+            all.erase(it);
+        ++RevisionSlot();
+    }
+
+private:
+    static std::vector<T*>& Items() {
+        static auto* all = new std::vector<T*>; // objects held by statics may outlive a local
+        return *all;
+    }
+    static unsigned& RevisionSlot() {
+        static unsigned revision = 0;
+        return revision;
+    }
+};
+
+} // namespace Engine::UiInstances
