@@ -217,15 +217,21 @@ def first_frame_camera_x(stage, level, hero_x):
     return min(max(hero_x, lo), hi) if lo <= hi else (level.left + level.right) / 2
 
 
+SAW_REACH = 1.6 + 0.5  # the blade's middle from the pivot, and its radius
+
+
 def hazard_boxes(level):
-    """Forks and pits that reach down into the crew's band below the floor."""
+    """Forks, pits and saws' sweeps that could reach down into the crew's band."""
     for c in level.children:
         if c.get("prefab") == "Fork":
             x, y = c["position"]
             yield "fork", x - 0.25, x + 0.25, y, y + 1.4
+        elif c.get("prefab") == "Saw":
+            x, y = c["position"]
+            yield "saw's sweep", x - SAW_REACH, x + SAW_REACH, y - SAW_REACH, y + SAW_REACH
         elif c.get("name", "").startswith("Pit Floor"):
-            (x, _), (w, _) = c["position"], c["components"][0]["size"]
-            yield "pit", x - w / 2, x + w / 2, -2.0, 0.0
+            (x, y), (w, h) = c["position"], c["components"][0]["size"]
+            yield "pit", x - w / 2, x + w / 2, y - h / 2, y + h / 2 + 2.0
 
 
 def crew_clearance(stage, level, crew):
@@ -233,6 +239,8 @@ def crew_clearance(stage, level, crew):
     hero = next(c for c in level.children if c.get("prefab") == "Hero")
     cam = first_frame_camera_x(stage, level, hero["position"][0])
     half, y0, y1 = CREW_BOX
+    floor = hero["position"][1] - 0.37  # the camera starts on the hero: the band hangs below its floor
+    y0, y1 = floor + y0, floor + y1
     faults = []
     for i, (home_x, _) in enumerate(stage["homes"][:crew]):
         x = cam + (home_x - stage["ui"][0]) * stage["scale"]
