@@ -7,7 +7,7 @@ into level templates in the engine's prefab format and keeps content/levels.json
 The levels authored in Tiled (content/tiled/*.tmj) are converted by `roach-relay
 import-tiled` instead and only listed here. Run from the repository root:
 
-    python3 tools/levels/levelgen.py
+    python3 tools/levels/levelgen.py [--check]
 """
 import json
 import os
@@ -293,20 +293,35 @@ def dump(doc):
 
 
 def main():
+    """Writes the files; with --check writes nothing and fails if a file differs from what the
+    catalogue makes (or if a level breaks the crew checks)."""
+    check = sys.argv[1:] == ["--check"]
     root = os.path.join(os.path.dirname(__file__), "..", "..")
     entries = []
     problems = []
     stage = load_stage(root)
+
+    def write(path, text):
+        if not check:
+            with open(path, "w") as f:
+                f.write(text)
+            return
+        with open(path) as f:
+            if f.read() != text:
+                problems.append(f"{os.path.relpath(path, root)} differs from tools/levels/levels.py: run levelgen.py")
+
     for number, design in enumerate(catalogue.LEVELS, start=1):
-        entry = {"name": design["name"], "template": design["template"], "cockroachCount": design.get("crew", 2)}
+        label = f"level {number} ('{design['name']}')"
+        crew = design.get("crew", 2)
+        entry = {"name": design["name"], "template": design["template"], "cockroachCount": crew}
         if design.get("disabled"):
             entry["disabledButtons"] = design["disabled"]
         entries.append(entry)
         if "plan" in design:
-            for fault in pad_crossings(stage, design["plan"], design.get("crew", 2), set(design.get("disabled", []))):
-                problems.append(f"level {number} ('{design['name']}'): the plan's {fault}")
-            with open(os.path.join(root, "content", "solutions", "plans", f"level-{number:02d}.json"), "w") as f:
-                f.write(dump({"version": 1, "steps": design["plan"]}))
+            for fault in pad_crossings(stage, design["plan"], crew, set(design.get("disabled", []))):
+                problems.append(f"{label}: the plan's {fault}")
+            write(os.path.join(root, "content", "solutions", "plans", f"level-{number:02d}.json"),
+                  dump({"version": 1, "steps": design["plan"]}))
         if design.get("tiled"):
             with open(os.path.join(root, "content", "levels", design["template"] + ".json")) as f:
                 root_obj = json.load(f)["root"]
@@ -314,18 +329,14 @@ def main():
             (level.left, level.bottom), (level.right, level.top) = next(
                 (c["min"], c["max"]) for c in root_obj["components"] if c["type"] == "LevelBounds")
             level.children = root_obj["children"]
-            for fault in crew_clearance(stage, level, design.get("crew", 2)):
-                problems.append(f"level {number} ('{design['name']}'): {fault}")
-            continue
-        level = Level(design["name"], design["theme"], **design.get("bounds", {}))
-        design["build"](level)
-        for fault in crew_clearance(stage, level, design.get("crew", 2)):
-            problems.append(f"level {number} ('{design['name']}'): {fault}")
-        with open(os.path.join(root, "content", "levels", design["template"] + ".json"), "w") as f:
-            f.write(dump(level.document()))
+        else:
+            level = Level(design["name"], design["theme"], **design.get("bounds", {}))
+            design["build"](level)
+            write(os.path.join(root, "content", "levels", design["template"] + ".json"), dump(level.document()))
+        for fault in crew_clearance(stage, level, crew):
+            problems.append(f"{label}: {fault}")
     lines = ",\n".join("    " + json.dumps(e) for e in entries)
-    with open(os.path.join(root, "content", "levels.json"), "w") as f:
-        f.write('{\n  "version": 1,\n  "levels": [\n' + lines + "\n  ]\n}\n")
+    write(os.path.join(root, "content", "levels.json"), '{\n  "version": 1,\n  "levels": [\n' + lines + "\n  ]\n}\n")
     for p in problems:
         print(p, file=sys.stderr)
     sys.exit(1 if problems else 0)
