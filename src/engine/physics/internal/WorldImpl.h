@@ -3,6 +3,7 @@
 // State and helpers shared by the physics world's source files. Nothing outside
 // src/engine/physics includes this.
 
+#include "engine/ComponentCast.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "engine/physics/Collider2D.h"
@@ -71,7 +72,7 @@ inline Pose WorldPose(const Transform& t) {
 inline Rigidbody2D* FindBody(const Collider2D& c) {
     for (const Transform* t = &c.transform(); t; t = t->Parent())
         for (const auto& comp : t->gameObject().Components())
-            if (auto* rb = dynamic_cast<Rigidbody2D*>(comp.get());
+            if (auto* rb = ComponentCast<Rigidbody2D>(comp.get());
                 rb && rb->IsInWorld() && !rb->IsDestroyPending())
                 return rb;
     return nullptr;
