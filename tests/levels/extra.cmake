@@ -1,5 +1,6 @@
 # Every level's solution is played headless (one ctest entry a level, so they run in
 # parallel), then one entry checks them all together: which do not win, the sum of times.
+# Every level is also played untouched for its first seconds (LevelIdle.LevelN).
 add_executable(level_solutions ${CMAKE_CURRENT_LIST_DIR}/solutions/LevelSolutions.cpp)
 roach_link_folders(level_solutions app)
 add_dependencies(level_solutions sounds)
@@ -13,6 +14,9 @@ foreach(n RANGE 1 ${_level_count})
   add_test(NAME "LevelSolution.Level${n}" COMMAND level_solutions play ${n} ${_reports}
            WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
   set_tests_properties("LevelSolution.Level${n}" PROPERTIES FIXTURES_SETUP LevelSolutions TIMEOUT 600)
+  # Nobody touches anything: the hero must live through the first seconds.
+  add_test(NAME "LevelIdle.Level${n}" COMMAND level_solutions idle ${n} ${_reports}
+           WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
 endforeach()
 add_test(NAME "LevelSolution.AllWinWithinTheTotalTime" COMMAND level_solutions total ${_reports}
          WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})

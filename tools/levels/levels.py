@@ -123,7 +123,7 @@ def single_file(L):
 
 def mirror(L):
     room(L, hero=14)
-    L.fork(8, -1.0)
+    L.fork(8.6, -1.0)  # clear of the second crew member's place
     L.win(1)
 
 
@@ -190,14 +190,18 @@ def shuttle_run(L):
 
 
 def two_levers(L):
+    # A lever flips once for each press of Activate, so a member left on the pad pulls only
+    # the first. Between the levers a fork calls that member away to Jump: it comes back to
+    # Activate for the second lever, and the level is about putting it there again.
     room(L)
     a = L.door(8, 0, 3, "doorA")
-    lintel(L, 8)
-    b = L.door(15, 0, 3, "doorB")
-    lintel(L, 15)
+    L.block(7.7, 3, 8.3, L.top)  # full columns: the hero can jump here
+    b = L.door(17, 0, 3, "doorB")
+    L.block(16.7, 3, 17.3, L.top)
     L.lever(5, 0, [a])
-    L.lever(12, 0, [b])
-    L.win(19)
+    L.fork(11.5, -1.0)
+    L.lever(14.5, 0, [b])
+    L.win(19.5)
 
 
 def long_leap(L):
@@ -265,15 +269,17 @@ def hot_and_cold(L):
 
 def high_knives(L):
     room(L)
-    L.fork(5, -1.0)
+    L.fork(5.5, -1.0)  # clear of the second crew member's place
     knives(L, 17.5, 1.25, every=1.0, first=0.2, speed=6, life=3.2)
     L.win(14.2)
 
 
 def flying_knives(L):
+    # The knives come at the hero's feet, so the block stands on the first screen and its
+    # knives fall short of the start: a new player sees them before the first tap.
     room(L)
-    knives(L, 18.2, 0.35, every=3.0, first=0.5, speed=5, life=4.0)
-    L.win(14.2)
+    knives(L, 13.6, 0.35, every=3.0, first=0.5, speed=5, life=2.0)
+    L.win(11.8)
 
 
 def oven_steps(L):
@@ -372,7 +378,7 @@ def saw_steps(L):
 def scullery_finale(L):
     room(L)
     L.slow(3, 8)
-    L.fork(6.5, -1.0)
+    L.fork(7.9, -1.0)  # clear of the third crew member's place
     saw(L, 12, 2.2)
     knives(L, 21.2, 1.25, every=1.0, first=0.2, speed=6, life=2.5)
     L.win(18)
@@ -459,7 +465,7 @@ def long_night(L):
 def last_supper(L):
     """Every hazard of the kitchen at once: a death by each here earns the silver saw."""
     room(L)
-    L.fork(5, -1.0)
+    L.fork(5.5, -1.0)  # clear of the second crew member's place
     oven(L, 10, on=2, off=4, start="Off")
     saw(L, 16, 2.2, speed=90)
     knives(L, 27.2, 1.25, every=1.0, first=0.2, speed=6, life=2.0)
@@ -503,14 +509,16 @@ LEVELS = [
      "plan": [{"send": [0, "Right"]}, {"until": "x > 4.4"}, {"send": [0, "home"]}, {"send": [1, "Activate"]},
               {"wait": 1.2}, {"send": [1, "home"]}, {"send": [0, "Right"]}]},
     {"name": "Single File", "template": "Level08", "theme": "counter", "crew": 1,
-     "disabled": ["Jump", "Crouch"], "bounds": {"left": -4, "right": 18},
+     # No Left: on its way from Activate to Left the one member would cross Right and push
+     # the hero back past the lever.
+     "disabled": ["Left", "Jump", "Crouch"], "bounds": {"left": -4, "right": 18},
      "build": single_file,
      "plan": [{"send": [0, "Right"]}, {"until": "x > 4.4"}, {"send": [0, "Activate"]}, {"wait": 1.2},
               {"send": [0, "Right"]}]},
     {"name": "Looking Back", "template": "Level09", "theme": "counter", "crew": 2,
      "disabled": ["Right", "Crouch", "Activate"], "bounds": {"left": -4, "right": 18},
      "build": mirror,
-     "plan": [{"send": [0, "Left"]}, {"until": "x < 10.6"}, {"send": [1, "Jump"]}, {"wait": 0.4},
+     "plan": [{"send": [0, "Left"]}, {"until": "x < 11.2"}, {"send": [1, "Jump"]}, {"wait": 0.4},
               {"send": [1, "home"]}]},
     {"name": "Counter Top", "template": "Level10", "theme": "counter", "crew": 3,
      "disabled": ["Activate"], "bounds": {"left": -4, "right": 25},
@@ -537,9 +545,7 @@ LEVELS = [
      "build": lever_lift,
      "plan": [{"send": [0, "Right"]}, {"until": "x > 3.0"}, {"send": [0, "home"]}, {"send": [1, "Activate"]},
               {"wait": 1.0}, {"send": [1, "home"]}, {"send": [0, "Right"]}, {"until": "x > 6.5"},
-              {"send": [0, "home"]}, {"send": [1, "Activate"]}, {"wait": 0.8}, {"send": [1, "home"]},
-              {"send": [1, "Activate"]}, {"wait": 0.8}, {"send": [1, "home"]},
-              {"until": "y > 4.4"}, {"send": [0, "Right"]}]},
+              {"send": [0, "home"]}, {"until": "y > 4.4"}, {"send": [0, "Right"]}]},
     {"name": "Shuttle Run", "template": "Level15", "theme": "pantry", "crew": 2,
      "disabled": ["Jump", "Crouch", "Activate"], "bounds": {"left": -4, "right": 25},
      "build": shuttle_run,
@@ -548,10 +554,10 @@ LEVELS = [
               {"wait": 0.4}, {"send": [0, "Right"]}, {"until": "x > 12.3"}, {"send": [0, "home"]}, {"until": "x > 17.6"},
               {"send": [1, "Right"]}]},
     {"name": "Two Levers", "template": "Level16", "theme": "pantry", "crew": 2,
-     "disabled": ["Jump", "Crouch"], "bounds": {"left": -4, "right": 23},
+     "disabled": ["Crouch"], "bounds": {"left": -4, "right": 24},
      "build": two_levers,
      "plan": [{"send": [0, "Right"]}, {"until": "x > 4.4"}, {"send": [0, "home"]}, {"send": [1, "Activate"]},
-              {"wait": 1.0}, {"send": [1, "home"]}, {"send": [0, "Right"]}, {"until": "x > 11.4"},
+              {"wait": 1.0}, {"send": [0, "Right"]}] + jump_at(7.0) + [{"until": "x > 13.9"},
               {"send": [0, "home"]}, {"send": [1, "Activate"]}, {"wait": 1.0}, {"send": [1, "home"]},
               {"send": [0, "Right"]}]},
     {"name": "Long Leap", "template": "Level17", "theme": "pantry", "crew": 3,
@@ -588,7 +594,7 @@ LEVELS = [
     {"name": "Flying Knives", "template": "Level24", "theme": "bakery", "crew": 2,
      "disabled": ["Crouch", "Activate"], "bounds": {"left": -4, "right": 19},
      "build": flying_knives,
-     "plan": [{"send": [0, "Right"]}] + jump_at(5.8)},
+     "plan": [{"send": [0, "Right"]}] + jump_at(4.6)},
     {"name": "Oven Steps", "template": "Level25", "theme": "bakery", "crew": 2,
      "disabled": ["Crouch", "Activate"], "bounds": {"left": -4, "right": 24},
      "build": oven_steps,
@@ -698,6 +704,6 @@ LEVELS = [
     {"name": "Last Supper", "template": "Level50", "theme": "midnight", "crew": 3,
      "disabled": ["Crouch", "Activate"], "bounds": {"left": -4, "right": 28},
      "build": last_supper,
-     "plan": [{"send": [0, "Right"]}] + jump_at(2.2) + jump_at(7.2) + [{"until": "x > 12"}, {"send": [0, "home"]},
+     "plan": [{"send": [0, "Right"]}] + jump_at(2.7) + jump_at(7.2) + [{"until": "x > 12"}, {"send": [0, "home"]},
               {"at": 5.4}, {"send": [0, "Right"]}]},
 ]

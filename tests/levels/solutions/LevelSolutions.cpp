@@ -6,8 +6,10 @@
 //                                has no winning solution, states the sum of the stopwatch times
 //   level_solutions all          plays every level in this process, one after another, and
 //                                states the sum and the wall time (for Release measurements)
+//   level_solutions idle N DIR   plays level N with nobody touching anything; fails if the
+//                                hero dies within the first IdleSeconds
 //
-// ctest runs one `play` per level (in parallel) and then `total`.
+// ctest runs one `play` and one `idle` per level (in parallel) and then `total`.
 
 #include "app/Game.h"
 #include "engine/JsonFile.h"
@@ -31,6 +33,9 @@ namespace fs = std::filesystem;
 // well inside it so a player has room.
 constexpr double MaxTotalSeconds = 2100;
 constexpr long long FrameCap = 3000;
+// A new player reads the level before the first tap: a hero left alone lives this long.
+constexpr double IdleSeconds = 8;
+constexpr long long IdleFrames = static_cast<long long>(IdleSeconds * 60);
 
 std::string Two(int n) {
     char buf[8];
@@ -49,25 +54,22 @@ struct Result {
     double time = 0;
 };
 
-Result Play(int level, const fs::path& reportDir) {
-    fs::path solution = Engine::Paths::ContentDir() / "solutions" / ("level-" + Two(level) + ".json");
+// Plays level N headless, with the replay if one is given, and reads what the run came to.
+Result Run(int level, const fs::path& reportDir, const std::string& replay, long long frames,
+           const std::string& tag) {
     Result result;
-    if (!fs::exists(solution)) {
-        std::cerr << "level " << level << ": no solution (" << solution.string() << ")\n";
-        return result;
-    }
     fs::create_directories(reportDir);
-    fs::path report = reportDir / ("level-" + Two(level) + ".json");
+    fs::path report = reportDir / (tag + "level-" + Two(level) + ".json");
     fs::remove(report);
-    // A fresh player each time: what the replay meets must not depend on an earlier run.
-    fs::path data = reportDir / ("data-" + Two(level));
+    // A fresh player each time: what the run meets must not depend on an earlier run.
+    fs::path data = reportDir / (tag + "data-" + Two(level));
     fs::remove_all(data);
     App::GameOptions o;
     o.headless = true;
     o.level = level;
-    o.replay = solution.string();
+    o.replay = replay;
     o.report = report.string();
-    o.frames = FrameCap;
+    o.frames = frames;
     o.dataDir = data.string();
     App::Game::Main(o);
     fs::remove_all(data);
@@ -80,6 +82,29 @@ Result Play(int level, const fs::path& reportDir) {
     result.outcome = doc.value("outcome", "none");
     result.time = doc.value("time", 0.0);
     return result;
+}
+
+Result Play(int level, const fs::path& reportDir) {
+    fs::path solution = Engine::Paths::ContentDir() / "solutions" / ("level-" + Two(level) + ".json");
+    if (!fs::exists(solution)) {
+        std::cerr << "level " << level << ": no solution (" << solution.string() << ")\n";
+        return {};
+    }
+    return Run(level, reportDir, solution.string(), FrameCap, "");
+}
+
+int Idle(int level, const fs::path& reportDir) {
+    Result r = Run(level, reportDir, "", IdleFrames, "idle-");
+    if (!r.played)
+        return 1;
+    if (r.outcome == "death") {
+        std::cout << "level " << level << " ('" << Levels().levels.at(level - 1).name
+                  << "'): a hero left alone dies at " << r.time << " s, before " << IdleSeconds << " s\n";
+        return 1;
+    }
+    std::cout << "level " << level << ": a hero left alone is still alive after " << IdleSeconds << " s ("
+              << r.outcome << ")\n";
+    return 0;
 }
 
 int Total(const fs::path& reportDir, bool playNow) {
@@ -127,6 +152,8 @@ int main(int argc, char** argv) {
             std::cout << "level " << n << ": " << r.outcome << " at " << r.time << " s\n";
             return r.outcome == "win" ? 0 : 1;
         }
+        if (cmd == "idle" && argc == 4)
+            return Idle(std::stoi(argv[2]), argv[3]);
         if (cmd == "total" && argc == 3)
             return Total(argv[2], false);
         if (cmd == "all")
@@ -135,6 +162,6 @@ int main(int argc, char** argv) {
         std::cerr << "level_solutions: " << e.what() << "\n";
         return 1;
     }
-    std::cerr << "usage: level_solutions play N DIR | total DIR | all [DIR]\n";
+    std::cerr << "usage: level_solutions play N DIR | idle N DIR | total DIR | all [DIR]\n";
     return 2;
 }
