@@ -267,19 +267,22 @@ void PackedRead3(benchmark::State& state) {
 BENCHMARK(PackedRead3)->ArgName("entities")->Arg(10000);
 
 // The console output, then a table of each workload against its baseline and target. The best
-// repetition counts: on a shared machine the others measure the neighbours.
+// repetition (or median) counts: on a shared machine the others measure the neighbours.
 class SummaryReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Iteration || run.error_occurred || run.iterations == 0)
+            // Single runs, or only the medians when the runs are reported as aggregates.
+            const bool single = run.run_type == Run::RT_Iteration;
+            if (run.error_occurred || run.iterations == 0 || (!single && run.aggregate_name != "median"))
                 continue;
             const auto colon = run.run_name.args.find(':');
             const double entities =
                 colon == std::string::npos ? 1 : std::stod(run.run_name.args.substr(colon + 1));
-            const double ns = run.real_accumulated_time * 1e9 / double(run.iterations) / entities;
-            const std::string name = run.benchmark_name();
+            const double ns =
+                run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e9 / entities;
+            const std::string name = run.run_name.str();
             auto [it, added] = _best.emplace(name, ns);
             if (!added)
                 it->second = std::min(it->second, ns);

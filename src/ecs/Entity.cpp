@@ -1,6 +1,7 @@
 #include "ecs/Entity.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace Ecs {
 
@@ -22,6 +23,7 @@ void Entity::AddComponent(int index, IComponent* component) {
     }
     CheckClass(index, component);
     slot = component;
+    MarkPresent(index, true);
     _context->ComponentAddedOrRemoved(*this, index, component);
 }
 
@@ -49,6 +51,7 @@ void Entity::RemoveComponent(int index) {
         ThrowMissing("remove", index);
     IComponent* previous = slot;
     slot = nullptr;
+    MarkPresent(index, false);
     _context->ComponentAddedOrRemoved(*this, index, previous);
     _lanes[index].pool.push_back(previous);
 }
@@ -62,7 +65,16 @@ bool Entity::HasAnyComponent(std::span<const int> indices) const {
 }
 
 void Entity::RemoveAllComponents() {
-    for (int i = 0; i < totalComponents(); ++i)
+    // In ascending order, as a scan of every index would go: a handler that adds a component
+    // above the one being removed sees it removed in turn.
+    for (int i = 0; i < totalComponents() && static_cast<unsigned>(i) < MaskBits; ++i) {
+        const std::uint64_t above = _present >> i;
+        if (above == 0)
+            break;
+        i += std::countr_zero(above);
+        RemoveComponent(i);
+    }
+    for (int i = static_cast<int>(MaskBits); i < totalComponents(); ++i)
         if (Slot(i))
             RemoveComponent(i);
 }

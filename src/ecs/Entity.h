@@ -6,6 +6,7 @@
 #include "ecs/Matcher.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <span>
 #include <string>
 #include <typeinfo>
@@ -215,6 +216,13 @@ protected:
         return static_cast<unsigned>(index) < _componentCount ? _lanes[index].column[_slot] : nullptr;
     }
     [[noreturn]] void ThrowMissingOrBadIndex(int index) const;
+    /// Keeps the mask of present components below MaskBits in step with the slots.
+    void MarkPresent(int index, bool present) {
+        if (static_cast<unsigned>(index) < MaskBits) {
+            const std::uint64_t bit = std::uint64_t{1} << index;
+            _present = present ? _present | bit : _present & ~bit;
+        }
+    }
     /// Owners mostly let go in the reverse order of taking hold, so the search starts at the end.
     int FindOwner(const void* owner) const {
         for (const void* const* p = _owners + _retainCount; p != _owners;)
@@ -239,6 +247,9 @@ private:
     // count. The entity keeps only what every change touches, owners included, in its first line
     // or two.
     static constexpr unsigned InlineOwners = 4;
+    // Which of the first MaskBits components are present, so removing all of them visits only
+    // those rather than every column.
+    static constexpr unsigned MaskBits = 64;
     ContextBase* _context = nullptr;
     ContextBase::Lane* _lanes = nullptr;  // the context's, one per component index
     const void** _owners = _inlineOwners; // the first _retainCount entries, when recording owners
@@ -250,6 +261,7 @@ private:
     bool _recordOwners = true;
     int _creationIndex = 0;
     int _contextIndex = -1; // position in the context's list of live entities
+    std::uint64_t _present = 0;
     const void* _inlineOwners[InlineOwners] = {};
 };
 
@@ -274,10 +286,12 @@ inline void Entity::ReplaceChecked(int index, IComponent* replacement) {
         return;
     }
     slot = replacement;
-    if (replacement)
+    if (replacement) {
         _context->ComponentReplaced(*this, index, previous, replacement);
-    else
+    } else {
+        MarkPresent(index, false);
         _context->ComponentAddedOrRemoved(*this, index, previous);
+    }
     _lanes[index].pool.push_back(previous);
 }
 

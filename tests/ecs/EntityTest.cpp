@@ -131,8 +131,8 @@ TEST(Entity, ManyOwnersReleasedInAnyOrder) {
 }
 
 namespace {
-// A context wider than the slots an entity keeps inline.
-constexpr int WideTotal = 30;
+// A context wider than the 64 components an entity keeps a presence mask of.
+constexpr int WideTotal = 70;
 class WideEntity : public Ecs::Entity {
 public:
     void SetSpeed(int index, float v) {
@@ -164,10 +164,12 @@ public:
 
 TEST(Entity, ComponentsOfAWideContextWorkLikeTheRest) {
     WideContext context;
+    auto& group = context.GetGroup(Ecs::Matcher::AnyOf({0, 63, 64, 69}));
     WideEntity* e = context.CreateEntity();
-    for (int i : {0, 23, 24, 29})
+    const int present[] = {0, 23, 24, 29, 63, 64, 69};
+    for (int i : present)
         e->SetSpeed(i, static_cast<float>(i));
-    for (int i : {0, 23, 24, 29}) {
+    for (int i : present) {
         EXPECT_TRUE(e->HasComponent(i)) << i;
         EXPECT_EQ(e->SpeedAt(i), static_cast<float>(i)) << i;
     }
@@ -177,6 +179,21 @@ TEST(Entity, ComponentsOfAWideContextWorkLikeTheRest) {
     EXPECT_TRUE(e->HasComponent(29));
     EXPECT_FALSE(e->HasComponent(WideTotal)) << "an index outside the slots has nothing";
     EXPECT_FALSE(e->HasComponent(-1));
+    std::vector<int> indices;
+    e->GetComponentIndices(indices);
+    EXPECT_EQ(indices, (std::vector<int>{0, 23, 29, 63, 64, 69}));
+
+    // Destroying removes every component, on both sides of the mask, and the entity leaves
+    // the group; reused, it starts empty.
+    EXPECT_TRUE(group.ContainsEntity(e));
+    e->Destroy();
+    EXPECT_FALSE(group.ContainsEntity(e));
+    EXPECT_EQ(e->GetComponentPool(0).size(), 1u);
+    EXPECT_EQ(e->GetComponentPool(69).size(), 1u);
+    WideEntity* again = context.CreateEntity();
+    ASSERT_EQ(again, e);
+    again->GetComponentIndices(indices);
+    EXPECT_TRUE(indices.empty());
 }
 
 namespace {

@@ -126,6 +126,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     explicit Impl(b2Vec2 gravity) : world(gravity) {
         world.SetContactListener(this);
         world.SetContactFilter(this);
+        sparePairs.reserve(64);
     }
 
     const PhysicsSettings* settings = nullptr;
@@ -134,7 +135,11 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     std::vector<Rigidbody2D*> bodies;
     std::vector<PhysicsDetail::RawContact> raw;
     std::vector<PhysicsDetail::RawContact> batch;
-    std::unordered_map<PhysicsDetail::PairKey, PhysicsDetail::Pair, PhysicsDetail::PairHash> pairs;
+    using PairMap = std::unordered_map<PhysicsDetail::PairKey, PhysicsDetail::Pair, PhysicsDetail::PairHash>;
+    PairMap pairs;
+    /// Nodes of pairs that stopped touching, kept for the next new pair: contacts begin
+    /// and end all through play, and each new map node would be a heap call.
+    std::vector<PairMap::node_type> sparePairs;
     std::vector<PhysicsDetail::Pair*> changed;
     std::vector<Collider2D*> dyingColliders;
     std::vector<Rigidbody2D*> dyingBodies;
