@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Component.h"
+#include "engine/ComponentCast.h"
 #include "engine/Object.h"
 #include "engine/Transform.h"
 
@@ -54,14 +55,14 @@ public:
 
     template <class T> T* GetComponent() const {
         for (auto& c : _components)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyPending())
+            if (auto* t = ComponentCast<T>(c.get()); t && !c->IsDestroyPending())
                 return t;
         return nullptr;
     }
     template <class T> std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (auto& c : _components)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyPending())
+            if (auto* t = ComponentCast<T>(c.get()); t && !c->IsDestroyPending())
                 out.push_back(t);
         return out;
     }
@@ -102,7 +103,7 @@ private:
         if (!includeInactive && !ActiveInHierarchy())
             return;
         for (auto& c : _components) // no list of its own: a scene-wide search stays one vector
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyPending())
+            if (auto* t = ComponentCast<T>(c.get()); t && !c->IsDestroyPending())
                 out.push_back(t);
         for (Transform* child : _transform.Children())
             child->gameObject().template CollectInChildren<T>(out, includeInactive);

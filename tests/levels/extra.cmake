@@ -24,3 +24,11 @@ set_tests_properties("LevelSolution.AllWinWithinTheTotalTime" PROPERTIES FIXTURE
 
 # The level checker over the shipped content.
 add_test(NAME "CheckLevels.ShippedContent" COMMAND roach-relay check-levels WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
+
+# The level catalogue (tools/levels): the generated files match it, no crew member rests over
+# a fork, pit or saw on the first frame, and no plan crawls a member over a pad that is on.
+find_package(Python3 COMPONENTS Interpreter QUIET)
+if(Python3_Interpreter_FOUND)
+  add_test(NAME "LevelCatalogue.FilesCrewPlacesAndPlans" COMMAND ${Python3_EXECUTABLE} tools/levels/levelgen.py --check
+           WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
+endif()

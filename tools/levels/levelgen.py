@@ -7,7 +7,7 @@ into level templates in the engine's prefab format and keeps content/levels.json
 The levels authored in Tiled (content/tiled/*.tmj) are converted by `roach-relay
 import-tiled` instead and only listed here. Run from the repository root:
 
-    python3 tools/levels/levelgen.py
+    python3 tools/levels/levelgen.py [--check]
 """
 import json
 import os
@@ -182,43 +182,99 @@ class Level:
 
 
 # Where the crew rest on the first frame, in the level's world. The crew live in the pads'
-# world (UI camera, half-height 4) at x -2.4, -0.8, 0.8, 2.4 and y -1.55; the level camera
-# (half-height 5.333) starts on the hero, held inside the level's bounds, so on the screen a
-# member rests 1.333 x its pads-world x from the camera's middle, its body 0.45 either side
-# and 0.7 to 2.0 below the floor's top.
-CREW_HOMES = (-2.4, -0.8, 0.8, 2.4)
-VIEW_HALF_WIDTH = 5.333 * 16 / 9
-CREW_SCALE = 5.333 / 4
+# world, seen by the UI camera; the level camera starts on the hero, held inside the level's
+# bounds. Both cameras share the screen's height, so a pads-world length is a level-world
+# length times the ratio of their half-heights. A member's body (art, not its trigger) is
+# 0.45 either side of its middle and 0.7 to 2.0 below the floor's top on that screen.
 CREW_BOX = (0.45, -2.0, -0.7)
+SCREEN_ASPECT = 16 / 9
 
 
-def first_frame_camera_x(level, hero_x):
-    lo, hi = level.left + VIEW_HALF_WIDTH, level.right - VIEW_HALF_WIDTH
+def load_stage(root):
+    """The game scene's cameras and pads and the crew's places, from the content."""
+    with open(os.path.join(root, "content", "scenes", "Game.json")) as f:
+        objects = json.load(f)["objects"]
+    with open(os.path.join(root, "content", "prefabs", "Crew.json")) as f:
+        crew = json.load(f)["root"]
+
+    def camera(name):
+        o = next(o for o in objects if o.get("name") == name)
+        return o["position"], next(c for c in o["components"] if c["type"] == "Camera")["orthographicSize"]
+
+    (ui_x, ui_y), ui_half = camera("UI Camera")
+    _, level_half = camera("Main Camera")
+    homes = [(ui_x + crew["position"][0] + c["position"][0], crew["position"][1] + c["position"][1])
+             for c in crew["children"]]
+    pads = {o["name"][:-4]: (o["position"], next(c["size"] for c in o["components"] if c["type"] == "BoxCollider2D"))
+            for o in objects if o.get("name", "").endswith(" Pad")}
+    member_radius = 0.3
+    return {"ui": (ui_x, ui_y), "scale": level_half / ui_half, "half_width": level_half * SCREEN_ASPECT,
+            "homes": homes, "pads": pads, "radius": member_radius}
+
+
+def first_frame_camera_x(stage, level, hero_x):
+    lo, hi = level.left + stage["half_width"], level.right - stage["half_width"]
     return min(max(hero_x, lo), hi) if lo <= hi else (level.left + level.right) / 2
 
 
+SAW_REACH = 1.6 + 0.5  # the blade's middle from the pivot, and its radius
+
+
 def hazard_boxes(level):
-    """Forks and pits that reach down into the crew's band below the floor."""
+    """Forks, pits and saws' sweeps that could reach down into the crew's band."""
     for c in level.children:
         if c.get("prefab") == "Fork":
             x, y = c["position"]
             yield "fork", x - 0.25, x + 0.25, y, y + 1.4
+        elif c.get("prefab") == "Saw":
+            x, y = c["position"]
+            yield "saw's sweep", x - SAW_REACH, x + SAW_REACH, y - SAW_REACH, y + SAW_REACH
         elif c.get("name", "").startswith("Pit Floor"):
-            (x, _), (w, _) = c["position"], c["components"][0]["size"]
-            yield "pit", x - w / 2, x + w / 2, -2.0, 0.0
+            (x, y), (w, h) = c["position"], c["components"][0]["size"]
+            yield "pit", x - w / 2, x + w / 2, y - h / 2, y + h / 2 + 2.0
 
 
-def crew_clearance(level, crew):
+def crew_clearance(stage, level, crew):
     """Names each crew member whose first-frame resting place covers a fork or a pit."""
     hero = next(c for c in level.children if c.get("prefab") == "Hero")
-    cam = first_frame_camera_x(level, hero["position"][0])
+    cam = first_frame_camera_x(stage, level, hero["position"][0])
     half, y0, y1 = CREW_BOX
+    floor = hero["position"][1] - 0.37  # the camera starts on the hero: the band hangs below its floor
+    y0, y1 = floor + y0, floor + y1
     faults = []
-    for i, home in enumerate(CREW_HOMES[:crew]):
-        x = cam + home * CREW_SCALE
+    for i, (home_x, _) in enumerate(stage["homes"][:crew]):
+        x = cam + (home_x - stage["ui"][0]) * stage["scale"]
         for kind, hx0, hx1, hy0, hy1 in hazard_boxes(level):
             if x - half < hx1 and hx0 < x + half and y0 < hy1 and hy0 < y1:
                 faults.append(f"crew member {i + 1} (x {x:.2f}) rests over a {kind} ({hx0:.2f}..{hx1:.2f})")
+    return faults
+
+
+def pad_crossings(stage, plan, crew, disabled):
+    """Names each send of a plan whose member crawls over a pad that is on: crossing a pad
+    presses it, so the hero would get a push nobody meant."""
+    r = stage["radius"]
+    where = {i: (tuple(stage["homes"][i]), None) for i in range(crew)}
+    faults = []
+    for step in plan:
+        if "send" not in step:
+            continue
+        i, target = step["send"]
+        (ax, ay), on = where[i]
+        if target == "home":
+            b, pad = tuple(stage["homes"][i]), None
+        elif isinstance(target, str):
+            b, pad = tuple(stage["pads"][target][0]), target
+        else:
+            continue  # a point or an offset pad: placed by hand
+        held = {p for j, (_, p) in where.items() if j != i}
+        for name, ((px, py), (w, h)) in stage["pads"].items():
+            if name in disabled or name in (pad, on) or name in held:
+                continue
+            if any(abs(ax + (b[0] - ax) * t / 100 - px) < w / 2 + r and abs(ay + (b[1] - ay) * t / 100 - py) < h / 2 + r
+                   for t in range(1, 100)):
+                faults.append(f"member {i} crawls over the {name} pad on its way to {target}")
+        where[i] = (b, pad)
     return faults
 
 
@@ -237,17 +293,35 @@ def dump(doc):
 
 
 def main():
+    """Writes the files; with --check writes nothing and fails if a file differs from what the
+    catalogue makes (or if a level breaks the crew checks)."""
+    check = sys.argv[1:] == ["--check"]
     root = os.path.join(os.path.dirname(__file__), "..", "..")
     entries = []
     problems = []
+    stage = load_stage(root)
+
+    def write(path, text):
+        if not check:
+            with open(path, "w") as f:
+                f.write(text)
+            return
+        with open(path) as f:
+            if f.read() != text:
+                problems.append(f"{os.path.relpath(path, root)} differs from tools/levels/levels.py: run levelgen.py")
+
     for number, design in enumerate(catalogue.LEVELS, start=1):
-        entry = {"name": design["name"], "template": design["template"], "cockroachCount": design.get("crew", 2)}
+        label = f"level {number} ('{design['name']}')"
+        crew = design.get("crew", 2)
+        entry = {"name": design["name"], "template": design["template"], "cockroachCount": crew}
         if design.get("disabled"):
             entry["disabledButtons"] = design["disabled"]
         entries.append(entry)
         if "plan" in design:
-            with open(os.path.join(root, "content", "solutions", "plans", f"level-{number:02d}.json"), "w") as f:
-                f.write(dump({"version": 1, "steps": design["plan"]}))
+            for fault in pad_crossings(stage, design["plan"], crew, set(design.get("disabled", []))):
+                problems.append(f"{label}: the plan's {fault}")
+            write(os.path.join(root, "content", "solutions", "plans", f"level-{number:02d}.json"),
+                  dump({"version": 1, "steps": design["plan"]}))
         if design.get("tiled"):
             with open(os.path.join(root, "content", "levels", design["template"] + ".json")) as f:
                 root_obj = json.load(f)["root"]
@@ -255,18 +329,14 @@ def main():
             (level.left, level.bottom), (level.right, level.top) = next(
                 (c["min"], c["max"]) for c in root_obj["components"] if c["type"] == "LevelBounds")
             level.children = root_obj["children"]
-            for fault in crew_clearance(level, design.get("crew", 2)):
-                problems.append(f"level {number} ('{design['name']}'): {fault}")
-            continue
-        level = Level(design["name"], design["theme"], **design.get("bounds", {}))
-        design["build"](level)
-        for fault in crew_clearance(level, design.get("crew", 2)):
-            problems.append(f"level {number} ('{design['name']}'): {fault}")
-        with open(os.path.join(root, "content", "levels", design["template"] + ".json"), "w") as f:
-            f.write(dump(level.document()))
+        else:
+            level = Level(design["name"], design["theme"], **design.get("bounds", {}))
+            design["build"](level)
+            write(os.path.join(root, "content", "levels", design["template"] + ".json"), dump(level.document()))
+        for fault in crew_clearance(stage, level, crew):
+            problems.append(f"{label}: {fault}")
     lines = ",\n".join("    " + json.dumps(e) for e in entries)
-    with open(os.path.join(root, "content", "levels.json"), "w") as f:
-        f.write('{\n  "version": 1,\n  "levels": [\n' + lines + "\n  ]\n}\n")
+    write(os.path.join(root, "content", "levels.json"), '{\n  "version": 1,\n  "levels": [\n' + lines + "\n  ]\n}\n")
     for p in problems:
         print(p, file=sys.stderr)
     sys.exit(1 if problems else 0)

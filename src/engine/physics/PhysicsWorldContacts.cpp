@@ -104,7 +104,19 @@ void PhysicsWorld::Flush() {
             // The collider made first is side a: delivery order is the same in every run.
             bool swap = r.b->GetInstanceID() > r.a->GetInstanceID();
             PairKey key{swap ? r.b : r.a, swap ? r.a : r.b};
-            Pair& p = I.pairs[key];
+            auto it = I.pairs.find(key);
+            if (it == I.pairs.end()) {
+                if (I.sparePairs.empty()) {
+                    it = I.pairs.emplace(key, Pair{}).first;
+                } else {
+                    auto node = std::move(I.sparePairs.back());
+                    I.sparePairs.pop_back();
+                    node.key() = key;
+                    node.mapped() = Pair{};
+                    it = I.pairs.insert(std::move(node)).position;
+                }
+            }
+            Pair& p = it->second;
             if (!p.a) {
                 p.a = const_cast<Collider2D*>(key.a);
                 p.b = const_cast<Collider2D*>(key.b);
@@ -142,7 +154,7 @@ void PhysicsWorld::Flush() {
         }
         for (Pair* p : I.changed)
             if (p->touching <= 0 && !p->delivered)
-                I.pairs.erase(PairKey{p->a, p->b});
+                I.sparePairs.push_back(I.pairs.extract(PairKey{p->a, p->b}));
         I.changed.clear();
     }
     I.dispatching = false;

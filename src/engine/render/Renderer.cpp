@@ -1,4 +1,5 @@
 #include "engine/render/Renderer.h"
+#include "engine/ComponentCast.h"
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -109,7 +110,7 @@ void Renderer::ActiveCameras(const std::vector<Scene*>& scenes, std::vector<Came
         if (!scene)
             continue;
         for (Component* c : scene->AllComponents())
-            if (auto* cam = dynamic_cast<Camera*>(c); cam && Live(*cam))
+            if (auto* cam = ComponentCast<Camera>(c); cam && Live(*cam))
                 cameras.push_back(cam);
     }
     std::sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) {
@@ -327,7 +328,7 @@ void Renderer::Render(const std::vector<Scene*>& scenes) {
         if (!scene)
             continue;
         for (Component* c : scene->AllComponents())
-            if (auto* r = dynamic_cast<RenderComponent*>(c); r && Live(*r))
+            if (auto* r = ComponentCast<RenderComponent>(c); r && Live(*r))
                 _drawables.push_back(r);
     }
     std::sort(_drawables.begin(), _drawables.end(), [](const RenderComponent* a, const RenderComponent* b) {

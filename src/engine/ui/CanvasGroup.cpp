@@ -1,4 +1,5 @@
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ComponentCast.h"
 
 #include "engine/ComponentRegistry.h"
 #include "engine/GameObject.h"
@@ -13,7 +14,7 @@ CanvasGroup::Effect CanvasGroup::Combined(const GameObject& object) {
     Effect effect;
     for (const Transform* t = &object.transform(); t; t = t->Parent()) {
         for (const auto& c : t->gameObject().Components()) { // every graphic, every frame: no list
-            auto* group = dynamic_cast<const CanvasGroup*>(c.get());
+            auto* group = ComponentCast<CanvasGroup>(c.get());
             if (!group || c->IsDestroyPending() || !group->Enabled())
                 continue;
             effect.alpha *= group->_alpha;

@@ -22,6 +22,9 @@ Node& Registry::Create(bool sequence) {
     } else {
         index = static_cast<std::uint32_t>(_slots.size());
         _slots.emplace_back();
+        // Room for every slot to be free at once: a tween ending (in a steady frame) then
+        // frees its slot without growing the list.
+        _freeSlots.reserve(_slots.capacity());
     }
     auto node = std::make_unique<Node>();
     node->slot = index;

@@ -116,7 +116,7 @@ const std::set<std::string, std::less<>> NotYetZero = {
     "Level46Idle",     "Level46Solution", "Level47Idle",     "Level47Solution", "Level48Solution",
     "Level49Idle",     "Level49Solution", "Level4Solution",  "Level50Idle",     "Level50Solution",
     "Level5Solution",  "Level6Solution",  "Level7Solution",  "Level8Solution",  "Level9Solution",
-    "Playground",      "SandboxCamera",   "SandboxTour",     "SandboxWallJump"};
+    "SandboxTour",     "SandboxWallJump"};
 
 class FrameAllocations : public testing::TestWithParam<Case> {};
 

@@ -3,6 +3,7 @@
 // State and helpers shared by the physics world's source files. Nothing outside
 // src/engine/physics includes this.
 
+#include "engine/ComponentCast.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "engine/physics/Collider2D.h"
@@ -71,7 +72,7 @@ inline Pose WorldPose(const Transform& t) {
 inline Rigidbody2D* FindBody(const Collider2D& c) {
     for (const Transform* t = &c.transform(); t; t = t->Parent())
         for (const auto& comp : t->gameObject().Components())
-            if (auto* rb = dynamic_cast<Rigidbody2D*>(comp.get());
+            if (auto* rb = ComponentCast<Rigidbody2D>(comp.get());
                 rb && rb->IsInWorld() && !rb->IsDestroyPending())
                 return rb;
     return nullptr;
@@ -125,6 +126,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     explicit Impl(b2Vec2 gravity) : world(gravity) {
         world.SetContactListener(this);
         world.SetContactFilter(this);
+        sparePairs.reserve(64);
     }
 
     const PhysicsSettings* settings = nullptr;
@@ -133,7 +135,11 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     std::vector<Rigidbody2D*> bodies;
     std::vector<PhysicsDetail::RawContact> raw;
     std::vector<PhysicsDetail::RawContact> batch;
-    std::unordered_map<PhysicsDetail::PairKey, PhysicsDetail::Pair, PhysicsDetail::PairHash> pairs;
+    using PairMap = std::unordered_map<PhysicsDetail::PairKey, PhysicsDetail::Pair, PhysicsDetail::PairHash>;
+    PairMap pairs;
+    /// Nodes of pairs that stopped touching, kept for the next new pair: contacts begin
+    /// and end all through play, and each new map node would be a heap call.
+    std::vector<PairMap::node_type> sparePairs;
     std::vector<PhysicsDetail::Pair*> changed;
     std::vector<Collider2D*> dyingColliders;
     std::vector<Rigidbody2D*> dyingBodies;

@@ -1,5 +1,6 @@
 #include "engine/ui/internal/UiTree.h"
 
+#include "engine/ComponentCast.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/ui/Canvas.h"
@@ -23,7 +24,7 @@ void Collect(const GameObject& go, std::vector<Graphic*>& out) {
     if (!go.ActiveSelf() || go.IsDestroyPending())
         return;
     for (const auto& c : go.Components())
-        if (auto* g = dynamic_cast<Graphic*>(c.get()); g && Live(*g))
+        if (auto* g = ComponentCast<Graphic>(c.get()); g && Live(*g))
             out.push_back(g);
     for (Transform* child : go.transform().Children())
         if (!HasOwnCanvas(child->gameObject()))

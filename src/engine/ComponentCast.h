@@ -1,0 +1,48 @@
+#pragma once
+
+#include "engine/Component.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <typeinfo>
+
+namespace Engine {
+
+/// dynamic_cast<T*>(c), remembered per concrete type. The UI asks every object
+/// "are you a Canvas / a Graphic / a RectTransform?" many times a frame, and each
+/// failing dynamic_cast walks the class tree comparing type names as strings; a
+/// concrete type's answer never changes, so it is worked out once and kept as the
+/// offset of its T part (the same for every object of that type). A small table per
+/// T and thread, no heap: when it is full the cast is simply done the slow way.
+template <class T> T* ComponentCast(Component* c) {
+    if (!c)
+        return nullptr;
+    struct Slot {
+        const std::type_info* type = nullptr;
+        std::ptrdiff_t offset = 0; ///< of the T part from the Component part; kNotT if none
+    };
+    constexpr std::ptrdiff_t kNotT = PTRDIFF_MIN;
+    constexpr std::size_t kSlots = 64, kProbes = 8;
+    static thread_local std::array<Slot, kSlots> slots;
+    const std::type_info* type = &typeid(*c);
+    const std::size_t home = (reinterpret_cast<std::uintptr_t>(type) >> 4) % kSlots;
+    for (std::size_t i = 0; i < kProbes; ++i) {
+        Slot& s = slots[(home + i) % kSlots];
+        if (s.type == type)
+            return s.offset == kNotT ? nullptr : reinterpret_cast<T*>(reinterpret_cast<char*>(c) + s.offset);
+        if (!s.type) {
+            T* t = dynamic_cast<T*>(c);
+            s.type = type;
+            s.offset = t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c) : kNotT;
+            return t;
+        }
+    }
+    return dynamic_cast<T*>(c);
+}
+
+template <class T> const T* ComponentCast(const Component* c) {
+    return ComponentCast<T>(const_cast<Component*>(c));
+}
+
+} // namespace Engine
