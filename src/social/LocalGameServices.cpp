@@ -131,6 +131,19 @@ void LocalGameServices::Tick() {
         }
     }
     bool saved = !wrote || Save();
+    if (!_unlocked.empty()) {
+        auto unlocked = std::move(_unlocked);
+        _unlocked.clear();
+        auto listeners = _unlockListeners; // a listener may unsubscribe while it is called
+        for (const std::string& id : unlocked)
+            for (auto& [handle, listener] : listeners) {
+                try {
+                    listener(id);
+                } catch (const std::exception& e) {
+                    Engine::Log::Exception(e);
+                }
+            }
+    }
     for (auto& answer : answers) {
         // One listener's fault must not cost the others their answers.
         try {
@@ -157,6 +170,8 @@ bool LocalGameServices::ApplyProgress(const std::string& achievementId, double p
     }
     double& kept = _percent[achievementId];
     double next = std::min(std::max(kept, progress), Complete);
+    if (kept < Complete && next >= Complete)
+        _unlocked.push_back(achievementId);
     if (next != kept) {
         kept = next;
         _dirty = true;
@@ -204,6 +219,15 @@ int LocalGameServices::AddScreenListener(ScreenListener listener) {
 
 void LocalGameServices::RemoveScreenListener(int handle) {
     std::erase_if(_screenListeners, [handle](const auto& l) { return l.first == handle; });
+}
+
+int LocalGameServices::AddUnlockListener(UnlockListener listener) {
+    _unlockListeners.emplace_back(_nextListener, std::move(listener));
+    return _nextListener++;
+}
+
+void LocalGameServices::RemoveUnlockListener(int handle) {
+    std::erase_if(_unlockListeners, [handle](const auto& l) { return l.first == handle; });
 }
 
 void LocalGameServices::Show(GameServicesScreen::Kind kind) {

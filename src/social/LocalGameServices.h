@@ -52,6 +52,9 @@ struct GameServicesScreen {
 class LocalGameServices final : public ISocialPlatform, public Di::ITickable {
 public:
     using ScreenListener = std::function<void(const GameServicesScreen&)>;
+    /// Told the achievement's id the moment it becomes complete (once: later reports of a
+    /// complete achievement stay quiet), after the frame's reports are saved.
+    using UnlockListener = std::function<void(const std::string& achievementId)>;
 
     LocalGameServices(LocalGameServicesSettings settings, std::filesystem::path file);
     /// Applies and saves the reports still queued; their callbacks are dropped.
@@ -75,6 +78,9 @@ public:
     /// The UI's overlay subscribes here; returns a handle for RemoveScreenListener.
     int AddScreenListener(ScreenListener listener);
     void RemoveScreenListener(int handle);
+    /// The on-screen unlock banner subscribes here; returns a handle for RemoveUnlockListener.
+    int AddUnlockListener(UnlockListener listener);
+    void RemoveUnlockListener(int handle);
 
     std::vector<AchievementRecord> Achievements() const;
     std::optional<std::int64_t> BestScore(const std::string& leaderboardId) const;
@@ -99,6 +105,8 @@ private:
     std::map<std::string, std::map<std::string, std::int64_t>> _bestByPlayer; ///< by leaderboard id
     std::vector<Request> _pending;
     std::vector<std::pair<int, ScreenListener>> _screenListeners;
+    std::vector<std::pair<int, UnlockListener>> _unlockListeners;
+    std::vector<std::string> _unlocked; ///< completed by this Tick's reports, in order
     int _nextListener = 1;
 };
 

@@ -53,7 +53,20 @@ std::map<std::string, Social::SocialIdType> TypesById() {
     return byId;
 }
 
+std::pair<std::string, std::string> TitleAndHintIn(const std::map<std::string, Social::SocialIdType>& byId,
+                                                   const std::string& id) {
+    auto it = byId.find(id);
+    if (it == byId.end())
+        return {id, ""};
+    return {TitleOf(Social::SocialIdTypeNames[static_cast<std::size_t>(it->second)]),
+            std::string(GameServicesPanel::HintOf(it->second))};
+}
+
 } // namespace
+
+std::pair<std::string, std::string> GameServicesPanel::TitleAndHint(const std::string& id) {
+    return TitleAndHintIn(TypesById(), id);
+}
 
 std::string_view GameServicesPanel::HintOf(Social::SocialIdType type) {
     using enum Social::SocialIdType;
@@ -149,15 +162,8 @@ void GameServicesPanel::Hide() {
 
 std::vector<GameServicesPanel::Row> GameServicesPanel::Rows(const GameServicesScreen& screen) {
     auto byId = TypesById();
-    auto titleOf = [&byId](const std::string& id) {
-        auto it = byId.find(id);
-        return it == byId.end() ? id
-                                : TitleOf(Social::SocialIdTypeNames[static_cast<std::size_t>(it->second)]);
-    };
-    auto hintOf = [&byId](const std::string& id) {
-        auto it = byId.find(id);
-        return it == byId.end() ? std::string() : std::string(HintOf(it->second));
-    };
+    auto titleOf = [&byId](const std::string& id) { return TitleAndHintIn(byId, id).first; };
+    auto hintOf = [&byId](const std::string& id) { return TitleAndHintIn(byId, id).second; };
     std::vector<Row> out;
     if (screen.Shows == GameServicesScreen::Kind::Achievements) {
         for (const auto& a : screen.Achievements) {

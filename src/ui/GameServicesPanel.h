@@ -8,6 +8,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace Engine {
@@ -45,6 +46,9 @@ public:
     /// What earns an achievement, or what a leaderboard counts, in one short line.
     static std::string_view HintOf(Social::SocialIdType type);
     static std::vector<Row> Rows(const Varnel::Social::GameServicesScreen& screen);
+    /// The name and the hint line shown for a game-services id (the id itself and no hint
+    /// when the settings do not know it).
+    static std::pair<std::string, std::string> TitleAndHint(const std::string& id);
 
     void Start() override;
     void Update() override;

@@ -3,6 +3,7 @@
 #include "engine/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/RectTransform.h"
 #include "services/TimeUtils.h"
 #include "ui/MenuButton.h"
 #include "ui/MenuPanel.h"
@@ -246,6 +247,11 @@ TEST(Menu, TappingAClosedLevelOrTheGreyedArrowSaysWhatOpensItAndLoadsNothing) {
     menu.screen.Tap(*menu.Button(7)._lockButton);
     EXPECT_EQ(panel._toast->Text(), "Level 7 is locked: levels open in order. Play level 4 next.");
     menu.screen.Shoot("menu-locked-tap");
+    auto rectOf = [](Engine::Component& c) {
+        return c.gameObject().GetComponent<Engine::RectTransform>()->ScreenRect();
+    };
+    const Engine::Rect note = rectOf(*panel._toast), footer = rectOf(*panel._pageLabel);
+    EXPECT_GE(note.y, footer.y + footer.height) << "the note leaves the page line readable";
 
     ASSERT_NE(panel._rightLocked, nullptr);
     EXPECT_TRUE(panel._rightLocked->gameObject().ActiveInHierarchy()) << "the greyed arrow takes taps";
