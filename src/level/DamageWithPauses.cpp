@@ -16,6 +16,10 @@ namespace Gameplay::Game::View {
 void DamageWithPauses::Awake() {
     _timer = std::make_unique<Common::Timer>(0.0f);
     _timerEnd = _timer->OnTimerEnd.Add([this] { HandleTimerEnd(); });
+    if (spriteRenderer) {
+        spriteRenderer->MaySwitchTo(on);
+        spriteRenderer->MaySwitchTo(off);
+    }
     SetState(_startState);
 }
 

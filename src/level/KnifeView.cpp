@@ -17,6 +17,8 @@ void KnifeView::Inject(Di::DiContainer& c) {
 
 void KnifeView::Construct(Pool* pool) {
     _pool = pool;
+    if (_art)
+        _art->MayMirror(true, false); // it faces the way it flies
     _timer.RemainingSeconds = 0;
     if (_unspawn == 0)
         _unspawn = _timer.OnTimerEnd.Add([this] { Unspawn(); });

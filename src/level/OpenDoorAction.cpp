@@ -8,6 +8,10 @@
 namespace Gameplay::Game::View {
 
 void OpenDoorAction::Start() {
+    if (_renderer) {
+        _renderer->MaySwitchTo(_openDoor);
+        _renderer->MaySwitchTo(_closeDoor);
+    }
     if (_openAtStart)
         OpenDoor();
 }

@@ -19,6 +19,8 @@ void Switcher::Start() {
     if (_started)
         return;
     _started = true;
+    if (_sprite)
+        _sprite->MayMirror(false, true); // a toggle turns it upside down
     _run.clear();
     for (InteractableItemAction* a : _actions)
         _run.emplace_back(a);

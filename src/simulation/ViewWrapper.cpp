@@ -3,6 +3,7 @@
 #include "engine/ComponentRegistry.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
+#include "engine/render/SpriteRenderer.h"
 
 namespace Gameplay::Game::View {
 
@@ -15,6 +16,9 @@ void ViewWrapper::RememberScale() {
 
 void ViewWrapper::Awake() {
     RememberScale();
+    // Facing left mirrors the whole view (OnDirection).
+    for (Engine::SpriteRenderer* art : gameObject().GetComponentsInChildren<Engine::SpriteRenderer>(true))
+        art->MayMirror(true, false);
 }
 
 void ViewWrapper::Convert(ECS::GameEntity* entity) {

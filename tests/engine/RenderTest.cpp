@@ -411,3 +411,32 @@ TEST(Render, TheFirstFrameMakesItsRastersAheadWithoutDrawingTwice) {
     EXPECT_LE(canvas.renderer->DeviceTextureCount(), 8u + 1) << "8 sizes, the rest scaled from one";
     EXPECT_EQ(canvas.Rgb(1, 1), White);
 }
+
+TEST(Render, TheFirstFrameAlsoMakesThePicturesAndFacingsARendererMaySwitchTo) {
+    Canvas canvas;
+    Scene scene("Test");
+    AddCamera(scene);
+    auto halves = Halves(); // kept, so its rasters stay while the crouch shows
+    auto& hero = AddSprite(scene, halves, {0, 0});
+    hero.MayMirror(true, false);
+    Sprite crouch(Solid("lime"), {0, 0}, 5); // twice the size of its art on screen
+    hero.MaySwitchTo(crouch);
+    hero.MaySwitchTo(crouch); // told twice, made once
+    auto& pressed = AddSprite(scene, Solid("blue"), {0, -2});
+    pressed.gameObject().SetActive(false);
+    canvas.renderer->Render({&scene});
+    // halves as it is and mirrored, the 20x20 green both ways, the hidden blue.
+    EXPECT_EQ(canvas.renderer->DeviceTextureCount(), 5u);
+    EXPECT_EQ(canvas.AtWorld(0, 0), Red) << "the first frame still shows what it shows";
+    EXPECT_EQ(canvas.AtWorld(0, -2), Black) << "nor does it draw what is hidden";
+
+    hero.SetFlipX(true);
+    canvas.renderer->Render({&scene});
+    EXPECT_EQ(canvas.AtWorld(-2, 0), Blue) << "mirrored about the pivot";
+    hero.SetSprite(crouch);
+    pressed.gameObject().SetActive(true);
+    canvas.renderer->Render({&scene});
+    EXPECT_EQ(canvas.renderer->DeviceTextureCount(), 5u) << "nothing new rasterised in play";
+    EXPECT_EQ(canvas.AtWorld(-1, 1), Green);
+    EXPECT_EQ(canvas.AtWorld(0, -2), Blue);
+}

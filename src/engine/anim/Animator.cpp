@@ -32,6 +32,7 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
     _values.clear();
     _warned.clear();
     _state = -1;
+    _toldFrames = nullptr;
     if (!_controller)
         return;
     for (const auto& p : _controller->Parameters())
@@ -155,8 +156,17 @@ void Animator::ShowFrame() {
     if (frame == _shownFrame)
         return;
     _shownFrame = frame;
-    if (auto* renderer = gameObject().GetComponent<SpriteRenderer>())
-        renderer->SetSprite(s.frames[static_cast<std::size_t>(frame)]);
+    auto* renderer = gameObject().GetComponent<SpriteRenderer>();
+    if (!renderer)
+        return;
+    // Every frame it can play has its raster made before play, not on the frame it first shows.
+    if (_toldFrames != renderer) {
+        _toldFrames = renderer;
+        for (const auto& state : _controller->States())
+            for (const Sprite& picture : state.frames)
+                renderer->MaySwitchTo(picture);
+    }
+    renderer->SetSprite(s.frames[static_cast<std::size_t>(frame)]);
 }
 
 void Animator::Step(float seconds) {

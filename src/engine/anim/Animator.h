@@ -11,6 +11,8 @@
 
 namespace Engine {
 
+class SpriteRenderer;
+
 /// Plays an AnimatorController on its object: it shows the current state's frames on
 /// the object's SpriteRenderer and moves between states as its parameters change.
 /// Parameters are addressed by StringToHash of their name; compute hashes once.
@@ -81,6 +83,7 @@ private:
     float _time = 0; ///< seconds in the current state
     float _speed = 1;
     int _shownFrame = -1;
+    const SpriteRenderer* _toldFrames = nullptr; ///< the renderer told every frame it may show
     mutable std::unordered_set<int> _warned;
 };
 

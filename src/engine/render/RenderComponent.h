@@ -49,6 +49,10 @@ struct DrawContext {
     /// several threads at once): renderers that ask for rasters ask as usual and draw
     /// nothing; the others are not called.
     bool gathering = false;
+    /// While gathering, the second round: what renderers may switch to in play (other
+    /// pictures, facings) and what is hidden now, asked after all that shows, so that
+    /// keeps its place under the per-picture cap of rasters.
+    bool gatheringAhead = false;
     /// Scratch space reused across draws, so drawing does not allocate per frame.
     std::vector<SDL_Vertex>* vertices = nullptr;
     std::vector<int>* indices = nullptr;

@@ -155,7 +155,18 @@ SDL_Texture* Renderer::DeviceTextureSized(const Texture& texture, int width, int
         _gatheringSized = false;
         return nullptr;
     }
-    if (_deviceTextures.find(DeviceKey{&texture, width, height, flip}) == _deviceTextures.end()) {
+    auto found = _deviceTextures.find(DeviceKey{&texture, width, height, flip});
+    if (found != _deviceTextures.end() && found->second.ahead &&
+        found->second.owner.lock().get() == &texture) {
+        // Drawn for the first time: it counts now, so the same sizes are sharp as when
+        // each was made on the frame it first showed.
+        int& sized = _sizedRasters[&texture];
+        if (sized >= MaxSizedRasters)
+            return nullptr;
+        ++sized;
+        --_aheadRasters[&texture];
+        found->second.ahead = false;
+    } else if (found == _deviceTextures.end()) {
         // Art shown at many sizes (spawned at random scales, say) is scaled from one
         // raster past a few sizes rather than rasterised for each.
         int& sized = _sizedRasters[&texture];
@@ -267,7 +278,7 @@ Renderer::DeviceEntry* Renderer::Entry(const Texture& texture, int width, int he
     auto it = _deviceTextures.find(key);
     if (_gathering) {
         if (it == _deviceTextures.end() || it->second.owner.lock().get() != &texture)
-            _wanted.push_back({texture.shared_from_this(), key, _gatheringSized});
+            _wanted.push_back({texture.shared_from_this(), key, _gatheringSized, _context.gatheringAhead});
         return nullptr;
     }
     if (it != _deviceTextures.end()) {
@@ -277,6 +288,7 @@ Renderer::DeviceEntry* Renderer::Entry(const Texture& texture, int width, int he
         Destroy(it->second);
         _deviceTextures.erase(it);
         _sizedRasters.erase(&texture);
+        _aheadRasters.erase(&texture);
     }
     std::shared_ptr<const Texture> pixels = std::move(made);
     if (!pixels && (width != texture.Width() || height != texture.Height() || flip != 0)) {
@@ -308,6 +320,7 @@ void Renderer::DropExpiredTextures() {
     for (auto it = _deviceTextures.begin(); it != _deviceTextures.end();) {
         if (it->second.owner.expired()) {
             _sizedRasters.erase(it->first.texture);
+            _aheadRasters.erase(it->first.texture);
             Destroy(it->second);
             it = _deviceTextures.erase(it);
         } else {
@@ -340,7 +353,7 @@ void Renderer::Render(const std::vector<Scene*>& scenes) {
     // A new set of scenes (the first frame, a scene change) needs most of its rasters
     // at once: made side by side on a few threads rather than one by one as drawn.
     if (scenes != _preparedFor) {
-        PrepareRasters(cameras, screenW, screenH);
+        PrepareRasters(scenes, cameras, screenW, screenH);
         _preparedFor = scenes;
     }
 
@@ -360,11 +373,28 @@ void Renderer::Render(const std::vector<Scene*>& scenes) {
         slot.draw(_device);
 }
 
-void Renderer::PrepareRasters(const std::vector<Camera*>& cameras, int screenW, int screenH) {
+void Renderer::PrepareRasters(const std::vector<Scene*>& scenes, const std::vector<Camera*>& cameras,
+                              int screenW, int screenH) {
     _wanted.clear();
     _gathering = _context.gathering = true;
     for (Camera* camera : cameras)
         DrawCamera(*camera, _drawables, screenW, screenH);
+    // Then what may show in play: other pictures and facings, and what is hidden now
+    // (a pad's pressed picture, flames, a glow) where it stands.
+    _context.gatheringAhead = true;
+    _gatherable.clear();
+    for (Scene* scene : scenes) {
+        if (!scene)
+            continue;
+        for (Component* c : scene->AllComponents())
+            if (auto* r = ComponentCast<RenderComponent>(c);
+                r && r->UsesRasters() && r->Enabled() && !r->IsDestroyPending() &&
+                (r->IsActiveAndEnabled() || !r->gameObject().ActiveInHierarchy()))
+                _gatherable.push_back(r);
+    }
+    for (Camera* camera : cameras)
+        DrawCamera(*camera, _gatherable, screenW, screenH);
+    _context.gatheringAhead = false;
     _gathering = _context.gathering = false;
     _stats = {};
     // Each raster once, in the order first asked for.
@@ -407,12 +437,15 @@ void Renderer::PrepareRasters(const std::vector<Camera*>& cameras, int screenW, 
         if (!made[i])
             continue;
         if (w.sized) {
-            int& sized = _sizedRasters[w.key.texture];
+            _sizedRasters.try_emplace(w.key.texture, 0); // no heap call when first drawn in play
+            int& sized = (w.ahead ? _aheadRasters : _sizedRasters)[w.key.texture];
             if (sized >= MaxSizedRasters)
                 continue;
             ++sized;
         }
-        Entry(*w.texture, w.key.width, w.key.height, w.key.flip, made[i], &cores[i]);
+        DeviceEntry* entry = Entry(*w.texture, w.key.width, w.key.height, w.key.flip, made[i], &cores[i]);
+        if (entry)
+            entry->ahead = w.sized && w.ahead;
     }
 }
 

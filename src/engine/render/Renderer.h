@@ -94,6 +94,9 @@ private:
         int width = 0;
         int height = 0;
         OpaquePart opaque; ///< see MakeOpaquePart
+        /// Made ahead (what may show in play) and not drawn yet: it takes its place under
+        /// MaxSizedRasters when first drawn, as if made then.
+        bool ahead = false;
     };
     struct DeviceKey {
         const Texture* texture;
@@ -117,6 +120,7 @@ private:
         std::shared_ptr<const Texture> texture;
         DeviceKey key;
         bool sized; ///< counts against MaxSizedRasters
+        bool ahead; ///< see DeviceEntry::ahead
     };
     static void Destroy(DeviceEntry& entry);
     struct OverlaySlot {
@@ -125,9 +129,11 @@ private:
         Overlay draw;
     };
     void DrawCamera(Camera& camera, const std::vector<RenderComponent*>& drawables, int screenW, int screenH);
-    /// Draws nothing: runs the frame only to list the rasters it lacks, makes them on a
+    /// Draws nothing: runs the frame only to list the rasters it lacks (and those its
+    /// renderers may switch to, hidden ones included), makes them on a
     /// few threads at once and uploads them, so the frame that follows finds them ready.
-    void PrepareRasters(const std::vector<Camera*>& cameras, int screenW, int screenH);
+    void PrepareRasters(const std::vector<Scene*>& scenes, const std::vector<Camera*>& cameras, int screenW,
+                        int screenH);
     void DropExpiredTextures();
 
     SDL_Renderer* _device;
@@ -145,8 +151,10 @@ private:
     bool _gathering = false;
     bool _gatheringSized = false;
     std::vector<Wanted> _wanted;
+    std::vector<RenderComponent*> _gatherable; ///< live and hidden renderers, while gathering
     static constexpr int MaxSizedRasters = 8;
     std::unordered_map<const Texture*, int> _sizedRasters; ///< sized rasters made per texture
+    std::unordered_map<const Texture*, int> _aheadRasters; ///< of which made ahead, not drawn yet
 };
 
 } // namespace Engine

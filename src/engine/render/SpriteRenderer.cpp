@@ -225,6 +225,9 @@ bool SpriteRenderer::ScreenOrientation(const DrawContext& ctx, Orientation& turn
     turn.transpose = std::fabs(uy) > std::fabs(ux);
     turn.flipX = (turn.transpose ? uy : ux) < 0;
     turn.flipY = (turn.transpose ? vx : vy) < 0;
+    // Mirroring the picture's own x axis turns u round, its y axis v.
+    turn.flipX = turn.flipX != _gatherMirror.flipX;
+    turn.flipY = turn.flipY != _gatherMirror.flipY;
     return true;
 }
 
@@ -292,7 +295,49 @@ bool SpriteRenderer::DrawAxisAligned(const DrawContext& ctx, DensityTexture& sca
     return true;
 }
 
+void SpriteRenderer::MaySwitchTo(const Sprite& sprite) {
+    if (!sprite.Empty() && std::find(_alternates.begin(), _alternates.end(), sprite) == _alternates.end())
+        _alternates.push_back(sprite);
+}
+
 void SpriteRenderer::Draw(const DrawContext& ctx) {
+    if (!ctx.gatheringAhead) {
+        DrawPicture(ctx);
+        return;
+    }
+    if (!IsActiveAndEnabled()) // hidden now: its picture was not asked for yet
+        DrawPicture(ctx);
+    GatherAlternates(ctx);
+}
+
+// Each picture it may show, in each facing it may take, asked for as if drawn now (at
+// this transform and camera), so the first frame's pass makes those rasters too.
+void SpriteRenderer::GatherAlternates(const DrawContext& ctx) {
+    if (_alternates.empty() && !_mayMirrorX && !_mayMirrorY)
+        return;
+    Sprite shown = _sprite;
+    Vector2 drawnSize = _drawnSize;
+    auto facings = [&](const Sprite& picture, bool withPlain) {
+        for (int m = 0; m < 4; ++m) {
+            bool x = (m & 1) != 0, y = (m & 2) != 0;
+            if ((x && !_mayMirrorX) || (y && !_mayMirrorY) || (m == 0 && !withPlain))
+                continue;
+            _sprite = picture;
+            _drawnSize = {-1, -1};
+            _gatherMirror = {x, y, false};
+            DrawPicture(ctx);
+        }
+    };
+    facings(shown, false);
+    for (const Sprite& picture : _alternates)
+        if (!(picture == shown))
+            facings(picture, true);
+    _sprite = std::move(shown);
+    _drawnSize = drawnSize;
+    _gatherMirror = {};
+}
+
+void SpriteRenderer::DrawPicture(const DrawContext& ctx) {
     if (_sprite.Empty() || _color.a <= 0)
         return;
     // Rasterised at the camera's density: one texture pixel per screen pixel at scale 1.

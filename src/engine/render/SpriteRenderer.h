@@ -4,6 +4,7 @@
 #include "engine/render/Sprite.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace Engine {
 
@@ -35,6 +36,19 @@ public:
     Vector2 TiledSize() const { return _tiledSize; }
     void SetTiledSize(Vector2 size) { _tiledSize = {std::max(0.0f, size.x), std::max(0.0f, size.y)}; }
 
+    /// Pictures this renderer may be switched to in play (animation frames, a pad's
+    /// pressed picture, an oven turned on): their rasters are made with the scene's
+    /// first frame, at the size each would be drawn, rather than on the frame each
+    /// first shows. Repeats are ignored.
+    void MaySwitchTo(const Sprite& sprite);
+    const std::vector<Sprite>& Alternates() const { return _alternates; }
+    /// The picture may be mirrored in play along its own x or y axis (a flip, or a
+    /// negative scale of the object or a parent): both facings are made ahead too.
+    void MayMirror(bool x, bool y) {
+        _mayMirrorX = _mayMirrorX || x;
+        _mayMirrorY = _mayMirrorY || y;
+    }
+
     /// Local rectangle (world units, before the transform) the picture covers.
     Rect LocalBounds() const;
     bool WorldBounds(Rect& bounds) const override;
@@ -60,6 +74,9 @@ private:
         SDL_Texture* Get();
     };
     bool ScreenOrientation(const DrawContext& ctx, Orientation& turn) const;
+    /// While rasters are gathered: asks for those of the alternates and mirrored facings.
+    void GatherAlternates(const DrawContext& ctx);
+    void DrawPicture(const DrawContext& ctx);
     bool DrawAxisAligned(const DrawContext& ctx, DensityTexture& scaled, Rect local) const;
     bool CopyOneToOne(const DrawContext& ctx, const SDL_FRect& dst, Vector2 whole, Orientation turn,
                       SDL_Color tint) const;
@@ -72,6 +89,11 @@ private:
     SpriteDrawMode _drawMode = SpriteDrawMode::Simple;
     Vector2 _tiledSize{1, 1};
     bool _warnedTiles = false;
+    std::vector<Sprite> _alternates;
+    bool _mayMirrorX = false;
+    bool _mayMirrorY = false;
+    /// Set while gathering a mirrored facing: toggles the orientation asked for.
+    Orientation _gatherMirror;
     mutable Vector2 _drawnSize{-1, -1}; ///< pixel size of the whole picture at the last draw
 };
 
