@@ -143,6 +143,7 @@ TEST(UiScale, MenuAndItsPanelsStayReadableAtEveryScale) {
         quit.Show();
         menu.screen.Frame();
         ExpectReadable(menu.screen, menu.Scaler(), "quit");
+        menu.screen.Shoot("scale" + std::to_string(percent) + "-quit");
         quit.Hide();
 
         auto& services = menu.screen.Find<Common::GameServicesPanel>();
