@@ -15,6 +15,10 @@ ContextBase::ContextBase(int totalComponents, int startCreationIndex, ContextInf
       _entityFactory(std::move(entityFactory)), _groupFactory(groupFactory) {
     _lanes.resize(static_cast<std::size_t>(_totalComponents));
     _stores.resize(static_cast<std::size_t>(_totalComponents));
+    // Room for a few given-back components per index up front: the first one returned in
+    // play (the hero leaving the ground) would otherwise reach for the heap mid-level.
+    for (Lane& lane : _lanes)
+        lane.pool.reserve(8);
     for (std::size_t i = 0; i < _lanes.size() && i < _info.componentTypes.size(); ++i)
         if (_info.componentTypes[i].Create)
             _lanes[i].registered = _info.componentTypes[i].Type;

@@ -107,16 +107,16 @@ const std::set<std::string, std::less<>> NotYetZero = {
     "Level19Solution", "Level20Solution", "Level21Idle",     "Level21Solution", "Level22Idle",
     "Level22Solution", "Level23Idle",     "Level23Solution", "Level24Solution", "Level25Idle",
     "Level25Solution", "Level26Solution", "Level27Idle",     "Level27Solution", "Level28Idle",
-    "Level28Solution", "Level29Idle",     "Level29Solution", "Level2Solution",  "Level30Idle",
-    "Level30Solution", "Level31Idle",     "Level31Solution", "Level32Solution", "Level33Idle",
-    "Level33Solution", "Level34Solution", "Level35Solution", "Level36Idle",     "Level36Solution",
-    "Level37Solution", "Level38Idle",     "Level38Solution", "Level39Idle",     "Level39Solution",
-    "Level3Solution",  "Level40Idle",     "Level40Solution", "Level41Idle",     "Level41Solution",
-    "Level42Solution", "Level43Solution", "Level44Idle",     "Level44Solution", "Level45Solution",
-    "Level46Idle",     "Level46Solution", "Level47Idle",     "Level47Solution", "Level48Solution",
-    "Level49Idle",     "Level49Solution", "Level4Solution",  "Level50Idle",     "Level50Solution",
-    "Level5Solution",  "Level6Solution",  "Level7Solution",  "Level8Solution",  "Level9Solution",
-    "SandboxTour",     "SandboxWallJump"};
+    "Level28Solution", "Level29Idle",     "Level29Solution", "Level30Idle",     "Level30Solution",
+    "Level31Idle",     "Level31Solution", "Level32Solution", "Level33Idle",     "Level33Solution",
+    "Level34Solution", "Level35Solution", "Level36Idle",     "Level36Solution", "Level37Solution",
+    "Level38Idle",     "Level38Solution", "Level39Idle",     "Level39Solution", "Level3Solution",
+    "Level40Idle",     "Level40Solution", "Level41Idle",     "Level41Solution", "Level42Solution",
+    "Level43Solution", "Level44Idle",     "Level44Solution", "Level45Solution", "Level46Idle",
+    "Level46Solution", "Level47Idle",     "Level47Solution", "Level48Solution", "Level49Idle",
+    "Level49Solution", "Level4Solution",  "Level50Idle",     "Level50Solution", "Level5Solution",
+    "Level6Solution",  "Level7Solution",  "Level8Solution",  "Level9Solution",  "SandboxTour",
+    "SandboxWallJump"};
 
 class FrameAllocations : public testing::TestWithParam<Case> {};
 
