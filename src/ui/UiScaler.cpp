@@ -5,12 +5,21 @@
 #include "engine/PlayerOptions.h"
 #include "engine/Scene.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
+#include "services/TimeUtils.h"
+#include "services/TimeService.h"
+#include "ui/TimerView.h"
+
+#include <SDL.h>
 
 #include <algorithm>
+#include <string>
 
 namespace Gameplay::Common {
 namespace {
+
+constexpr float WidestStopwatchSeconds = 9 * 3600 + 59 * 60 + 59.99f;
 
 UiScaleBase& BaseOf(Engine::GameObject& o) {
     if (auto* base = o.GetComponent<UiScaleBase>())
@@ -89,6 +98,12 @@ void UiScaler::Collect() {
             }
             UiScaleBase& base = BaseOf(t->gameObject());
             t->SetLocalScale(base.scale);
+            for (Engine::Label* label : t->gameObject().GetComponentsInChildren<Engine::Label>(true)) {
+                UiScaleBase& font = BaseOf(label->gameObject());
+                if (font.fontSize <= 0)
+                    font.fontSize = label->FontSize();
+                label->SetFontSize(font.fontSize);
+            }
             _groups.push_back({rt, canvas, rt->ScreenRect(), rt->Pivot(), 1});
         }
     }
@@ -121,7 +136,41 @@ void UiScaler::Place(float scale) {
         Engine::Transform& t = g.rect->transform();
         const Engine::Vector2 base = BaseOf(t.gameObject()).scale;
         t.SetLocalScale({base.x * g.growth, base.y * g.growth});
+        g.textGrowth = TextRoom(g, scale);
+        for (Engine::Label* label : t.gameObject().GetComponentsInChildren<Engine::Label>(true))
+            label->SetFontSize(BaseOf(label->gameObject()).fontSize * g.textGrowth);
     }
+}
+
+float UiScaler::TextRoom(const Group& g, float scale) {
+    float room = scale / g.growth;
+    if (room <= 1.001f)
+        return 1;
+    for (Engine::Label* label : g.rect->gameObject().GetComponentsInChildren<Engine::Label>(true)) {
+        label->SetFontSize(BaseOf(label->gameObject()).fontSize);
+        auto* rt = label->gameObject().GetComponent<Engine::RectTransform>();
+        // A text that is not known yet (a note shown later) could be any length: keep the size.
+        if (!rt || label->Text().empty())
+            return 1;
+        // A stopwatch is measured at its widest reading (an hours piece comes after an hour).
+        const bool stopwatch = label->gameObject().GetComponent<Game::View::TimerView>() != nullptr;
+        std::string shown;
+        if (stopwatch) {
+            shown = label->Text();
+            label->SetText(Common::TimeUtils::GetTime(WidestStopwatchSeconds));
+        }
+        SDL_Surface* raster = label->Raster(g.growth); // one pixel per canvas unit as grown
+        const int width = raster ? raster->w : 0, height = raster ? raster->h : 0;
+        if (stopwatch)
+            label->SetText(std::move(shown));
+        if (!raster)
+            continue;
+        const Engine::Rect box = rt->ScreenRect();
+        // A little room: glyphs hint wider at larger sizes.
+        room = std::min(room, 0.92f * box.width / static_cast<float>(std::max(1, width)));
+        room = std::min(room, std::max(1.0f, box.height / static_cast<float>(std::max(1, height))));
+    }
+    return std::max(1.0f, room);
 }
 
 ROACH_REGISTER_COMPONENT(UiScaler, [](UiScaler& s, Engine::FieldReader& r) {

@@ -18,7 +18,10 @@ namespace Gameplay::Common {
 /// box always grows with what is in it and every label of a panel keeps one size. A group
 /// grows up to the scale, but stops before it leaves the screen, before it comes closer than
 /// a few units to another group of its canvas, and (with `keepAbove`) before it reaches down
-/// into the level. At 100 % everything is as the content made it.
+/// into the level. A group held back that way may still set its text larger, as far as every
+/// label of it still fits its own box (one size for the whole group), so a full row of the
+/// HUD reads larger even where its boxes cannot grow. At 100 % everything is as the content
+/// made it.
 class UiScaler : public Engine::Component {
 public:
     void LateUpdate() override;
@@ -30,6 +33,7 @@ public:
         Engine::Rect box{}; ///< at its content scale
         Engine::Vector2 pivot{};
         float growth = 1;
+        float textGrowth = 1; ///< its labels' font on top of the growth
     };
     /// The groups as last placed (for tests).
     const std::vector<Group>& Groups() const { return _groups; }
@@ -44,6 +48,8 @@ public:
 private:
     void Collect();
     void Place(float scale);
+    /// How much larger than its growth a group's text may be and still fit every label's box.
+    static float TextRoom(const Group& g, float scale);
 
     unsigned _revision = ~0u;
     std::vector<Group> _groups;
@@ -56,6 +62,7 @@ class KeepScale : public Engine::Component {};
 class UiScaleBase : public Engine::Component {
 public:
     Engine::Vector2 scale{1, 1};
+    float fontSize = 0; ///< a label's, as the content made it
 };
 
 } // namespace Gameplay::Common

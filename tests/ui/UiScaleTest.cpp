@@ -83,6 +83,8 @@ void ExpectReadable(ScreenFixture& screen, const UiScaler& scaler, const std::st
         if (!rt || label->Text().empty())
             continue;
         const float grown = std::fabs(rt->ScreenScale().y);
+        EXPECT_GE(label->FontSize() * grown, 14)
+            << where << ": \"" << label->Text() << "\" is too small to read";
         SDL_Surface* raster = label->Raster(grown); // one pixel per canvas unit, as drawn at 1280x720
         if (!raster)
             continue;
@@ -143,6 +145,7 @@ TEST(UiScale, MenuAndItsPanelsStayReadableAtEveryScale) {
         quit.Show();
         menu.screen.Frame();
         ExpectReadable(menu.screen, menu.Scaler(), "quit");
+        menu.screen.Shoot("scale" + std::to_string(percent) + "-quit");
         quit.Hide();
 
         auto& services = menu.screen.Find<Common::GameServicesPanel>();
@@ -183,6 +186,16 @@ TEST(UiScale, TheLevelsHudKeepsToItsBandAndTheWinCardGrowsWithItsButtons) {
         scaler.keepAbove = 112;
         screen.Seconds(61.5f); // the stopwatch at its widest digits so far
         ExpectReadable(screen, scaler, "hud");
+        {
+            // Past an hour the stopwatch shows an hours piece too: it must still fit.
+            auto& time = screen.Component<Engine::Label>("Time");
+            time.SetText(Common::TimeUtils::GetTime(3725.5f));
+            SDL_Surface* raster = time.Raster(
+                std::fabs(time.gameObject().GetComponent<Engine::RectTransform>()->ScreenScale().y));
+            ASSERT_NE(raster, nullptr);
+            EXPECT_LE(raster->w,
+                      time.gameObject().GetComponent<Engine::RectTransform>()->ScreenRect().width + 2);
+        }
         for (const auto& g : scaler.Groups()) {
             if (g.box.y >= 720 - 112) {
                 EXPECT_GE(g.rect->ScreenRect().y, 720 - 112.5f)
