@@ -440,3 +440,21 @@ TEST(Render, TheFirstFrameAlsoMakesThePicturesAndFacingsARendererMaySwitchTo) {
     EXPECT_EQ(canvas.AtWorld(-1, 1), Green);
     EXPECT_EQ(canvas.AtWorld(0, -2), Blue);
 }
+
+TEST(Render, ArtTurningFreelyHasItsQuarterTurnsMadeAhead) {
+    Canvas canvas;
+    Scene scene("Test");
+    AddCamera(scene);
+    auto& saw = AddSprite(scene, Halves(), {0, 0});
+    saw.SetSprite(Sprite(saw.GetSprite().GetTexture(), {0.5f, 0.5f}, 10));
+    saw.gameObject().transform().SetLocalRotation(30);
+    canvas.renderer->Render({&scene});
+    std::size_t made = canvas.renderer->DeviceTextureCount();
+    for (float degrees : {90.0f, 180.0f, 270.0f, 360.0f}) {
+        saw.gameObject().transform().SetLocalRotation(degrees);
+        canvas.renderer->Render({&scene});
+        EXPECT_EQ(canvas.renderer->DeviceTextureCount(), made) << degrees << " degrees";
+    }
+    EXPECT_EQ(canvas.AtWorld(-1, -1), Red) << "a whole turn: red on the left again";
+    EXPECT_EQ(canvas.AtWorld(0, -1), Blue);
+}

@@ -313,8 +313,10 @@ void SpriteRenderer::Draw(const DrawContext& ctx) {
 // Each picture it may show, in each facing it may take, asked for as if drawn now (at
 // this transform and camera), so the first frame's pass makes those rasters too.
 void SpriteRenderer::GatherAlternates(const DrawContext& ctx) {
-    if (_alternates.empty() && !_mayMirrorX && !_mayMirrorY)
+    if (_alternates.empty() && !_mayMirrorX && !_mayMirrorY) {
+        GatherQuarterTurns(ctx);
         return;
+    }
     Sprite shown = _sprite;
     Vector2 drawnSize = _drawnSize;
     auto facings = [&](const Sprite& picture, bool withPlain) {
@@ -330,11 +332,40 @@ void SpriteRenderer::GatherAlternates(const DrawContext& ctx) {
     };
     facings(shown, false);
     for (const Sprite& picture : _alternates)
-        if (!(picture == shown))
+        if (picture != shown)
             facings(picture, true);
     _sprite = std::move(shown);
     _drawnSize = drawnSize;
     _gatherMirror = {};
+    GatherQuarterTurns(ctx);
+}
+
+// Art turning freely (a spinning saw) is drawn as triangles, except when it passes a
+// quarter turn exactly: then it is copied 1:1 from the raster of that turn.
+void SpriteRenderer::GatherQuarterTurns(const DrawContext& ctx) {
+    Orientation turn;
+    if (_sprite.Empty() || _color.a <= 0 || _drawMode != SpriteDrawMode::Simple ||
+        ScreenOrientation(ctx, turn))
+        return;
+    const Transform& t = transform();
+    float sx = _flipX ? -1.0f : 1.0f, sy = _flipY ? -1.0f : 1.0f;
+    auto at = [&](float x, float y) { return ctx.ToPixels(t.TransformPoint({x * sx, y * sy})); };
+    SDL_FPoint origin = at(0, 0), right = at(1, 0), down = at(0, -1);
+    float ux = right.x - origin.x, uy = right.y - origin.y, vx = down.x - origin.x, vy = down.y - origin.y;
+    Vector2 size = _sprite.Size();
+    float pictureW = std::hypot(ux, uy) * size.x, pictureH = std::hypot(vx, vy) * size.y;
+    if (pictureW > MaxCopySide || pictureH > MaxCopySide)
+        return;
+    int w = std::max(1, static_cast<int>(std::lround(pictureW)));
+    int h = std::max(1, static_cast<int>(std::lround(pictureH)));
+    // Turning alone reaches four of the eight orientations; which four, a mirror decides.
+    bool mirrored = ux * vy - uy * vx < 0;
+    static constexpr Orientation Turns[2][4] = {
+        {{false, false, false}, {true, true, false}, {true, false, true}, {false, true, true}},
+        {{true, false, false}, {false, true, false}, {false, false, true}, {true, true, true}}};
+    for (const Orientation& o : Turns[mirrored ? 1 : 0])
+        ctx.rasterOf(*_sprite.GetTexture(), o.transpose ? h : w, o.transpose ? w : h, o.flipX, o.flipY,
+                     o.transpose, nullptr);
 }
 
 void SpriteRenderer::DrawPicture(const DrawContext& ctx) {

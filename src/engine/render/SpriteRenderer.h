@@ -76,6 +76,7 @@ private:
     bool ScreenOrientation(const DrawContext& ctx, Orientation& turn) const;
     /// While rasters are gathered: asks for those of the alternates and mirrored facings.
     void GatherAlternates(const DrawContext& ctx);
+    void GatherQuarterTurns(const DrawContext& ctx);
     void DrawPicture(const DrawContext& ctx);
     bool DrawAxisAligned(const DrawContext& ctx, DensityTexture& scaled, Rect local) const;
     bool CopyOneToOne(const DrawContext& ctx, const SDL_FRect& dst, Vector2 whole, Orientation turn,
