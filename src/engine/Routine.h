@@ -1,11 +1,22 @@
 #pragma once
 
 #include <coroutine>
+#include <cstddef>
 #include <exception>
 #include <functional>
 #include <utility>
 
 namespace Engine {
+
+/// Where routines' frames live: blocks kept per size (64-byte steps, up to 1 KiB) and
+/// reused, so a routine started each cycle of a level object makes no heap call once
+/// the first ones have ended. Larger frames go to the heap. Safe from any thread.
+namespace RoutineFrames {
+void* Allocate(std::size_t bytes);
+void Release(void* frame, std::size_t bytes) noexcept;
+/// Blocks kept free for frames of `bytes` (tests).
+std::size_t FreeBlocks(std::size_t bytes);
+} // namespace RoutineFrames
 
 /// A routine: a coroutine that the scene resumes once per frame after Update.
 ///
@@ -33,6 +44,11 @@ public:
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { error = std::current_exception(); }
+
+        static void* operator new(std::size_t bytes) { return RoutineFrames::Allocate(bytes); }
+        static void operator delete(void* frame, std::size_t bytes) noexcept {
+            RoutineFrames::Release(frame, bytes);
+        }
     };
 
     Routine() = default;

@@ -64,6 +64,8 @@ public:
     Engine::SpriteRenderer* _art = nullptr;
 
 private:
+    /// The flight's turn (world degrees) and its cosine and sine.
+    float _turnDegrees = 0, _turnCos = 1, _turnSin = 0;
     Engine::Vector2 _direction{};
     float _speed = 0;
     Pool* _pool = nullptr;
