@@ -39,6 +39,11 @@ public:
         Handle child;                ///< a nested routine that runs first
         std::exception_ptr error;
 
+        // Declared so that the promise is no aggregate: a coroutine's promise is made from
+        // its arguments when it can be, and a free routine taking (float, bool) would
+        // otherwise start with a wait of its first argument.
+        promise_type() noexcept {}
+
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }

@@ -69,3 +69,17 @@ TEST(RoutineFrames, BlocksArePerSizeAndLargeFramesStillWork) {
         big[i] = static_cast<unsigned char>(i);
     Engine::RoutineFrames::Release(big, 5000);
 }
+
+// A routine's arguments are its own: a free routine taking (int&, float) once began with
+// a wait as long as its first argument (its promise was built from them).
+TEST(RoutineFrames, ARoutinesArgumentsDoNotBecomeItsFirstWait) {
+    int count = 5;
+    Engine::Routine r = WaitThenCount(count, 0.1f);
+    int frames = 0;
+    while (!r.Done() && frames < 1000) {
+        r.Step(1.0f / 60, 1.0f / 60);
+        ++frames;
+    }
+    EXPECT_EQ(count, 6);
+    EXPECT_EQ(frames, 7) << "resumed at once, then 0.1 s of waiting";
+}
