@@ -138,7 +138,8 @@ void Registry::Advance(Node& root, double dt) {
     const bool inc = !root.begun;
     root.begun = true;
     root.busy = true;
-    SeekTotal(root, root, t0, t1, true, inc);
+    if (inc || !MoveWithinPass(root, t0, t1))
+        SeekTotal(root, root, t0, t1, true, inc);
     root.busy = false;
     root.elapsed = t1;
     if (root.life != Life::Running)
@@ -158,6 +159,36 @@ void Registry::Advance(Node& root, double dt) {
         if (c >= 2 * period)
             root.elapsed -= (std::floor(c / period) - 1) * period;
     }
+}
+
+// Most frames of a tween running on its own move it within one pass of its loops: no
+// event, no loop turn, only its value to set. The same as SeekTotal then, without its
+// general walk; false when the move is not of that kind (nothing is done then).
+bool Registry::MoveWithinPass(Node& root, double t0, double t1) {
+    const double d = root.duration;
+    if (root.isSequence || !(d > 0))
+        return false;
+    const double c0 = t0 - root.delay;
+    const double c1 = t1 - root.delay;
+    if (c0 < 0)
+        return false; // in its delay, or leaving it
+    const bool endless = root.loops < 0;
+    if (!endless && c0 >= root.loops * d)
+        return false;
+    const std::int64_t lastPass = endless ? INT64_MAX : root.loops - 1;
+    const std::int64_t k =
+        std::clamp<std::int64_t>(static_cast<std::int64_t>(std::floor(c0 / d)), 0, lastPass);
+    const double ps = static_cast<double>(k) * d;
+    const double pe = static_cast<double>(k + 1) * d;
+    if (!(c1 < pe))
+        return false; // reaches the end of the pass
+    if (!LinkAlive(root, root))
+        return true;
+    const double a = std::clamp(c0, ps, pe);
+    const double b = std::max(a, c1);
+    const bool forwardPass = root.loopType == LoopType::Restart || k % 2 == 0;
+    Render(root, root, forwardPass ? b - ps : pe - b, forwardPass);
+    return true;
 }
 
 void Registry::FastForward(Node& root) {
