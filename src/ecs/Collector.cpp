@@ -43,13 +43,17 @@ void Collector::Deactivate() {
 void Collector::ClearCollectedEntities() {
     for (Entity* e : _entities) {
         _collected[static_cast<std::size_t>(e->_slot)] = 0;
-        e->Release(this);
+        e->ReleaseQuietly();
     }
     _entities.clear();
 }
 
 void Collector::KeepAfter(std::size_t count) {
     _entities.erase(_entities.begin(), _entities.begin() + static_cast<std::ptrdiff_t>(count));
+}
+
+bool Collector::Holds(const Entity& entity) const {
+    return _collected[static_cast<std::size_t>(entity._slot)] != 0;
 }
 
 void Collector::Detach() {

@@ -56,14 +56,25 @@ public:
     /// Records the entity unless already recorded.
     [[gnu::always_inline]] inline void Collect(Entity& entity);
 
+    /// The system that takes the collected entities over, and how to ask it whether it holds
+    /// one: both hold entities without being listed as their owners (Entity::IsRetainedBy).
+    using HoldsFunction = bool (*)(const void* taker, const Entity& entity);
+    void SetTaker(const void* taker, HoldsFunction holds) {
+        _taker = taker;
+        _takerHolds = holds;
+    }
+
 private:
     friend class ContextBase;
+    friend class Entity;
 
     void GrowRows(std::size_t rows) {
         if (_collected.size() < rows)
             _collected.resize(rows, 0);
     }
     void KeepAfter(std::size_t count);
+    /// Whether the entity is collected (and so held) now.
+    bool Holds(const Entity& entity) const;
     static inline std::size_t RowOf(const Entity* entity);
     void Detach(); // the context is going away
 
@@ -77,6 +88,8 @@ private:
     std::vector<Entity*> _entities;
     std::vector<std::uint8_t> _collected; // by entity row; the context grows it
     bool _active = false;
+    const void* _taker = nullptr;
+    HoldsFunction _takerHolds = nullptr;
 };
 
 } // namespace Ecs

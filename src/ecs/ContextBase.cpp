@@ -132,6 +132,22 @@ void ContextBase::DestroyEntity(Entity& e) {
     e.Release(this);
 }
 
+void ContextBase::ThrowTooFewComponents(int totalComponents, int needed) const {
+    throw ComponentTypeException("Context '" + _info.name + "' has " + std::to_string(totalComponents) +
+                                     " components; its entities use " + std::to_string(needed) + ".",
+                                 "Give the context the whole component table of its entity type.");
+}
+
+bool ContextBase::HoldsQuietly(const Entity& entity, const void* owner) const {
+    for (const Collector* c : _collectors) {
+        if (c == owner)
+            return c->Holds(entity);
+        if (c->_taker == owner && c->_takerHolds)
+            return c->_takerHolds(owner, entity);
+    }
+    return false;
+}
+
 void ContextBase::EntityReleased(Entity& e) {
     if (e._enabled) {
         throw EntityOwnershipException(e.ToString() + " lost its last owner while still alive.",

@@ -77,6 +77,10 @@ public:
     Event<Entity*> OnEntityDestroyed;
     Event<GroupBase&> OnGroupCreated;
 
+protected:
+    /// For an entity type that reads its components without bounds checks.
+    [[noreturn]] void ThrowTooFewComponents(int totalComponents, int needed) const;
+
 private:
     friend class Entity;
     friend class Collector;
@@ -106,6 +110,9 @@ private:
                                                                 IComponent* replacement);
     void ReplacedWithHandlers(Entity& entity, int index, IComponent* previous, IComponent* replacement);
     void DestroyEntity(Entity& entity);
+    /// Whether `owner` is one of this context's collectors, or the system one hands over to,
+    /// and holds the entity.
+    bool HoldsQuietly(const Entity& entity, const void* owner) const;
     void EntityReleased(Entity& entity);
     /// A new object of the class registered for `index`, owned by the context; nullptr when the
     /// context knows no class for the index.

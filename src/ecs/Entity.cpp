@@ -114,7 +114,7 @@ void Entity::LastReleased() {
 }
 
 bool Entity::IsRetainedBy(const void* owner) const {
-    return _recordOwners && FindOwner(owner) >= 0;
+    return _recordOwners && (FindOwner(owner) >= 0 || _context->HoldsQuietly(*this, owner));
 }
 
 Entity::~Entity() {
@@ -125,7 +125,7 @@ Entity::~Entity() {
 void Entity::GrowOwners() {
     const unsigned capacity = _ownerCapacity * 2;
     auto* grown = new const void*[capacity];
-    std::copy(_owners, _owners + _retainCount, grown);
+    std::copy(_owners, _owners + _ownerCount, grown);
     if (_owners != _inlineOwners)
         delete[] _owners;
     _owners = grown;

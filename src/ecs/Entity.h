@@ -59,6 +59,15 @@ public:
         return static_cast<const T&>(*GetComponent(index));
     }
     bool HasComponent(int index) const { return SlotOrNull(index) != nullptr; }
+    /// Reads for an entity type whose every context has at least TEntity::KnownComponentCount
+    /// components (Context<TEntity> refuses fewer), at an index below that: no bounds check.
+    template <class T> const T& GetRegisteredInRange(int index) const {
+        IComponent* c = Slot(index);
+        if (!c) [[unlikely]]
+            ThrowMissing("read", index);
+        return static_cast<const T&>(*c);
+    }
+    bool HasComponentInRange(int index) const { return Slot(index) != nullptr; }
     bool HasComponents(std::span<const int> indices) const;
     bool HasAnyComponent(std::span<const int> indices) const;
     void RemoveAllComponents();
@@ -86,12 +95,15 @@ public:
     /// Replaces (or adds) a component object for `index` filled by `fill(T&)`.
     template <class T, class Fill> [[gnu::always_inline]] void ReplaceWith(int index, Fill&& fill) {
         CheckIndex(index);
-        if (!_enabled)
-            ThrowNotEnabled("replace", index);
+        ReplaceWithInRange<T>(index, fill);
+    }
+    /// ReplaceWith() for an index known to be one of the context's (KnownComponentCount).
+    template <class T, class Fill> [[gnu::always_inline]] void ReplaceWithInRange(int index, Fill&& fill) {
         ContextBase::Lane& lane = _lanes[index];
         // The steady state of a value written every frame: a registered class, a component to
         // replace and an object in the pool. The object is filled where it lies, on top of the
-        // pool, and changes places with the previous one, so the pool's size never moves.
+        // pool, and changes places with the previous one, so the pool's size never moves. A
+        // destroyed entity has no components, so it never gets this far.
         if (lane.registered == &typeid(T) && lane.column[_slot] && !lane.pool.empty()) [[likely]] {
             T& component = static_cast<T&>(*lane.pool.back());
             fill(component);
@@ -108,6 +120,8 @@ public:
             lane.pool.push_back(previous);
             return;
         }
+        if (!_enabled)
+            ThrowNotEnabled("replace", index);
         ReplaceWithSlow<T>(index, fill);
     }
     /// Sets a flag component: a pooled object for `index` if there is one, else `shared` (an
@@ -143,43 +157,33 @@ public:
         RetainNew(owner);
     }
     /// Retain by an owner that keeps its own record and so knows it does not hold the entity yet
-    /// (groups, collectors, reactive systems): skips the check for a second retain.
+    /// (groups): skips the check for a second retain.
     void RetainNew(const void* owner) {
         if (_recordOwners) {
-            if (static_cast<unsigned>(_retainCount) == _ownerCapacity)
+            if (_ownerCount == _ownerCapacity)
                 GrowOwners();
-            _owners[_retainCount] = owner;
+            _owners[_ownerCount++] = owner;
         }
         ++_retainCount;
     }
     void Release(const void* owner) {
         if (_recordOwners) {
-            const int last = _retainCount - 1;
-            if (last < 0 || _owners[last] != owner) {
+            const unsigned last = _ownerCount - 1;
+            if (_ownerCount == 0 || _owners[last] != owner) {
                 const int i = FindOwner(owner);
                 if (i < 0)
                     ThrowNotRetained();
-                std::copy(_owners + i + 1, _owners + _retainCount, _owners + i);
+                std::copy(_owners + i + 1, _owners + _ownerCount, _owners + i);
             }
+            --_ownerCount;
         } else if (_retainCount == 0) {
             ThrowNotRetained();
         }
         if (--_retainCount == 0)
             LastReleased();
     }
-    /// Hands `from`'s hold over to `to` (which must not hold the entity yet).
-    void TransferOwner(const void* from, const void* to) {
-        if (!_recordOwners)
-            return;
-        // The newest owner is the usual one: a collector hands over what it just gathered.
-        int i = _retainCount - 1;
-        if (i < 0 || _owners[i] != from) {
-            i = FindOwner(from);
-            if (i < 0)
-                ThrowNotRetained();
-        }
-        _owners[i] = to;
-    }
+    /// Whether `owner` holds the entity. Collectors and reactive systems hold entities without
+    /// being listed as owners (see RetainQuietly); they are asked here.
     bool IsRetainedBy(const void* owner) const;
 
     /// "Entity_<creationIndex>(Name, Name...)"
@@ -225,7 +229,7 @@ protected:
     }
     /// Owners mostly let go in the reverse order of taking hold, so the search starts at the end.
     int FindOwner(const void* owner) const {
-        for (const void* const* p = _owners + _retainCount; p != _owners;)
+        for (const void* const* p = _owners + _ownerCount; p != _owners;)
             if (*--p == owner)
                 return static_cast<int>(p - _owners);
         return -1;
@@ -241,6 +245,17 @@ private:
     friend class ContextBase;
     friend class GroupBase;
     friend class Collector;
+    template <class> friend class ReactiveSystem;
+
+    // The hold of a collector or of the reactive system it hands its entities to: counted, not
+    // listed. Both keep their own record of what they hold (the collector's flags, the system's
+    // list), which IsRetainedBy consults, and both take hold and let go themselves, never twice:
+    // the owner list would only repeat that record on every change of every frame.
+    void RetainQuietly() { ++_retainCount; }
+    void ReleaseQuietly() {
+        if (--_retainCount == 0) [[unlikely]]
+            LastReleased();
+    }
 
     // The component slots live in the context, one column per component index with a row per
     // entity object (_slot), so the slots of one component sit side by side whatever the entity
@@ -252,10 +267,11 @@ private:
     static constexpr unsigned MaskBits = 64;
     ContextBase* _context = nullptr;
     ContextBase::Lane* _lanes = nullptr;  // the context's, one per component index
-    const void** _owners = _inlineOwners; // the first _retainCount entries, when recording owners
+    const void** _owners = _inlineOwners; // the first _ownerCount entries, when recording owners
     unsigned _componentCount = 0;
-    int _slot = -1; // row in the columns and position in the context's list of every entity object
-    int _retainCount = 0;
+    int _slot = -1;           // row in the columns and position in the context's list of every entity object
+    int _retainCount = 0;     // owners listed, and the quiet holds of collectors and systems
+    unsigned _ownerCount = 0; // owners listed in _owners
     unsigned _ownerCapacity = InlineOwners;
     bool _enabled = false;
     bool _recordOwners = true;

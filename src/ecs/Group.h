@@ -100,9 +100,13 @@ private:
     void UpdateEntityWithHandlers(Entity& entity, int index, IComponent* previous, IComponent* replacement);
     /// For a row of this group's context (the rows always fit: the context grows them).
     bool HoldsSlot(int slot) const { return _positions[static_cast<std::size_t>(slot)] >= 0; }
+    /// Room for every row up front, so gaining entities in play takes nothing from the heap.
     void GrowRows(std::size_t rows) {
         if (_positions.size() < rows)
             _positions.resize(rows, -1);
+        _entities.reserve(rows);
+        for (auto& column : _packed)
+            column.reserve(rows);
     }
     void AddCollector(Collector* collector, GroupEvent groupEvent);
     void RemoveCollector(Collector* collector);

@@ -20,44 +20,47 @@ namespace Ecs {
 template <class TEntity> class ReactiveSystem : public IReactiveSystem {
 public:
     void Execute() final {
-        if (_collector->count() == 0)
+        Collector& collector = *_collector;
+        const std::size_t count = static_cast<std::size_t>(collector.count());
+        if (count == 0)
             return;
         struct ReleaseOnExit {
             ReactiveSystem& system;
             ~ReleaseOnExit() {
                 for (TEntity* e : system._buffer)
-                    e->Release(&system);
+                    e->ReleaseQuietly();
                 system._buffer.clear();
             }
         } release{*this};
         // Each gathered entity passes from the collector's hold to the system's, or is let go,
         // in one pass; the collector then drops them without releasing again. An entity
         // collected again while Filter runs (even one already passed) stays collected for the
-        // next run.
-        Collector& collector = *_collector;
-        const std::size_t count = static_cast<std::size_t>(collector.count());
+        // next run. The list has room for all of them first, so the pass writes in place.
+        _buffer.resize(count);
+        TEntity** taken = _buffer.data();
+        std::size_t kept = 0;
         std::size_t i = 0;
         try {
             for (; i < count; ++i) {
                 auto* e = static_cast<TEntity*>(collector.Unmark(i));
-                if (Filter(e)) {
-                    _buffer.push_back(e);
-                    e->TransferOwner(&collector, this);
-                } else {
-                    e->Release(&collector);
-                }
+                if (Filter(e))
+                    taken[kept++] = e; // the hold is the same count, now the system's
+                else
+                    e->ReleaseQuietly();
             }
         } catch (...) {
-            // Filter (or the list) threw at entity i (already unmarked): it and the rest are
-            // still the collector's.
-            collector.collectedEntities()[i]->Release(&collector);
+            // Filter threw at entity i (already unmarked): it and the rest are still the
+            // collector's; those passed before are the system's.
+            _buffer.resize(kept);
+            collector.collectedEntities()[i]->ReleaseQuietly();
             while (++i < count)
-                collector.Unmark(i)->Release(&collector);
+                collector.Unmark(i)->ReleaseQuietly();
             collector.DropFirst(count);
             throw;
         }
+        _buffer.resize(kept);
         collector.DropFirst(count);
-        if (!_buffer.empty())
+        if (kept != 0)
             Execute(_buffer);
     }
 
@@ -70,15 +73,24 @@ public:
 
 protected:
     ReactiveSystem(IContext& context, std::initializer_list<TriggerOnEvent> triggers)
-        : _collector(context.CreateCollector(triggers)) {}
+        : ReactiveSystem(context.CreateCollector(triggers)) {}
     ReactiveSystem(IContext& context, const Matcher& matcher)
-        : _collector(context.CreateCollector(matcher)) {}
-    explicit ReactiveSystem(std::unique_ptr<Collector> collector) : _collector(std::move(collector)) {}
+        : ReactiveSystem(context.CreateCollector(matcher)) {}
+    explicit ReactiveSystem(std::unique_ptr<Collector> collector) : _collector(std::move(collector)) {
+        _collector->SetTaker(this, &Holds);
+    }
 
     virtual bool Filter(TEntity* entity) = 0;
     virtual void Execute(std::vector<TEntity*>& entities) = 0;
 
 private:
+    static bool Holds(const void* taker, const Entity& entity) {
+        for (const TEntity* e : static_cast<const ReactiveSystem*>(taker)->_buffer)
+            if (static_cast<const Entity*>(e) == &entity)
+                return true;
+        return false;
+    }
+
     std::unique_ptr<Collector> _collector;
     std::vector<TEntity*> _buffer;
 };

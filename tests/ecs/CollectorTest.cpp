@@ -237,3 +237,27 @@ TEST(ReactiveSystem, EntityChangedWhileFilteringIsCollectedForTheNextRun) {
         EXPECT_EQ(b->retainCount(), 2);
     }
 }
+
+TEST(Collector, HoldsWhatItGatheredBesideTheListedOwners) {
+    // The collector's hold is counted without being listed: listed owners (the context, groups)
+    // come and go around it, in any order, and the count and the answers stay right.
+    TestContext context;
+    auto collector = context.CreateCollector({{Matcher::AllOf({Speed}), Ecs::GroupEvent::AddedOrRemoved}});
+    auto& both = context.GetGroup(Matcher::AllOf({Speed, Position}));
+    TestEntity* e = context.CreateEntity();
+    e->AddSpeed(1);
+    e->AddPosition(1, 2);
+    EXPECT_EQ(e->retainCount(), 4); // the context, both groups and the collector
+    EXPECT_TRUE(e->IsRetainedBy(collector.get()));
+    EXPECT_TRUE(e->IsRetainedBy(&both));
+    e->RemoveComponent(Speed); // both groups let go; the collector gathers the removal too
+    EXPECT_EQ(e->retainCount(), 2);
+    EXPECT_TRUE(e->IsRetainedBy(collector.get()));
+    EXPECT_FALSE(e->IsRetainedBy(&both));
+    e->Destroy();
+    EXPECT_EQ(e->retainCount(), 1);
+    EXPECT_NE(context.CreateEntity(), e); // still held: not handed out again
+    collector->ClearCollectedEntities();
+    EXPECT_FALSE(e->IsRetainedBy(collector.get()));
+    EXPECT_EQ(context.CreateEntity(), e);
+}

@@ -20,7 +20,7 @@ inline void Collector::Collect(Entity& entity) {
         return;
     collected = 1;
     _entities.push_back(&entity);
-    entity.RetainNew(this);
+    entity.RetainQuietly();
 }
 
 inline std::size_t Collector::RowOf(const Entity* entity) {
@@ -41,7 +41,7 @@ inline bool GroupBase::UpdateEntity(Entity& entity, std::vector<IComponent*>* co
         return false;
     if (column)
         (*column)[static_cast<std::size_t>(position)] = replacement;
-    if (_handlerCount != 0)
+    if (_handlerCount != 0) [[unlikely]]
         return true;
     // Only collectors listen. The replacement is a removal and an addition, so every collector
     // gathers the entity whatever event it watches, and nothing can intervene between the two.
