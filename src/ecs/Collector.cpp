@@ -41,19 +41,26 @@ void Collector::Deactivate() {
 }
 
 void Collector::ClearCollectedEntities() {
-    for (Entity* e : _entities) {
+    for (Entity* e : _entities)
         _collected[static_cast<std::size_t>(e->_slot)] = 0;
-        e->ReleaseQuietly();
-    }
+    if (_context && _context->HasParked())
+        for (Entity* e : _entities)
+            _context->Unpark(*e);
     _entities.clear();
+}
+
+void Collector::EndRun() {
+    _running = false;
+    if (++_run == 0) { // after four billion runs: forget the old ones so none looks current
+        std::fill(_taken.begin(), _taken.end(), 0);
+        _run = 1;
+    }
+    if (_context && _context->HasParked())
+        _context->RecheckParked();
 }
 
 void Collector::KeepAfter(std::size_t count) {
     _entities.erase(_entities.begin(), _entities.begin() + static_cast<std::ptrdiff_t>(count));
-}
-
-bool Collector::Holds(const Entity& entity) const {
-    return _collected[static_cast<std::size_t>(entity._slot)] != 0;
 }
 
 void Collector::Detach() {

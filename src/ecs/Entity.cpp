@@ -113,6 +113,10 @@ void Entity::LastReleased() {
     _context->EntityReleased(*this);
 }
 
+int Entity::retainCount() const {
+    return _retainCount + (_context ? _context->QuietHoldCount(*this) : 0);
+}
+
 bool Entity::IsRetainedBy(const void* owner) const {
     return _recordOwners && (FindOwner(owner) >= 0 || _context->HoldsQuietly(*this, owner));
 }

@@ -150,7 +150,8 @@ public:
 
     /// Ownership: an owner (group, collector, system...) that keeps the entity past the current
     /// call retains it and releases it later; the entity is not reused while retained.
-    int retainCount() const { return _retainCount; }
+    /// Listed owners and the collectors and systems holding the entity.
+    int retainCount() const;
     void Retain(const void* owner) {
         if (_recordOwners && FindOwner(owner) >= 0)
             ThrowRetainedTwice();
@@ -183,7 +184,7 @@ public:
             LastReleased();
     }
     /// Whether `owner` holds the entity. Collectors and reactive systems hold entities without
-    /// being listed as owners (see RetainQuietly); they are asked here.
+    /// being listed as owners (see Collector); they are asked here.
     bool IsRetainedBy(const void* owner) const;
 
     /// "Entity_<creationIndex>(Name, Name...)"
@@ -245,17 +246,6 @@ private:
     friend class ContextBase;
     friend class GroupBase;
     friend class Collector;
-    template <class> friend class ReactiveSystem;
-
-    // The hold of a collector or of the reactive system it hands its entities to: counted, not
-    // listed. Both keep their own record of what they hold (the collector's flags, the system's
-    // list), which IsRetainedBy consults, and both take hold and let go themselves, never twice:
-    // the owner list would only repeat that record on every change of every frame.
-    void RetainQuietly() { ++_retainCount; }
-    void ReleaseQuietly() {
-        if (--_retainCount == 0) [[unlikely]]
-            LastReleased();
-    }
 
     // The component slots live in the context, one column per component index with a row per
     // entity object (_slot), so the slots of one component sit side by side whatever the entity
@@ -275,6 +265,7 @@ private:
     unsigned _ownerCapacity = InlineOwners;
     bool _enabled = false;
     bool _recordOwners = true;
+    bool _parked = false; // released by every listed owner, still held by a collector or system
     int _creationIndex = 0;
     int _contextIndex = -1; // position in the context's list of live entities
     std::uint64_t _present = 0;

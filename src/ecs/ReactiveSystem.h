@@ -24,18 +24,18 @@ public:
         const std::size_t count = static_cast<std::size_t>(collector.count());
         if (count == 0)
             return;
-        struct ReleaseOnExit {
+        collector.BeginRun();
+        struct EndRun {
             ReactiveSystem& system;
-            ~ReleaseOnExit() {
-                for (TEntity* e : system._buffer)
-                    e->ReleaseQuietly();
+            ~EndRun() {
                 system._buffer.clear();
+                system._collector->EndRun(); // lets go of every entity of the list at once
             }
-        } release{*this};
+        } end{*this};
         // Each gathered entity passes from the collector's hold to the system's, or is let go,
-        // in one pass; the collector then drops them without releasing again. An entity
-        // collected again while Filter runs (even one already passed) stays collected for the
-        // next run. The list has room for all of them first, so the pass writes in place.
+        // in one pass; the collector then drops them. An entity collected again while Filter
+        // runs (even one already passed) stays collected for the next run. The list has room
+        // for all of them first, so the pass writes in place.
         _buffer.resize(count);
         TEntity** taken = _buffer.data();
         std::size_t kept = 0;
@@ -43,18 +43,20 @@ public:
         try {
             for (; i < count; ++i) {
                 auto* e = static_cast<TEntity*>(collector.Unmark(i));
-                if (Filter(e))
-                    taken[kept++] = e; // the hold is the same count, now the system's
-                else
-                    e->ReleaseQuietly();
+                if (Filter(e)) {
+                    collector.Take(*e);
+                    taken[kept++] = e;
+                } else {
+                    collector.LetGo(*e);
+                }
             }
         } catch (...) {
             // Filter threw at entity i (already unmarked): it and the rest are still the
-            // collector's; those passed before are the system's.
+            // collector's, to let go; those passed before are the system's until the run ends.
             _buffer.resize(kept);
-            collector.collectedEntities()[i]->ReleaseQuietly();
+            collector.LetGo(*collector.collectedEntities()[i]);
             while (++i < count)
-                collector.Unmark(i)->ReleaseQuietly();
+                collector.LetGo(*collector.Unmark(i));
             collector.DropFirst(count);
             throw;
         }
@@ -77,20 +79,13 @@ protected:
     ReactiveSystem(IContext& context, const Matcher& matcher)
         : ReactiveSystem(context.CreateCollector(matcher)) {}
     explicit ReactiveSystem(std::unique_ptr<Collector> collector) : _collector(std::move(collector)) {
-        _collector->SetTaker(this, &Holds);
+        _collector->SetTaker(this);
     }
 
     virtual bool Filter(TEntity* entity) = 0;
     virtual void Execute(std::vector<TEntity*>& entities) = 0;
 
 private:
-    static bool Holds(const void* taker, const Entity& entity) {
-        for (const TEntity* e : static_cast<const ReactiveSystem*>(taker)->_buffer)
-            if (static_cast<const Entity*>(e) == &entity)
-                return true;
-        return false;
-    }
-
     std::unique_ptr<Collector> _collector;
     std::vector<TEntity*> _buffer;
 };

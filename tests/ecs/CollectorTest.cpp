@@ -261,3 +261,49 @@ TEST(Collector, HoldsWhatItGatheredBesideTheListedOwners) {
     EXPECT_FALSE(e->IsRetainedBy(collector.get()));
     EXPECT_EQ(context.CreateEntity(), e);
 }
+
+namespace {
+
+// Destroys what it is handed, and checks the context does not hand it out again meanwhile.
+class DestroyingSystem : public Ecs::ReactiveSystem<TestEntity> {
+public:
+    explicit DestroyingSystem(TestContext& context)
+        : ReactiveSystem(context, {Ecs::Added(Matcher::AllOf({Speed}))}), _context(context) {}
+    std::vector<TestEntity*> madeDuringRun;
+
+protected:
+    bool Filter(TestEntity*) override { return true; }
+    void Execute(std::vector<TestEntity*>& entities) override {
+        for (TestEntity* e : entities) {
+            e->Destroy();
+            EXPECT_TRUE(e->IsRetainedBy(this));
+            EXPECT_EQ(e->retainCount(), 1); // only the system now
+            madeDuringRun.push_back(_context.CreateEntity());
+        }
+    }
+
+private:
+    TestContext& _context;
+};
+
+} // namespace
+
+TEST(ReactiveSystem, EntityDestroyedWhileHandedOverIsReusedOnlyAfterTheRun) {
+    TestContext context;
+    DestroyingSystem system(context);
+    TestEntity* a = context.CreateEntity();
+    TestEntity* b = context.CreateEntity();
+    a->AddSpeed(1);
+    b->AddSpeed(2);
+    static_cast<Ecs::IExecuteSystem&>(system).Execute();
+    for (TestEntity* made : system.madeDuringRun) {
+        EXPECT_NE(made, a);
+        EXPECT_NE(made, b);
+    }
+    EXPECT_EQ(a->retainCount(), 0);
+    EXPECT_FALSE(a->IsRetainedBy(&system));
+    EXPECT_EQ(context.reusableEntitiesCount(), 2);
+    EXPECT_EQ(context.retainedEntitiesCount(), 0);
+    TestEntity* next = context.CreateEntity();
+    EXPECT_TRUE(next == a || next == b);
+}
