@@ -49,14 +49,10 @@ void Collector::ClearCollectedEntities() {
     _entities.clear();
 }
 
-void Collector::EndRun() {
-    _running = false;
-    if (++_run == 0) { // after four billion runs: forget the old ones so none looks current
-        std::fill(_taken.begin(), _taken.end(), 0);
-        _run = 1;
-    }
-    if (_context && _context->HasParked())
-        _context->RecheckParked();
+void Collector::StartRunsAgain() {
+    // After four billion runs: forget the old ones so none looks current.
+    std::fill(_taken.begin(), _taken.end(), 0);
+    _run = 1;
 }
 
 void Collector::KeepAfter(std::size_t count) {

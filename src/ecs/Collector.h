@@ -66,7 +66,7 @@ public:
     void BeginRun() { _running = true; }
     void Take(const Entity& entity) { _taken[RowOf(&entity)] = _run; }
     inline void LetGo(Entity& entity);
-    void EndRun();
+    inline void EndRun();
 
 private:
     friend class ContextBase;
@@ -79,6 +79,7 @@ private:
         }
     }
     void KeepAfter(std::size_t count);
+    void StartRunsAgain();
     /// Collect() once the flag is set.
     [[gnu::always_inline]] inline void Append(Entity& entity);
     /// Whether the entity is collected (and so held) now.

@@ -48,13 +48,11 @@ void ContextBase::GrowRows(std::size_t rows) {
     const std::size_t capacity = std::max({rows, _rowCapacity * 2, std::size_t{16}});
     const std::size_t total = static_cast<std::size_t>(_totalComponents);
     std::unique_ptr<IComponent*[]> grown(new IComponent*[total * capacity]());
-    for (std::size_t c = 0; c < total; ++c) {
-        IComponent** column = grown.get() + c * capacity;
-        if (_rowCapacity)
-            std::copy(_lanes[c].column, _lanes[c].column + _rowCapacity, column);
-        _lanes[c].column = column;
-    }
+    if (_rowCapacity)
+        std::copy(_slotStorage.get(), _slotStorage.get() + total * _rowCapacity, grown.get());
     _slotStorage = std::move(grown);
+    for (auto& e : _all)
+        e->_slots = RowOf(e->_slot);
     _rowCapacity = capacity;
     for (GroupBase* g : _groupList)
         g->GrowRows(capacity);
@@ -125,6 +123,7 @@ Entity* ContextBase::CreateEntityBase() {
         e->_context = this;
         e->_lanes = _lanes.data();
         e->_slot = static_cast<int>(_all.size());
+        e->_slots = RowOf(e->_slot);
         e->_componentCount = static_cast<unsigned>(_totalComponents);
         e->_recordOwners = _recordOwners;
         _all.push_back(std::move(made));

@@ -92,8 +92,8 @@ private:
         GroupBase* group;
         std::vector<IComponent*>* column; // nullptr: the group keeps no column of the index
     };
-    /// Everything a change of one component index touches, side by side: the index's column of
-    /// slots (one per entity row), its pool, its registered class and the groups that care.
+    /// Everything a change of one component index touches, side by side: its pool, its
+    /// registered class and the groups that care.
     /// What a replacement nobody but collectors hears of does for one group of the lane and one
     /// of its collectors (a group without collectors has one route without): every array it
     /// touches reached straight from here. Those arrays move only when rows grow (groups keep
@@ -107,7 +107,6 @@ private:
         Collector* collector;
     };
     struct Lane {
-        IComponent** column = nullptr;
         std::vector<IComponent*> pool;
         const std::type_info* registered = nullptr;
         std::vector<GroupLink> groups;
@@ -141,8 +140,12 @@ private:
     IComponent* NewComponent(int index);
     IComponent* Adopt(IComponent* component);
     int entityCapacity() const { return static_cast<int>(_all.size()); }
-    /// Makes room in every column for rows 0..rows-1; new rows are empty.
+    /// Makes room for rows 0..rows-1; new rows are empty.
     void GrowRows(std::size_t rows);
+    IComponent** RowOf(int slot) const {
+        return _slotStorage.get() +
+               static_cast<std::size_t>(slot) * static_cast<std::size_t>(_totalComponents);
+    }
 
     /// Where the objects of one registered component class are made: chunks holding many objects
     /// each, so the objects of an index sit side by side rather than wherever the heap puts them.
@@ -171,8 +174,9 @@ private:
     std::vector<Entity*> _parked;        // see HasParked
     std::vector<Lane> _lanes;            // per index; sized once, entities point into it
     std::vector<ComponentStore> _stores; // per index
-    // The component slots, column by column: index c of row r at _lanes[c].column[r]. Groups
-    // and collectors keep per-row arrays of the same capacity.
+    // The component slots, row by row: an entity's row holds its components by index, so a read
+    // is the entity's row pointer and a constant offset. Groups and collectors keep per-row
+    // arrays of the same capacity.
     std::unique_ptr<IComponent*[]> _slotStorage;
     std::size_t _rowCapacity = 0;
     std::vector<std::unique_ptr<IComponent>> _ownedComponents;

@@ -104,10 +104,10 @@ public:
         // replace and an object in the pool. The object is filled where it lies, on top of the
         // pool, and changes places with the previous one, so the pool's size never moves. A
         // destroyed entity has no components, so it never gets this far.
-        if (lane.registered == &typeid(T) && lane.column[_slot] && !lane.pool.empty()) [[likely]] {
+        IComponent*& slot = _slots[index];
+        if (lane.registered == &typeid(T) && slot && !lane.pool.empty()) [[likely]] {
             T& component = static_cast<T&>(*lane.pool.back());
             fill(component);
-            IComponent*& slot = lane.column[_slot];
             IComponent* previous = slot;
             slot = &component;
             if (!_context->ComponentReplacedQuietly(*this, lane, &component)) {
@@ -214,11 +214,11 @@ protected:
             ThrowBadIndex(index);
     }
     /// The slot of a checked index.
-    IComponent*& Slot(int index) { return _lanes[index].column[_slot]; }
-    IComponent* Slot(int index) const { return _lanes[index].column[_slot]; }
+    IComponent*& Slot(int index) { return _slots[index]; }
+    IComponent* Slot(int index) const { return _slots[index]; }
     /// The slot's component, or nullptr when empty or when the index is not a slot.
     IComponent* SlotOrNull(int index) const {
-        return static_cast<unsigned>(index) < _componentCount ? _lanes[index].column[_slot] : nullptr;
+        return static_cast<unsigned>(index) < _componentCount ? _slots[index] : nullptr;
     }
     [[noreturn]] void ThrowMissingOrBadIndex(int index) const;
     /// Keeps the mask of present components below MaskBits in step with the slots.
@@ -247,16 +247,16 @@ private:
     friend class GroupBase;
     friend class Collector;
 
-    // The component slots live in the context, one column per component index with a row per
-    // entity object (_slot), so the slots of one component sit side by side whatever the entity
-    // count. The entity keeps only what every change touches, owners included, in its first line
-    // or two.
+    // The component slots live in the context, one row per entity object (_slot); the entity
+    // points at its row, so a read is two loads. The entity keeps only what every change
+    // touches, owners included, in its first line or two.
     static constexpr unsigned InlineOwners = 4;
     // Which of the first MaskBits components are present, so removing all of them visits only
     // those rather than every column.
     static constexpr unsigned MaskBits = 64;
     ContextBase* _context = nullptr;
     ContextBase::Lane* _lanes = nullptr;  // the context's, one per component index
+    IComponent** _slots = nullptr;        // the entity's row of slots, one per component index
     const void** _owners = _inlineOwners; // the first _ownerCount entries, when recording owners
     unsigned _componentCount = 0;
     int _slot = -1;           // row in the columns and position in the context's list of every entity object

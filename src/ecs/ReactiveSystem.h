@@ -26,17 +26,16 @@ public:
             return;
         collector.BeginRun();
         struct EndRun {
-            ReactiveSystem& system;
-            ~EndRun() {
-                system._buffer.clear();
-                system._collector->EndRun(); // lets go of every entity of the list at once
-            }
-        } end{*this};
+            Collector& collector;
+            ~EndRun() { collector.EndRun(); } // lets go of every entity of the list at once
+        } end{collector};
         // Each gathered entity passes from the collector's hold to the system's, or is let go,
         // in one pass; the collector then drops them. An entity collected again while Filter
         // runs (even one already passed) stays collected for the next run. The list has room
-        // for all of them first, so the pass writes in place.
-        _buffer.resize(count);
+        // for all of them first, so the pass writes in place; it keeps its length between runs
+        // (what it holds then means nothing), so a steady count of entities costs no clearing.
+        if (_buffer.size() < count)
+            _buffer.resize(count);
         TEntity** taken = _buffer.data();
         std::size_t kept = 0;
         std::size_t i = 0;

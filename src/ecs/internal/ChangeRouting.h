@@ -23,6 +23,14 @@ inline void Collector::LetGo(Entity& entity) {
         _context->Unpark(entity);
 }
 
+inline void Collector::EndRun() {
+    _running = false;
+    if (++_run == 0) [[unlikely]]
+        StartRunsAgain();
+    if (_context->HasParked()) [[unlikely]]
+        _context->RecheckParked();
+}
+
 inline void Collector::Collect(Entity& entity) {
     auto& collected = _collected[static_cast<std::size_t>(entity._slot)];
     if (collected)
@@ -36,7 +44,7 @@ inline std::size_t Collector::RowOf(const Entity* entity) {
 }
 
 inline void Collector::DropFirst(std::size_t count) {
-    if (count >= _entities.size())
+    if (count == _entities.size()) [[likely]]
         _entities.clear();
     else
         KeepAfter(count);
