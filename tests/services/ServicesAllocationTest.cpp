@@ -1,13 +1,18 @@
-// Progress read and written during play (the tutorial flag, a level's time, the death
-// count) must not reach the heap once its entries exist: keys are hashed into kept
-// buffers and values are encrypted, decoded and stored in storage kept from before.
+// What the game services do at one-off events in play must not reach the heap once
+// warm: progress read and written (the tutorial flag, a level's time, the death count)
+// once its entries exist, and analytics events.
 
 #include "AllocationCounter.h"
 
 #include "engine/MemoryPreferences.h"
+#include "services/Analytic.h"
+#include "services/PlatformAnalyticService.h"
 #include "services/PlayerPrefsSafe.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <unistd.h>
 
 using AllocationCounter::allocations;
 using AllocationCounter::counting;
@@ -48,4 +53,27 @@ TEST(PrefsMemory, ReadingAndRewritingExistingEntriesAllocatesNothing) {
         store, "device-1", {"12345678", {1, 2, 3, 4, 5, 6, 7, 8}, {8, 7, 6, 5, 4, 3, 2, 1}}};
     EXPECT_EQ(again.GetString("LastSavedDate"), "{\"value\":638000000000000000}");
     EXPECT_EQ(again.TryGetFloat("Level 12"), 102.25f);
+}
+
+TEST(AnalyticsMemory, EventsOfAWarmServiceAllocateNothing) {
+    ASSERT_TRUE(AllocationCounter::InstallHooks());
+    auto dir =
+        std::filesystem::temp_directory_path() / ("roach-analytics-memory-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    auto sink = std::make_shared<Varnel::Analytics::PlatformAnalyticService>(dir / "a.jsonl");
+    Gameplay::Game::Services::Analytic analytic(sink);
+    const std::string level = "Level 23: The Knife Drawer";
+    analytic.LogLevelStarted(23);
+
+    allocations = 0;
+    counting = true;
+    analytic.LogDeath(level, Gameplay::Game::WeaponType::Knife, 3);
+    analytic.LogRefresh(level);
+    analytic.LogLevelStarted(23);
+    analytic.LogLevelEnded(23);
+    counting = false;
+    EXPECT_EQ(allocations, 0);
+    EXPECT_GT(std::filesystem::file_size(dir / "a.jsonl"), 100u);
+    std::filesystem::remove_all(dir);
 }
