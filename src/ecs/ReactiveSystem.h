@@ -79,6 +79,9 @@ protected:
         : ReactiveSystem(context.CreateCollector(matcher)) {}
     explicit ReactiveSystem(std::unique_ptr<Collector> collector) : _collector(std::move(collector)) {
         _collector->SetTaker(this);
+        // Room for a run of a few entities, so a system's first run in play (the first jump)
+        // takes nothing from the heap.
+        _buffer.reserve(16);
     }
 
     virtual bool Filter(TEntity* entity) = 0;
