@@ -68,6 +68,7 @@ public:
     void Activate() override { _collector->Activate(); }
     void Deactivate() override { _collector->Deactivate(); }
     void Clear() override { _collector->ClearCollectedEntities(); }
+    const Collector* WorkCollector() const override { return _collector.get(); }
 
     const Collector& collector() const { return *_collector; }
     std::string ToString() const { return "ReactiveSystem(" + _collector->ToString() + ")"; }
