@@ -258,7 +258,7 @@ bool SpriteRenderer::DrawAxisAligned(const DrawContext& ctx, DensityTexture& sca
         SDL_FPoint pa = ctx.ToPixels(a), pb = ctx.ToPixels(b);
         SDL_FRect dst{std::min(pa.x, pb.x), std::min(pa.y, pb.y), std::fabs(pb.x - pa.x),
                       std::fabs(pb.y - pa.y)};
-        if (!Overlaps(dst, ctx.screen))
+        if (!ctx.gatheringAhead && !Overlaps(dst, ctx.screen))
             return true; // a tile of a large area that lies off screen
         if (dst.w <= MaxCopySide && dst.h <= MaxCopySide && CopyOneToOne(ctx, dst, whole, turn, tint))
             return true;
@@ -305,8 +305,8 @@ void SpriteRenderer::Draw(const DrawContext& ctx) {
         DrawPicture(ctx);
         return;
     }
-    if (!IsActiveAndEnabled()) // hidden now: its picture was not asked for yet
-        DrawPicture(ctx);
+    // Hidden now, or off screen: its picture was not asked for yet (asking again is free).
+    DrawPicture(ctx);
     GatherAlternates(ctx);
 }
 
