@@ -48,6 +48,11 @@ Renderer::Renderer(SDL_Renderer* device) : _device(device) {
                                OpaquePart* opaque) {
         return DeviceTextureSized(t, w, h, flipX, flipY, transpose, opaque);
     };
+    _context.rasterReady = [this](const Texture& t, int w, int h, bool flipX, bool flipY, bool transpose) {
+        auto found = _deviceTextures.find(
+            DeviceKey{&t, w, h, (flipX ? 1 : 0) | (flipY ? 2 : 0) | (transpose ? 4 : 0)});
+        return found != _deviceTextures.end() && found->second.owner.lock().get() == &t;
+    };
     if ((_white = SDL_CreateTexture(device, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, 1))) {
         const Uint32 pixel = 0xffffffff;
         SDL_UpdateTexture(_white, nullptr, &pixel, 4);
@@ -136,7 +141,9 @@ SDL_Texture* Renderer::DeviceTexture(const Texture& texture, float density, int&
         steps = 64;
     int w = std::max(1, static_cast<int>(std::lround(texture.Width() * steps / 64.0)));
     int h = std::max(1, static_cast<int>(std::lround(texture.Height() * steps / 64.0)));
+    _askingDensity = true;
     DeviceEntry* entry = Entry(texture, w, h, 0);
+    _askingDensity = false;
     if (_gathering)
         return nullptr;
     if (!entry || !entry->texture) // the sized raster failed: the art as it is
@@ -330,8 +337,9 @@ void Renderer::TraceRaster(const Texture& texture, int width, int height, int fl
         if (key.texture == &texture)
             have += " " + std::to_string(key.width) + "x" + std::to_string(key.height) + "/" +
                     std::to_string(key.flip) + (entry.ahead ? "a" : "");
-    std::fprintf(stderr, "raster in play (frame %ld): %s %dx%d flip %d for %s; had:%s\n", _frames,
-                 texture.Source().c_str(), width, height, flip, who.c_str(), have.empty() ? " none" : have.c_str());
+    std::fprintf(stderr, "raster in play (frame %ld): %s %dx%d flip %d for %s at %.3f px/unit%s; had:%s\n", _frames,
+                 texture.Source().c_str(), width, height, flip, who.c_str(), _drawing ? _context.pixelsPerUnit : 0.0f, _askingDensity ? " (scaled copy)" : "",
+                 have.empty() ? " none" : have.c_str());
 }
 
 void Renderer::DropExpiredTextures() {

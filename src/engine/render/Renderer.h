@@ -163,7 +163,8 @@ private:
     /// ROACH_RASTER_TRACE set: each raster made after the first-frame pass is written to
     /// stderr (art, size, facing, who drew it, what was made ahead of that art instead).
     bool _traceRasters = false;
-    long _frames = 0; ///< frames rendered, for the trace
+    long _frames = 0;            ///< frames rendered, for the trace
+    bool _askingDensity = false; ///< for the trace: a raster to scale from, not to copy 1:1
     void TraceRaster(const Texture& texture, int width, int height, int flip) const;
 };
 
