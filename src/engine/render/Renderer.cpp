@@ -337,8 +337,9 @@ void Renderer::TraceRaster(const Texture& texture, int width, int height, int fl
         if (key.texture == &texture)
             have += " " + std::to_string(key.width) + "x" + std::to_string(key.height) + "/" +
                     std::to_string(key.flip) + (entry.ahead ? "a" : "");
-    std::fprintf(stderr, "raster in play (frame %ld): %s %dx%d flip %d for %s at %.3f px/unit%s; had:%s\n", _frames,
-                 texture.Source().c_str(), width, height, flip, who.c_str(), _drawing ? _context.pixelsPerUnit : 0.0f, _askingDensity ? " (scaled copy)" : "",
+    std::fprintf(stderr, "raster in play (frame %ld): %s %dx%d flip %d for %s at %.3f px/unit%s; had:%s\n",
+                 _frames, texture.Source().c_str(), width, height, flip, who.c_str(),
+                 _drawing ? _context.pixelsPerUnit : 0.0f, _askingDensity ? " (scaled copy)" : "",
                  have.empty() ? " none" : have.c_str());
 }
 
@@ -411,15 +412,20 @@ void Renderer::PrepareRasters(const std::vector<Scene*>& scenes, const std::vect
     // (a pad's pressed picture, flames, a glow) where it stands.
     _context.gatheringAhead = true;
     _gatherable.clear();
+    std::size_t renderers = 0;
     for (Scene* scene : scenes) {
         if (!scene)
             continue;
         for (Component* c : scene->AllComponents())
-            if (auto* r = ComponentCast<RenderComponent>(c);
-                r && r->UsesRasters() && r->Enabled() && !r->IsDestroyPending() &&
-                (r->IsActiveAndEnabled() || !r->gameObject().ActiveInHierarchy()))
-                _gatherable.push_back(r);
+            if (auto* r = ComponentCast<RenderComponent>(c)) {
+                ++renderers;
+                if (r->UsesRasters() && r->Enabled() && !r->IsDestroyPending() &&
+                    (r->IsActiveAndEnabled() || !r->gameObject().ActiveInHierarchy()))
+                    _gatherable.push_back(r);
+            }
     }
+    // Room for every renderer there is, hidden ones too: showing them grows nothing.
+    _drawables.reserve(renderers);
     for (Camera* camera : cameras)
         DrawCamera(*camera, _gatherable, screenW, screenH);
     _context.gatheringAhead = false;
