@@ -1,3 +1,4 @@
+#include "AllocationCounter.h"
 #include "engine/Scene.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
@@ -528,4 +529,27 @@ TEST(Render, ASizeHeldForAFrameOrTwoMakesNoRasterUntilItSettles) {
     EXPECT_EQ(canvas.renderer->DeviceTextureCount(), made + 1) << "a size that stays is copied 1:1";
     EXPECT_EQ(canvas.Rgb(33, 33), White);
     EXPECT_EQ(canvas.Rgb(35, 35), Black);
+}
+
+// The software renderer maps a texture to the screen on its first copy, with a heap call:
+// a raster made ahead has had that copy with the first frame.
+TEST(Render, ArtMadeAheadIsFirstShownInPlayWithoutAHeapCall) {
+    ASSERT_TRUE(AllocationCounter::InstallHooks());
+    Canvas canvas;
+    Scene scene("Test");
+    AddCamera(scene);
+    AddSprite(scene, Solid("red"), {-2, 0});
+    auto& pressed = AddSprite(scene, Halves(), {0, 0});
+    pressed.gameObject().SetActive(false);
+    const std::vector<Scene*> scenes{&scene};
+    canvas.renderer->Render(scenes);
+    canvas.renderer->Render(scenes);
+    pressed.gameObject().SetActive(true);
+    AllocationCounter::allocations = 0;
+    AllocationCounter::counting = true;
+    canvas.renderer->Render(scenes);
+    AllocationCounter::counting = false;
+    EXPECT_EQ(AllocationCounter::allocations, 0);
+    EXPECT_EQ(canvas.AtWorld(0, 0), Red);
+    EXPECT_EQ(canvas.AtWorld(1, 0), Blue);
 }
