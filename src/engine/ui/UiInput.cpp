@@ -44,11 +44,17 @@ Graphic* UiInput::Raycast(const std::vector<Scene*>& scenes, Vector2 point) {
 }
 
 void UiInput::Process(const std::vector<Scene*>& scenes) {
+    Button* pressed = _pressed.Get();
+    // What lies under the pointer matters only when it goes down, comes up or holds a
+    // press; the rest of the time (most frames, every headless one) the hit test is skipped.
+    if (!pressed && !Input::PointerDown() && !Input::PointerUp() && !Input::PointerHeld()) {
+        _overUi = false;
+        return;
+    }
     Graphic* hit = Raycast(scenes, Input::PointerPosition());
     _overUi = hit != nullptr;
     Button* over = hit ? ButtonOf(*hit) : nullptr;
 
-    Button* pressed = _pressed.Get();
     if (pressed && !pressed->IsHeld())
         pressed = nullptr; // cancelled (deactivated) meanwhile
     if (pressed && !Input::PointerHeld() && !Input::PointerUp()) {
