@@ -19,6 +19,7 @@ ContextBase::ContextBase(int totalComponents, int startCreationIndex, ContextInf
     // play (the hero leaving the ground) would otherwise reach for the heap mid-level.
     for (Lane& lane : _lanes)
         lane.pool.reserve(8);
+    _parked.reserve(8);
     for (std::size_t i = 0; i < _lanes.size() && i < _info.componentTypes.size(); ++i)
         if (_info.componentTypes[i].Create)
             _lanes[i].registered = _info.componentTypes[i].Type;
@@ -47,18 +48,36 @@ void ContextBase::GrowRows(std::size_t rows) {
     const std::size_t capacity = std::max({rows, _rowCapacity * 2, std::size_t{16}});
     const std::size_t total = static_cast<std::size_t>(_totalComponents);
     std::unique_ptr<IComponent*[]> grown(new IComponent*[total * capacity]());
-    for (std::size_t c = 0; c < total; ++c) {
-        IComponent** column = grown.get() + c * capacity;
-        if (_rowCapacity)
-            std::copy(_lanes[c].column, _lanes[c].column + _rowCapacity, column);
-        _lanes[c].column = column;
-    }
+    if (_rowCapacity)
+        std::copy(_slotStorage.get(), _slotStorage.get() + total * _rowCapacity, grown.get());
     _slotStorage = std::move(grown);
+    for (auto& e : _all)
+        e->_slots = RowOf(e->_slot);
     _rowCapacity = capacity;
     for (GroupBase* g : _groupList)
         g->GrowRows(capacity);
     for (Collector* c : _collectors)
         c->GrowRows(capacity);
+    RebuildRoutes();
+}
+
+void ContextBase::RebuildRoutes() {
+    for (Lane& lane : _lanes) {
+        lane.routes.clear();
+        for (const GroupLink& link : lane.groups) {
+            GroupBase& group = *link.group;
+            Route route{group._positions.data(), link.column ? link.column->data() : nullptr,
+                        &group._handlerCount, nullptr, nullptr};
+            if (group._collectors.empty())
+                lane.routes.push_back(route);
+            for (const auto& c : group._collectors) {
+                route.collected = c.collector->_collected.data();
+                route.collector = c.collector;
+                lane.routes.push_back(route);
+                route.columnData = nullptr; // written once is enough
+            }
+        }
+    }
 }
 
 IComponent* ContextBase::MakeInStore(std::size_t index, const ComponentType& type) {
@@ -104,6 +123,7 @@ Entity* ContextBase::CreateEntityBase() {
         e->_context = this;
         e->_lanes = _lanes.data();
         e->_slot = static_cast<int>(_all.size());
+        e->_slots = RowOf(e->_slot);
         e->_componentCount = static_cast<unsigned>(_totalComponents);
         e->_recordOwners = _recordOwners;
         _all.push_back(std::move(made));
@@ -132,12 +152,69 @@ void ContextBase::DestroyEntity(Entity& e) {
     e.Release(this);
 }
 
+void ContextBase::ThrowTooFewComponents(int totalComponents, int needed) const {
+    throw ComponentTypeException("Context '" + _info.name + "' has " + std::to_string(totalComponents) +
+                                     " components; its entities use " + std::to_string(needed) + ".",
+                                 "Give the context the whole component table of its entity type.");
+}
+
+bool ContextBase::HoldsQuietly(const Entity& entity, const void* owner) const {
+    for (const Collector* c : _collectors) {
+        if (c == owner)
+            return c->Holds(entity);
+        if (c->_taker == owner)
+            return c->TakerHolds(entity);
+    }
+    return false;
+}
+
+int ContextBase::QuietHoldCount(const Entity& entity) const {
+    int count = 0;
+    for (const Collector* c : _collectors)
+        count += int(c->Holds(entity)) + int(c->TakerHolds(entity));
+    return count;
+}
+
+bool ContextBase::HeldQuietly(const Entity& entity) const {
+    for (const Collector* c : _collectors)
+        if (c->Holds(entity) || c->TakerHolds(entity))
+            return true;
+    return false;
+}
+
 void ContextBase::EntityReleased(Entity& e) {
     if (e._enabled) {
         throw EntityOwnershipException(e.ToString() + " lost its last owner while still alive.",
                                        "Only release an entity you retained yourself.");
     }
+    if (HeldQuietly(e)) {
+        e._parked = true;
+        _parked.push_back(&e);
+        return;
+    }
     _reusable.push_back(&e);
+}
+
+void ContextBase::Unpark(Entity& e) {
+    if (!e._parked || HeldQuietly(e))
+        return;
+    std::erase(_parked, &e);
+    e._parked = false;
+    _reusable.push_back(&e);
+}
+
+void ContextBase::RecheckParked() {
+    for (std::size_t i = 0; i < _parked.size();) {
+        Entity& e = *_parked[i];
+        if (HeldQuietly(e)) {
+            ++i;
+            continue;
+        }
+        _parked[i] = _parked.back();
+        _parked.pop_back();
+        e._parked = false;
+        _reusable.push_back(&e);
+    }
 }
 
 void ContextBase::CopyEntitiesTo(std::vector<Entity*>& buffer) const {
@@ -183,6 +260,7 @@ GroupBase& ContextBase::GetGroupBase(const Matcher& matcher) {
         if (index >= 0 && index < _totalComponents)
             _lanes[static_cast<std::size_t>(index)].groups.push_back(
                 GroupLink{&group, group.PackedColumn(index)});
+    RebuildRoutes();
     OnGroupCreated.Invoke(group);
     return group;
 }

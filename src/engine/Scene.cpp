@@ -63,6 +63,15 @@ GameObject& Scene::CreateGameObject(std::string name, Transform* parent) {
     return go;
 }
 
+void Scene::TakeMovedTransforms(std::vector<MovedTransform>& into) {
+    into.clear();
+    for (Transform* t : _movedWatched) {
+        into.push_back({t, t->_queued});
+        t->_queued = 0;
+    }
+    _movedWatched.clear();
+}
+
 void Scene::AddRoot(GameObject& go) {
     Changed();
     _roots.push_back(&go);
@@ -345,6 +354,7 @@ void Scene::DestroyNow(GameObject& go) {
     if (Transform* parent = go._transform._parent) {
         auto& sib = parent->_children;
         sib.erase(std::remove(sib.begin(), sib.end(), &go._transform), sib.end());
+        go._transform.CarryWatchers(parent, nullptr);
         go._transform._parent = nullptr;
         ++Transform::s_hierarchyVersion;
         Changed();
