@@ -159,13 +159,15 @@ void GameSocialService::Unlock(SocialIdType achievement) {
 
 void GameSocialService::ReportProgress(const std::string& achievementId, double progress) {
     Command::Create<ReportProgressCommand>(_socialPlatform)
-        ->SetArgs(ReportProgressArgs{.AchievementId = achievementId, .Score = progress})
+        ->SetArgs(ReportProgressArgs{.AchievementId = {achievementId.data(), achievementId.size()},
+                                     .Score = progress})
         .Execute();
 }
 
 void GameSocialService::PostScore(std::int64_t score, const std::string& leaderboardId) {
     Command::Create<PostScoreCommand>(_socialPlatform)
-        ->SetArgs(PostScoreArgs{.LeaderboardId = leaderboardId, .Score = score})
+        ->SetArgs(
+            PostScoreArgs{.LeaderboardId = {leaderboardId.data(), leaderboardId.size()}, .Score = score})
         .Execute();
 }
 
