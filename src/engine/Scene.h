@@ -187,7 +187,8 @@ private:
     std::uint64_t _destroyMarks = 0;
     std::uint64_t _makeup = 0;
     mutable std::map<std::pair<const void*, bool>, FoundEntry> _found;
-    std::vector<Transform*> _movedWatched; ///< see TakeMovedTransforms
+    std::vector<Transform*> _movedWatched;   ///< see TakeMovedTransforms
+    std::vector<Transform*> _activeChildren; ///< children being (de)activated, see ApplyActive
     std::vector<GameObject*> _destroyQueue;
     std::vector<Component*> _componentDestroyQueue;
     std::deque<RoutineSlot> _routines;

@@ -206,7 +206,8 @@ void PhysicsWorld::RebuildCollider(Collider2D& c) {
     def.filter.categoryBits = static_cast<uint16>(c._layer);
     def.filter.maskBits = 0xffff;
     def.userData.pointer = reinterpret_cast<uintptr_t>(&c);
-    FixtureBuilder builder(c, c.transform(), body, bodyPose.position, bodyPose.angle, def, c._fixtures);
+    FixtureBuilder builder(c, c.transform(), body, bodyPose.position, bodyPose.angle, def, c._fixtures,
+                           _impl->polygons);
     c.BuildShape(builder);
     if (c._fixtures.empty() && !c._warnedDegenerate) {
         c._warnedDegenerate = true;
@@ -308,6 +309,8 @@ void PhysicsWorld::AddBody(Rigidbody2D& rb) {
     _impl->movedBodies.Fit(_impl->bodies.size());
     _impl->syncing.reserve(_impl->bodies.size());
     _impl->steered.reserve(_impl->bodies.size());
+    _impl->written.reserve(_impl->bodies.size());
+    _impl->keyed.reserve(_impl->bodies.size());
 
     Pose pose = WorldPose(rb.transform());
     b2BodyDef def;

@@ -248,16 +248,11 @@ void PhysicsWorld::WritePoses() {
         };
         // Parents first, otherwise in the order found: sorting on (depth, place) keeps that
         // order like a stable sort, without the buffer std::stable_sort allocates.
-        struct Keyed {
-            int depth;
-            std::size_t place;
-            Rigidbody2D* rb;
-        };
-        static thread_local std::vector<Keyed> keyed;
+        std::vector<WrittenBody>& keyed = I.keyed;
         keyed.clear();
         for (std::size_t i = 0; i < I.written.size(); ++i)
             keyed.push_back({depth(I.written[i]), i, I.written[i]});
-        std::sort(keyed.begin(), keyed.end(), [](const Keyed& x, const Keyed& y) {
+        std::sort(keyed.begin(), keyed.end(), [](const WrittenBody& x, const WrittenBody& y) {
             return x.depth != y.depth ? x.depth < y.depth : x.place < y.place;
         });
         for (std::size_t i = 0; i < keyed.size(); ++i)

@@ -10,6 +10,7 @@
 #include "engine/physics/PhysicsSettings.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/physics/internal/PolygonShapes.h"
 
 #include <box2d/box2d.h>
 
@@ -160,6 +161,13 @@ struct PlaceMarks {
     }
 };
 
+// A body the write-back places, keyed for placing parents first.
+struct WrittenBody {
+    int depth;
+    std::size_t place;
+    Rigidbody2D* rb;
+};
+
 // A non-static body as the write-back meets it: asleep or steered ones are passed over
 // without touching the component.
 struct MovingBody {
@@ -176,7 +184,22 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     explicit Impl(b2Vec2 gravity) : world(gravity) {
         world.SetContactListener(this);
         world.SetContactFilter(this);
-        sparePairs.reserve(64);
+        // Contacts begin and end all through play: room for a busy level's worth is
+        // made with the world, so the first crowded moment makes no heap calls.
+        constexpr std::size_t Room = 64;
+        raw.reserve(Room);
+        batch.reserve(Room);
+        changed.reserve(Room);
+        pairs.reserve(Room);
+        sparePairs.reserve(Room);
+        for (std::size_t i = 0; i < Room; ++i) {
+            auto* dummy = reinterpret_cast<const Collider2D*>(i + 1);
+            pairs.emplace(PhysicsDetail::PairKey{dummy, dummy}, PhysicsDetail::Pair{});
+        }
+        for (std::size_t i = 0; i < Room; ++i) {
+            auto* dummy = reinterpret_cast<const Collider2D*>(i + 1);
+            sparePairs.push_back(pairs.extract(PhysicsDetail::PairKey{dummy, dummy}));
+        }
     }
 
     const PhysicsSettings* settings = nullptr;
@@ -194,6 +217,8 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     std::vector<Collider2D*> dyingColliders;
     std::vector<Rigidbody2D*> dyingBodies;
     std::vector<Rigidbody2D*> written;
+    std::vector<PhysicsDetail::WrittenBody> keyed;
+    PhysicsDetail::PolygonScratch polygons; ///< shapes are rebuilt in these
     // Pushed, not polled: what moved since the last step, and what the step may move.
     std::vector<MovedTransform> moved;        ///< taken from the scene before each sync
     PhysicsDetail::PlaceMarks dirtyColliders; ///< by place in `colliders`: to look at before the next step
