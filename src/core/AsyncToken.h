@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Recycler.h"
 #include "core/Responder.h"
 #include "engine/Log.h"
 
@@ -48,6 +49,9 @@ public:
     std::size_t ResponderCount() const { return _responders.size(); }
 
 private:
+    // A token lives as long as its command, one event: its lists' memory is recycled.
+    using List = std::vector<Responder<T>, RecyclingAllocator<Responder<T>>>;
+
     template <class> friend class Commands::CommandWithCallback;
     template <class, class> friend class Commands::CommandWithArgsAndCallback;
 
@@ -91,11 +95,11 @@ private:
         Firing& operator=(const Firing&) = delete;
 
         AsyncToken& token;
-        std::vector<Responder<T>> snapshot;
+        List snapshot;
         bool wasLocked;
     };
 
-    std::vector<Responder<T>> _responders;
+    List _responders;
     bool _lockResponders = false;
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Recycler.h"
 #include "di/Roles.h"
 
 #include <memory>
@@ -19,8 +20,9 @@ namespace Varnel::Core::Commands {
 /// still arrive for it.
 class Command : public Di::IDisposable, public std::enable_shared_from_this<Command> {
 public:
+    /// Commands are made per game-services event: their memory is recycled.
     template <class T, class... A> static std::shared_ptr<T> Create(A&&... args) {
-        return std::make_shared<T>(std::forward<A>(args)...);
+        return std::allocate_shared<T>(RecyclingAllocator<T>{}, std::forward<A>(args)...);
     }
 
     ~Command() override = default;

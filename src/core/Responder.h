@@ -1,6 +1,8 @@
 #pragma once
 
-#include <functional>
+#include "core/InplaceFunction.h"
+#include "core/Recycler.h"
+
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -15,12 +17,14 @@ namespace Varnel::Core {
 /// `Responder<>` (T = string) is what sign-in listeners use.
 template <class T = std::string> class Responder {
 public:
-    using Callback = std::function<void(const T&)>;
+    /// Held in place: a responder is made per game-services event.
+    using Callback = InplaceFunction<void(const T&)>;
 
     /// `fault` may be empty: the responder is then skipped when a fault fires.
     /// (type_identity keeps T out of deduction, so `Responder r(onResult)` means Responder<std::string>.)
     explicit Responder(std::type_identity_t<Callback> result, std::type_identity_t<Callback> fault = {})
-        : _callbacks(std::make_shared<Callbacks>(Callbacks{std::move(result), std::move(fault)})) {}
+        : _callbacks(std::allocate_shared<Callbacks>(RecyclingAllocator<Callbacks>{},
+                                                     Callbacks{std::move(result), std::move(fault)})) {}
 
     const Callback& Result() const { return _callbacks->result; }
     const Callback& Fault() const { return _callbacks->fault; }

@@ -41,11 +41,18 @@ void Collector::Deactivate() {
 }
 
 void Collector::ClearCollectedEntities() {
-    for (Entity* e : _entities) {
+    for (Entity* e : _entities)
         _collected[static_cast<std::size_t>(e->_slot)] = 0;
-        e->Release(this);
-    }
+    if (_context && _context->HasParked())
+        for (Entity* e : _entities)
+            _context->Unpark(*e);
     _entities.clear();
+}
+
+void Collector::StartRunsAgain() {
+    // After four billion runs: forget the old ones so none looks current.
+    std::fill(_taken.begin(), _taken.end(), 0);
+    _run = 1;
 }
 
 void Collector::KeepAfter(std::size_t count) {

@@ -14,9 +14,11 @@ class Entity;
 class GroupBase;
 
 /// Gathers the entities on which one of its triggers fired, each once, until cleared. A
-/// collected entity is retained by the collector (so not reused) until cleared, even if it has
-/// been destroyed meanwhile. Recording an entity costs one array write and one retain:
-/// nothing scales with the number of entities that did not change.
+/// collected entity is held by the collector (so not reused) until cleared, even if it has been
+/// destroyed meanwhile. Recording an entity costs a flag and an append: nothing scales with the
+/// number of entities that did not change, and the entity itself is not written. The hold is
+/// the flag: the context asks the collectors before it reuses an entity nobody else holds
+/// (Entity::retainCount and IsRetainedBy count and name them too).
 ///
 /// Made by a context (IContext::CreateCollector); active from the start.
 class Collector {
@@ -56,14 +58,35 @@ public:
     /// Records the entity unless already recorded.
     [[gnu::always_inline]] inline void Collect(Entity& entity);
 
+    /// The reactive system this collector hands its entities over to.
+    void SetTaker(const void* taker) { _taker = taker; }
+    /// A run of that system: between BeginRun() and EndRun(), Take(e) hands an unmarked entity
+    /// over (the system holds it until EndRun) and LetGo(e) ends the collector's hold of one
+    /// instead. Neither touches the entity: holds are kept here, by row (see Collect).
+    void BeginRun() { _running = true; }
+    void Take(const Entity& entity) { _taken[RowOf(&entity)] = _run; }
+    inline void LetGo(Entity& entity);
+    inline void EndRun();
+
 private:
     friend class ContextBase;
+    friend class Entity;
 
     void GrowRows(std::size_t rows) {
-        if (_collected.size() < rows)
+        if (_collected.size() < rows) {
             _collected.resize(rows, 0);
+            _taken.resize(rows, 0);
+            _entities.reserve(rows); // each entity once, but for those collected again in a run
+        }
     }
     void KeepAfter(std::size_t count);
+    void StartRunsAgain();
+    /// Collect() once the flag is set.
+    [[gnu::always_inline]] inline void Append(Entity& entity);
+    /// Whether the entity is collected (and so held) now.
+    bool Holds(const Entity& entity) const { return _collected[RowOf(&entity)] != 0; }
+    /// Whether the taker holds the entity now, in a run.
+    bool TakerHolds(const Entity& entity) const { return _running && _taken[RowOf(&entity)] == _run; }
     static inline std::size_t RowOf(const Entity* entity);
     void Detach(); // the context is going away
 
@@ -76,7 +99,11 @@ private:
     std::vector<Trigger> _triggers;
     std::vector<Entity*> _entities;
     std::vector<std::uint8_t> _collected; // by entity row; the context grows it
+    std::vector<std::uint32_t> _taken;    // by entity row: the run in which the taker took it
+    std::uint32_t _run = 1;
+    bool _running = false;
     bool _active = false;
+    const void* _taker = nullptr;
 };
 
 } // namespace Ecs

@@ -20,7 +20,11 @@ public:
         : ContextBase(totalComponents, startCreationIndex, std::move(info), recordOwners,
                       entityFactory ? std::move(entityFactory)
                                     : EntityFactory([] { return std::unique_ptr<Entity>(new TEntity()); }),
-                      &MakeGroup) {}
+                      &MakeGroup) {
+        if constexpr (requires { TEntity::KnownComponentCount; })
+            if (totalComponents < TEntity::KnownComponentCount)
+                ThrowTooFewComponents(totalComponents, TEntity::KnownComponentCount);
+    }
 
     TEntity* CreateEntity() override { return static_cast<TEntity*>(CreateEntityBase()); }
     Group<TEntity>& GetGroup(const Matcher& matcher) override {

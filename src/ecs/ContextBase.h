@@ -45,7 +45,7 @@ public:
     int count() const override { return static_cast<int>(_entities.size()); }
     int reusableEntitiesCount() const override { return static_cast<int>(_reusable.size()); }
     int retainedEntitiesCount() const override {
-        return static_cast<int>(_all.size() - _entities.size() - _reusable.size());
+        return static_cast<int>(_all.size() - _entities.size() - _reusable.size() - _spare.size());
     }
     bool HasEntity(const Entity* entity) const override;
     void DestroyAllEntities() override;
@@ -77,6 +77,10 @@ public:
     Event<Entity*> OnEntityDestroyed;
     Event<GroupBase&> OnGroupCreated;
 
+protected:
+    /// For an entity type that reads its components without bounds checks.
+    [[noreturn]] void ThrowTooFewComponents(int totalComponents, int needed) const;
+
 private:
     friend class Entity;
     friend class Collector;
@@ -88,14 +92,27 @@ private:
         GroupBase* group;
         std::vector<IComponent*>* column; // nullptr: the group keeps no column of the index
     };
-    /// Everything a change of one component index touches, side by side: the index's column of
-    /// slots (one per entity row), its pool, its registered class and the groups that care.
+    /// Everything a change of one component index touches, side by side: its pool, its
+    /// registered class and the groups that care.
+    /// What a replacement nobody but collectors hears of does for one group of the lane and one
+    /// of its collectors (a group without collectors has one route without): every array it
+    /// touches reached straight from here. Those arrays move only when rows grow (groups keep
+    /// room for every row), and the routes are made again then and whenever groups or their
+    /// collectors change (RebuildRoutes).
+    struct Route {
+        const int* positions;    // the group's, by entity row
+        IComponent** columnData; // the group's packed column of the index, or nullptr
+        const int* handlerCount; // the group's: handlers hear of the change by the slow path
+        std::uint8_t* collected; // the collector's flags by entity row, or nullptr
+        Collector* collector;
+    };
     struct Lane {
-        IComponent** column = nullptr;
         std::vector<IComponent*> pool;
         const std::type_info* registered = nullptr;
         std::vector<GroupLink> groups;
+        std::vector<Route> routes;
     };
+    void RebuildRoutes();
 
     void ComponentAddedOrRemoved(Entity& entity, int index, IComponent* component);
     [[gnu::always_inline]] inline void ComponentReplaced(Entity& entity, int index, IComponent* previous,
@@ -106,14 +123,29 @@ private:
                                                                 IComponent* replacement);
     void ReplacedWithHandlers(Entity& entity, int index, IComponent* previous, IComponent* replacement);
     void DestroyEntity(Entity& entity);
+    /// Whether `owner` is one of this context's collectors, or the system one hands over to,
+    /// and holds the entity.
+    bool HoldsQuietly(const Entity& entity, const void* owner) const;
+    /// How many collectors and their systems hold the entity.
+    int QuietHoldCount(const Entity& entity) const;
+    bool HeldQuietly(const Entity& entity) const;
+    // Entities that lost their last listed owner while a collector or system still held them
+    // wait here, and become reusable once let go.
+    bool HasParked() const { return !_parked.empty(); }
+    void Unpark(Entity& entity);
+    void RecheckParked();
     void EntityReleased(Entity& entity);
     /// A new object of the class registered for `index`, owned by the context; nullptr when the
     /// context knows no class for the index.
     IComponent* NewComponent(int index);
     IComponent* Adopt(IComponent* component);
     int entityCapacity() const { return static_cast<int>(_all.size()); }
-    /// Makes room in every column for rows 0..rows-1; new rows are empty.
+    /// Makes room for rows 0..rows-1; new rows are empty.
     void GrowRows(std::size_t rows);
+    IComponent** RowOf(int slot) const {
+        return _slotStorage.get() +
+               static_cast<std::size_t>(slot) * static_cast<std::size_t>(_totalComponents);
+    }
 
     /// Where the objects of one registered component class are made: chunks holding many objects
     /// each, so the objects of an index sit side by side rather than wherever the heap puts them.
@@ -126,6 +158,13 @@ private:
         std::byte* next = nullptr;
     };
     IComponent* MakeInStore(std::size_t index, const ComponentType& type);
+    /// A store's next chunk of objects (not yet constructed).
+    void AddChunk(ComponentStore& store, const ComponentType& type);
+    /// Makes a new entity object, its row and its place in every list.
+    Entity* MakeEntityObject();
+    unsigned OwnersWanted() const { return static_cast<unsigned>(_groupList.size()) + 2; }
+    /// Room for a change reported `depth` handlers deep to every group of the busiest lane.
+    void PrepareChangeScratch();
     void FreeStores();
 
     int _totalComponents;
@@ -139,10 +178,16 @@ private:
     std::vector<std::unique_ptr<Entity>> _all; // every entity object ever made, by slot
     std::vector<Entity*> _entities;            // live ones
     std::vector<Entity*> _reusable;
+    std::vector<Entity*> _parked; // see HasParked
+    // Entity objects made with the context, for the first entities made once the reusable ones
+    // run out: an entity made in play (the end of a run) then takes nothing from the heap.
+    std::vector<Entity*> _spare;
+    static constexpr int SpareEntities = 4;
     std::vector<Lane> _lanes;            // per index; sized once, entities point into it
     std::vector<ComponentStore> _stores; // per index
-    // The component slots, column by column: index c of row r at _lanes[c].column[r]. Groups
-    // and collectors keep per-row arrays of the same capacity.
+    // The component slots, row by row: an entity's row holds its components by index, so a read
+    // is the entity's row pointer and a constant offset. Groups and collectors keep per-row
+    // arrays of the same capacity.
     std::unique_ptr<IComponent*[]> _slotStorage;
     std::size_t _rowCapacity = 0;
     std::vector<std::unique_ptr<IComponent>> _ownedComponents;

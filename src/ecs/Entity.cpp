@@ -113,8 +113,12 @@ void Entity::LastReleased() {
     _context->EntityReleased(*this);
 }
 
+int Entity::retainCount() const {
+    return _retainCount + (_context ? _context->QuietHoldCount(*this) : 0);
+}
+
 bool Entity::IsRetainedBy(const void* owner) const {
-    return _recordOwners && FindOwner(owner) >= 0;
+    return _recordOwners && (FindOwner(owner) >= 0 || _context->HoldsQuietly(*this, owner));
 }
 
 Entity::~Entity() {
@@ -122,10 +126,12 @@ Entity::~Entity() {
         delete[] _owners;
 }
 
-void Entity::GrowOwners() {
-    const unsigned capacity = _ownerCapacity * 2;
+void Entity::ReserveOwners(unsigned capacity) {
+    if (capacity <= _ownerCapacity)
+        return;
+    capacity = std::max(capacity, _ownerCapacity * 2);
     auto* grown = new const void*[capacity];
-    std::copy(_owners, _owners + _retainCount, grown);
+    std::copy(_owners, _owners + _ownerCount, grown);
     if (_owners != _inlineOwners)
         delete[] _owners;
     _owners = grown;

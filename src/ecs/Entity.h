@@ -59,6 +59,15 @@ public:
         return static_cast<const T&>(*GetComponent(index));
     }
     bool HasComponent(int index) const { return SlotOrNull(index) != nullptr; }
+    /// Reads for an entity type whose every context has at least TEntity::KnownComponentCount
+    /// components (Context<TEntity> refuses fewer), at an index below that: no bounds check.
+    template <class T> const T& GetRegisteredInRange(int index) const {
+        IComponent* c = Slot(index);
+        if (!c) [[unlikely]]
+            ThrowMissing("read", index);
+        return static_cast<const T&>(*c);
+    }
+    bool HasComponentInRange(int index) const { return Slot(index) != nullptr; }
     bool HasComponents(std::span<const int> indices) const;
     bool HasAnyComponent(std::span<const int> indices) const;
     void RemoveAllComponents();
@@ -86,16 +95,19 @@ public:
     /// Replaces (or adds) a component object for `index` filled by `fill(T&)`.
     template <class T, class Fill> [[gnu::always_inline]] void ReplaceWith(int index, Fill&& fill) {
         CheckIndex(index);
-        if (!_enabled)
-            ThrowNotEnabled("replace", index);
+        ReplaceWithInRange<T>(index, fill);
+    }
+    /// ReplaceWith() for an index known to be one of the context's (KnownComponentCount).
+    template <class T, class Fill> [[gnu::always_inline]] void ReplaceWithInRange(int index, Fill&& fill) {
         ContextBase::Lane& lane = _lanes[index];
         // The steady state of a value written every frame: a registered class, a component to
         // replace and an object in the pool. The object is filled where it lies, on top of the
-        // pool, and changes places with the previous one, so the pool's size never moves.
-        if (lane.registered == &typeid(T) && lane.column[_slot] && !lane.pool.empty()) [[likely]] {
+        // pool, and changes places with the previous one, so the pool's size never moves. A
+        // destroyed entity has no components, so it never gets this far.
+        IComponent*& slot = _slots[index];
+        if (lane.registered == &typeid(T) && slot && !lane.pool.empty()) [[likely]] {
             T& component = static_cast<T&>(*lane.pool.back());
             fill(component);
-            IComponent*& slot = lane.column[_slot];
             IComponent* previous = slot;
             slot = &component;
             if (!_context->ComponentReplacedQuietly(*this, lane, &component)) {
@@ -108,6 +120,8 @@ public:
             lane.pool.push_back(previous);
             return;
         }
+        if (!_enabled)
+            ThrowNotEnabled("replace", index);
         ReplaceWithSlow<T>(index, fill);
     }
     /// Sets a flag component: a pooled object for `index` if there is one, else `shared` (an
@@ -136,50 +150,41 @@ public:
 
     /// Ownership: an owner (group, collector, system...) that keeps the entity past the current
     /// call retains it and releases it later; the entity is not reused while retained.
-    int retainCount() const { return _retainCount; }
+    /// Listed owners and the collectors and systems holding the entity.
+    int retainCount() const;
     void Retain(const void* owner) {
         if (_recordOwners && FindOwner(owner) >= 0)
             ThrowRetainedTwice();
         RetainNew(owner);
     }
     /// Retain by an owner that keeps its own record and so knows it does not hold the entity yet
-    /// (groups, collectors, reactive systems): skips the check for a second retain.
+    /// (groups): skips the check for a second retain.
     void RetainNew(const void* owner) {
         if (_recordOwners) {
-            if (static_cast<unsigned>(_retainCount) == _ownerCapacity)
+            if (_ownerCount == _ownerCapacity)
                 GrowOwners();
-            _owners[_retainCount] = owner;
+            _owners[_ownerCount++] = owner;
         }
         ++_retainCount;
     }
     void Release(const void* owner) {
         if (_recordOwners) {
-            const int last = _retainCount - 1;
-            if (last < 0 || _owners[last] != owner) {
+            const unsigned last = _ownerCount - 1;
+            if (_ownerCount == 0 || _owners[last] != owner) {
                 const int i = FindOwner(owner);
                 if (i < 0)
                     ThrowNotRetained();
-                std::copy(_owners + i + 1, _owners + _retainCount, _owners + i);
+                std::copy(_owners + i + 1, _owners + _ownerCount, _owners + i);
             }
+            --_ownerCount;
         } else if (_retainCount == 0) {
             ThrowNotRetained();
         }
         if (--_retainCount == 0)
             LastReleased();
     }
-    /// Hands `from`'s hold over to `to` (which must not hold the entity yet).
-    void TransferOwner(const void* from, const void* to) {
-        if (!_recordOwners)
-            return;
-        // The newest owner is the usual one: a collector hands over what it just gathered.
-        int i = _retainCount - 1;
-        if (i < 0 || _owners[i] != from) {
-            i = FindOwner(from);
-            if (i < 0)
-                ThrowNotRetained();
-        }
-        _owners[i] = to;
-    }
+    /// Whether `owner` holds the entity. Collectors and reactive systems hold entities without
+    /// being listed as owners (see Collector); they are asked here.
     bool IsRetainedBy(const void* owner) const;
 
     /// "Entity_<creationIndex>(Name, Name...)"
@@ -209,11 +214,11 @@ protected:
             ThrowBadIndex(index);
     }
     /// The slot of a checked index.
-    IComponent*& Slot(int index) { return _lanes[index].column[_slot]; }
-    IComponent* Slot(int index) const { return _lanes[index].column[_slot]; }
+    IComponent*& Slot(int index) { return _slots[index]; }
+    IComponent* Slot(int index) const { return _slots[index]; }
     /// The slot's component, or nullptr when empty or when the index is not a slot.
     IComponent* SlotOrNull(int index) const {
-        return static_cast<unsigned>(index) < _componentCount ? _lanes[index].column[_slot] : nullptr;
+        return static_cast<unsigned>(index) < _componentCount ? _slots[index] : nullptr;
     }
     [[noreturn]] void ThrowMissingOrBadIndex(int index) const;
     /// Keeps the mask of present components below MaskBits in step with the slots.
@@ -225,12 +230,14 @@ protected:
     }
     /// Owners mostly let go in the reverse order of taking hold, so the search starts at the end.
     int FindOwner(const void* owner) const {
-        for (const void* const* p = _owners + _retainCount; p != _owners;)
+        for (const void* const* p = _owners + _ownerCount; p != _owners;)
             if (*--p == owner)
                 return static_cast<int>(p - _owners);
         return -1;
     }
-    void GrowOwners();
+    void GrowOwners() { ReserveOwners(_ownerCapacity * 2); }
+    /// Room for `capacity` listed owners.
+    void ReserveOwners(unsigned capacity);
     [[noreturn]] void ThrowBadIndex(int index) const;
     [[noreturn]] void ThrowRetainedTwice() const;
     [[noreturn]] void ThrowNotRetained() const;
@@ -242,23 +249,25 @@ private:
     friend class GroupBase;
     friend class Collector;
 
-    // The component slots live in the context, one column per component index with a row per
-    // entity object (_slot), so the slots of one component sit side by side whatever the entity
-    // count. The entity keeps only what every change touches, owners included, in its first line
-    // or two.
+    // The component slots live in the context, one row per entity object (_slot); the entity
+    // points at its row, so a read is two loads. The entity keeps only what every change
+    // touches, owners included, in its first line or two.
     static constexpr unsigned InlineOwners = 4;
     // Which of the first MaskBits components are present, so removing all of them visits only
     // those rather than every column.
     static constexpr unsigned MaskBits = 64;
     ContextBase* _context = nullptr;
     ContextBase::Lane* _lanes = nullptr;  // the context's, one per component index
-    const void** _owners = _inlineOwners; // the first _retainCount entries, when recording owners
+    IComponent** _slots = nullptr;        // the entity's row of slots, one per component index
+    const void** _owners = _inlineOwners; // the first _ownerCount entries, when recording owners
     unsigned _componentCount = 0;
-    int _slot = -1; // row in the columns and position in the context's list of every entity object
-    int _retainCount = 0;
+    int _slot = -1;           // row in the columns and position in the context's list of every entity object
+    int _retainCount = 0;     // owners listed, and the quiet holds of collectors and systems
+    unsigned _ownerCount = 0; // owners listed in _owners
     unsigned _ownerCapacity = InlineOwners;
     bool _enabled = false;
     bool _recordOwners = true;
+    bool _parked = false; // released by every listed owner, still held by a collector or system
     int _creationIndex = 0;
     int _contextIndex = -1; // position in the context's list of live entities
     std::uint64_t _present = 0;

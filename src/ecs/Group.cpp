@@ -119,6 +119,7 @@ void GroupBase::RemoveAllEventHandlers() {
     OnEntityRemoved.Clear();
     OnEntityUpdated.Clear();
     _collectors.clear();
+    _context->RebuildRoutes();
 }
 
 std::string GroupBase::ToString() const {
@@ -127,10 +128,12 @@ std::string GroupBase::ToString() const {
 
 void GroupBase::AddCollector(Collector* collector, GroupEvent groupEvent) {
     _collectors.push_back(CollectorLink{collector, groupEvent});
+    _context->RebuildRoutes();
 }
 
 void GroupBase::RemoveCollector(Collector* collector) {
     std::erase_if(_collectors, [collector](const CollectorLink& l) { return l.collector == collector; });
+    _context->RebuildRoutes();
 }
 
 } // namespace Ecs

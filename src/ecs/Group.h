@@ -93,16 +93,16 @@ private:
     }
     std::span<IComponent* const> CheckedColumn(int index, const std::type_info& type) const;
     void Dispatch(Change change, Entity& entity, int index, IComponent* component);
-    /// A replacement on a held entity: the packed column follows and, when only collectors
-    /// listen, they collect. Returns whether handlers must hear of it (UpdateEntityWithHandlers).
-    [[gnu::always_inline]] inline bool UpdateEntity(Entity& entity, std::vector<IComponent*>* column,
-                                                    IComponent* replacement);
     void UpdateEntityWithHandlers(Entity& entity, int index, IComponent* previous, IComponent* replacement);
     /// For a row of this group's context (the rows always fit: the context grows them).
     bool HoldsSlot(int slot) const { return _positions[static_cast<std::size_t>(slot)] >= 0; }
+    /// Room for every row up front, so gaining entities in play takes nothing from the heap.
     void GrowRows(std::size_t rows) {
         if (_positions.size() < rows)
             _positions.resize(rows, -1);
+        _entities.reserve(rows);
+        for (auto& column : _packed)
+            column.reserve(rows);
     }
     void AddCollector(Collector* collector, GroupEvent groupEvent);
     void RemoveCollector(Collector* collector);

@@ -20,60 +20,70 @@ namespace Ecs {
 template <class TEntity> class ReactiveSystem : public IReactiveSystem {
 public:
     void Execute() final {
-        if (_collector->count() == 0)
-            return;
-        struct ReleaseOnExit {
-            ReactiveSystem& system;
-            ~ReleaseOnExit() {
-                for (TEntity* e : system._buffer)
-                    e->Release(&system);
-                system._buffer.clear();
-            }
-        } release{*this};
-        // Each gathered entity passes from the collector's hold to the system's, or is let go,
-        // in one pass; the collector then drops them without releasing again. An entity
-        // collected again while Filter runs (even one already passed) stays collected for the
-        // next run.
         Collector& collector = *_collector;
         const std::size_t count = static_cast<std::size_t>(collector.count());
+        if (count == 0)
+            return;
+        collector.BeginRun();
+        struct EndRun {
+            Collector& collector;
+            ~EndRun() { collector.EndRun(); } // lets go of every entity of the list at once
+        } end{collector};
+        // Each gathered entity passes from the collector's hold to the system's, or is let go,
+        // in one pass; the collector then drops them. An entity collected again while Filter
+        // runs (even one already passed) stays collected for the next run. The list has room
+        // for all of them first, so the pass writes in place; it keeps its length between runs
+        // (what it holds then means nothing), so a steady count of entities costs no clearing.
+        if (_buffer.size() < count)
+            _buffer.resize(count);
+        TEntity** taken = _buffer.data();
+        std::size_t kept = 0;
         std::size_t i = 0;
         try {
             for (; i < count; ++i) {
                 auto* e = static_cast<TEntity*>(collector.Unmark(i));
                 if (Filter(e)) {
-                    _buffer.push_back(e);
-                    e->TransferOwner(&collector, this);
+                    collector.Take(*e);
+                    taken[kept++] = e;
                 } else {
-                    e->Release(&collector);
+                    collector.LetGo(*e);
                 }
             }
         } catch (...) {
-            // Filter (or the list) threw at entity i (already unmarked): it and the rest are
-            // still the collector's.
-            collector.collectedEntities()[i]->Release(&collector);
+            // Filter threw at entity i (already unmarked): it and the rest are still the
+            // collector's, to let go; those passed before are the system's until the run ends.
+            _buffer.resize(kept);
+            collector.LetGo(*collector.collectedEntities()[i]);
             while (++i < count)
-                collector.Unmark(i)->Release(&collector);
+                collector.LetGo(*collector.Unmark(i));
             collector.DropFirst(count);
             throw;
         }
+        _buffer.resize(kept);
         collector.DropFirst(count);
-        if (!_buffer.empty())
+        if (kept != 0)
             Execute(_buffer);
     }
 
     void Activate() override { _collector->Activate(); }
     void Deactivate() override { _collector->Deactivate(); }
     void Clear() override { _collector->ClearCollectedEntities(); }
+    const Collector* WorkCollector() const override { return _collector.get(); }
 
     const Collector& collector() const { return *_collector; }
     std::string ToString() const { return "ReactiveSystem(" + _collector->ToString() + ")"; }
 
 protected:
     ReactiveSystem(IContext& context, std::initializer_list<TriggerOnEvent> triggers)
-        : _collector(context.CreateCollector(triggers)) {}
+        : ReactiveSystem(context.CreateCollector(triggers)) {}
     ReactiveSystem(IContext& context, const Matcher& matcher)
-        : _collector(context.CreateCollector(matcher)) {}
-    explicit ReactiveSystem(std::unique_ptr<Collector> collector) : _collector(std::move(collector)) {}
+        : ReactiveSystem(context.CreateCollector(matcher)) {}
+    explicit ReactiveSystem(std::unique_ptr<Collector> collector) : _collector(std::move(collector)) {
+        _collector->SetTaker(this);
+        // Room for a run of a few entities, so a system's first run in play (the first jump)
+        // takes nothing from the heap.
+        _buffer.reserve(16);
+    }
 
     virtual bool Filter(TEntity* entity) = 0;
     virtual void Execute(std::vector<TEntity*>& entities) = 0;

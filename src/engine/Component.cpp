@@ -5,10 +5,6 @@
 
 namespace Engine {
 
-Transform& Component::transform() const {
-    return _gameObject->transform();
-}
-
 bool Component::IsActiveAndEnabled() const {
     return _enabled && _gameObject->ActiveInHierarchy();
 }

@@ -27,7 +27,7 @@ public:
     GameObject& gameObject() const { return *_gameObject; }
     /// False between construction and being added to an object.
     bool IsAttached() const { return _gameObject != nullptr; }
-    Transform& transform() const;
+    Transform& transform() const { return *_transform; }
 
     /// A disabled component gets no Start/Update/LateUpdate and no contacts.
     bool Enabled() const { return _enabled; }
@@ -68,6 +68,7 @@ private:
     friend class GameObject;
     friend class Scene;
     GameObject* _gameObject = nullptr;
+    Transform* _transform = nullptr; ///< its object's, kept at hand: asked for all through a frame
     bool _enabled = true;
     bool _awoken = false;
     bool _started = false;

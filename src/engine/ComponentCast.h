@@ -23,10 +23,14 @@ template <class T> T* ComponentCast(Component* c) {
         std::ptrdiff_t offset = 0; ///< of the T part from the Component part; kNotT if none
     };
     constexpr std::ptrdiff_t kNotT = PTRDIFF_MIN;
-    constexpr std::size_t kSlots = 64, kProbes = 8;
+    // Room for every concrete component type of a scene (a level has well over a hundred):
+    // a type that finds no slot pays the slow cast on every call.
+    constexpr std::size_t kSlots = 512, kProbes = 32; // 512 = 2^(64 - 55), the hash's range
     static thread_local std::array<Slot, kSlots> slots;
     const std::type_info* type = &typeid(*c);
-    const std::size_t home = (reinterpret_cast<std::uintptr_t>(type) >> 4) % kSlots;
+    // type_info objects sit close together in the binary: mix the bits before taking a slot.
+    const std::size_t home =
+        static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(type) * 0x9E3779B97F4A7C15ull) >> 55);
     for (std::size_t i = 0; i < kProbes; ++i) {
         Slot& s = slots[(home + i) % kSlots];
         if (s.type == type)

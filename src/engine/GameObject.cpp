@@ -10,13 +10,22 @@ namespace Engine {
 GameObject::GameObject(Scene* scene, std::string name)
     : _scene(scene), _name(std::move(name)), _transform(this) {}
 
-GameObject::~GameObject() = default;
+GameObject::~GameObject() {
+    // Still listed as moved (destroyed before the physics looked): the list must not keep it.
+    if (_transform._queued)
+        std::erase(_scene->_movedWatched, &_transform);
+}
 
 void GameObject::SetLayer(int layer) {
     if (layer < 0 || layer > 31)
         throw std::out_of_range("GameObject '" + _name + "': layer " + std::to_string(layer) +
                                 " is not in 0..31");
+    if (layer == _layer)
+        return;
     _layer = layer;
+    // Its colliders take the new layer at the next step.
+    if (_transform.WatchersHere())
+        _transform.QueueWatched();
 }
 
 void GameObject::RefreshActiveInHierarchy() {
@@ -45,6 +54,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
         throw std::logic_error("GameObject '" + _name +
                                "': cannot add a component to an object being destroyed");
     component->_gameObject = this;
+    component->_transform = &_transform;
     Component& ref = *component;
     _components.push_back(std::move(component));
     _scene->OnComponentAdded(ref);

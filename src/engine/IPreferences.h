@@ -18,6 +18,15 @@ public:
     virtual std::string GetString(std::string_view key, std::string_view defaultValue = {}) const = 0;
     virtual std::int32_t GetInt(std::string_view key, std::int32_t defaultValue = 0) const = 0;
     virtual float GetFloat(std::string_view key, float defaultValue = 0) const = 0;
+    /// Puts the string under `key` into `into` (empty when the entry holds another
+    /// type) and returns true; returns false, leaving `into` alone, when the key is
+    /// missing. Stores that can copy into `into`'s own storage do so.
+    virtual bool ReadString(std::string_view key, std::string& into) const {
+        if (!HasKey(key))
+            return false;
+        into = GetString(key);
+        return true;
+    }
 
     /// Replaces any earlier entry under `key`, whatever its type. Nothing is
     /// written to disk here.

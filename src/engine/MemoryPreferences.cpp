@@ -44,11 +44,35 @@ float MemoryPreferences::GetFloat(std::string_view key, float defaultValue) cons
     return v ? *v : defaultValue;
 }
 
+bool MemoryPreferences::ReadString(std::string_view key, std::string& into) const {
+    auto it = _entries.find(key);
+    if (it == _entries.end())
+        return false;
+    const auto* v = std::get_if<std::string>(&it->second);
+    if (v)
+        into.assign(*v);
+    else
+        into.clear();
+    return true;
+}
+
 void MemoryPreferences::SetString(std::string_view key, std::string_view value) {
     if (value.size() > _limits.maxValueBytes) {
         Log::Error("Preferences: value of " + std::to_string(value.size()) + " bytes is longer than " +
                    std::to_string(_limits.maxValueBytes) + "; not stored");
         return;
+    }
+    // A string entry takes the new text into its own storage: rewriting a saved value
+    // of the same size or smaller makes no heap call.
+    auto it = _entries.find(key);
+    if (it != _entries.end()) {
+        if (auto* held = std::get_if<std::string>(&it->second)) {
+            if (*held == value)
+                return;
+            held->assign(value);
+            OnChanged();
+            return;
+        }
     }
     Set(key, std::string(value));
 }

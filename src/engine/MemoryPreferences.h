@@ -14,6 +14,7 @@ public:
     std::string GetString(std::string_view key, std::string_view defaultValue = {}) const override;
     std::int32_t GetInt(std::string_view key, std::int32_t defaultValue = 0) const override;
     float GetFloat(std::string_view key, float defaultValue = 0) const override;
+    bool ReadString(std::string_view key, std::string& into) const override;
     void SetString(std::string_view key, std::string_view value) override;
     void SetInt(std::string_view key, std::int32_t value) override;
     void SetFloat(std::string_view key, float value) override;

@@ -63,6 +63,16 @@ GameObject& Scene::CreateGameObject(std::string name, Transform* parent) {
     return go;
 }
 
+void Scene::TakeMovedTransforms(std::vector<MovedTransform>& into) {
+    into.clear();
+    into.reserve(_movedWatched.capacity()); // grows only when the scene's list did
+    for (Transform* t : _movedWatched) {
+        into.push_back({t, t->_queued});
+        t->_queued = 0;
+    }
+    _movedWatched.clear();
+}
+
 void Scene::AddRoot(GameObject& go) {
     Changed();
     _roots.push_back(&go);
@@ -174,13 +184,19 @@ void Scene::ApplyActive(GameObject& go, bool active) {
         if (go.ActiveInHierarchy() != active)
             return;
     }
-    auto children = go.transform().Children();
-    for (Transform* child : children) {
-        GameObject& c = child->gameObject();
+    // A hook may re-parent children: go by the ones there now, kept on a stack of the
+    // scene's (nested calls stack theirs above and take them off again) rather than a copy.
+    const std::size_t from = _activeChildren.size();
+    const auto& children = go.transform().Children();
+    _activeChildren.insert(_activeChildren.end(), children.begin(), children.end());
+    const std::size_t to = _activeChildren.size();
+    for (std::size_t i = from; i < to; ++i) {
+        GameObject& c = _activeChildren[i]->gameObject();
         // An inactive child's subtree was inactive before and stays so.
         if (c.ActiveSelf() && !c.IsDestroyPending())
             ApplyActive(c, active);
     }
+    _activeChildren.resize(from);
 }
 
 void Scene::StartPending() {
@@ -345,6 +361,7 @@ void Scene::DestroyNow(GameObject& go) {
     if (Transform* parent = go._transform._parent) {
         auto& sib = parent->_children;
         sib.erase(std::remove(sib.begin(), sib.end(), &go._transform), sib.end());
+        go._transform.CarryWatchers(parent, nullptr);
         go._transform._parent = nullptr;
         ++Transform::s_hierarchyVersion;
         Changed();

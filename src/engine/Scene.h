@@ -112,6 +112,11 @@ public:
     void StopRoutine(int id);
     void StopRoutines(const Component& owner);
 
+    /// Hands over the transforms with watchers that moved since the last call (see
+    /// Transform::AddWatcher), each once, and starts a new list. `into` is cleared first;
+    /// both lists keep their storage, so a steady frame allocates nothing.
+    void TakeMovedTransforms(std::vector<MovedTransform>& into);
+
     /// Every component of the scene in creation order (destroyed ones are removed at EndFrame).
     const std::vector<Component*>& AllComponents() const { return _components; }
     std::size_t ObjectCount() const { return _objects.size(); }
@@ -182,6 +187,8 @@ private:
     std::uint64_t _destroyMarks = 0;
     std::uint64_t _makeup = 0;
     mutable std::map<std::pair<const void*, bool>, FoundEntry> _found;
+    std::vector<Transform*> _movedWatched;   ///< see TakeMovedTransforms
+    std::vector<Transform*> _activeChildren; ///< children being (de)activated, see ApplyActive
     std::vector<GameObject*> _destroyQueue;
     std::vector<Component*> _componentDestroyQueue;
     std::deque<RoutineSlot> _routines;

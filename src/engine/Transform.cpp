@@ -31,7 +31,61 @@ void Transform::SetLocalRotation(float degrees) {
 }
 void Transform::SetLocalScale(Vector2 s) {
     _localScale = s;
-    Touch();
+    Touch(kWatchedMoved | kWatchedReshaped);
+}
+
+void Transform::Queue(std::uint8_t changes) {
+    if (!_queued)
+        _owner->scene()._movedWatched.push_back(this);
+    _queued |= changes;
+}
+
+void Transform::AddWatcher(TransformWatcher& w) {
+    // Room for every object of the scene to move in one frame, made now (at scene build,
+    // or as objects are added) rather than by the first busy frame.
+    auto& moved = _owner->scene()._movedWatched;
+    std::size_t room = _owner->scene().ObjectCount();
+    if (moved.capacity() < room)
+        moved.reserve(std::max(room, 2 * moved.capacity()));
+    w.next = _firstWatcher;
+    _firstWatcher = &w;
+    CountWatchers(1);
+}
+
+void Transform::RemoveWatcher(TransformWatcher& w) {
+    for (TransformWatcher** at = &_firstWatcher; *at; at = &(*at)->next)
+        if (*at == &w) {
+            *at = w.next;
+            w.next = nullptr;
+            CountWatchers(-1);
+            return;
+        }
+}
+
+void Transform::CountWatchers(int delta) {
+    _watchersHere = static_cast<std::uint32_t>(static_cast<int>(_watchersHere) + delta);
+    for (Transform* t = this; t; t = t->_parent)
+        t->_watchersBelow = static_cast<std::uint32_t>(static_cast<int>(t->_watchersBelow) + delta);
+}
+
+void Transform::CarryWatchers(Transform* from, Transform* to) {
+    if (!_watchersBelow)
+        return;
+    for (Transform* t = from; t; t = t->_parent)
+        t->_watchersBelow -= _watchersBelow;
+    for (Transform* t = to; t; t = t->_parent)
+        t->_watchersBelow += _watchersBelow;
+}
+
+void Transform::PlaceFromSimulation(Vector2 world, bool turn, float worldDegrees) {
+    _localPosition = _parent ? _parent->InverseTransformPoint(world) : world;
+    if (turn)
+        _localRotation = _parent ? worldDegrees - _parent->Rotation() : worldDegrees;
+    ++_version;
+    if (_watchersBelow > _watchersHere)
+        for (Transform* child : _children)
+            if (child->_watchersBelow)
+                child->Queue(kWatchedMoved);
 }
 
 Vector2 Transform::TransformPoint(Vector2 local) const {
@@ -122,6 +176,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     } else {
         _owner->scene().RemoveRoot(*_owner);
     }
+    CarryWatchers(_parent, parent);
     _parent = parent;
     if (_parent)
         _parent->_children.push_back(this);
@@ -135,7 +190,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         _localScale = {ps.x != 0 ? worldScale.x / ps.x : worldScale.x,
                        ps.y != 0 ? worldScale.y / ps.y : worldScale.y};
     }
-    Touch();
+    Touch(kWatchedMoved | kWatchedReshaped);
     ++s_hierarchyVersion;
     _owner->scene().Changed();
     _owner->RefreshActiveInHierarchy();

@@ -8,6 +8,26 @@
 namespace Engine {
 
 class GameObject;
+class Transform;
+
+/// A link in a transform's list of watchers (see Transform::AddWatcher): kept inside
+/// the watcher, so listing costs no heap call.
+struct TransformWatcher {
+    void* owner = nullptr;   ///< whatever the watcher's owner wants to find again
+    std::uint32_t kind = 0;  ///< the owner's tag for what `owner` is
+    std::uint32_t place = 0; ///< the owner's index for it
+    TransformWatcher* next = nullptr;
+};
+
+/// What happened to a watched transform since it was last handed over.
+enum WatchedChange : std::uint8_t {
+    kWatchedMoved = 1,    ///< its own values or its parent changed (Version bumped)
+    kWatchedReshaped = 2, ///< its scale, parent or layer changed: shapes below may differ
+};
+struct MovedTransform {
+    const Transform* transform;
+    std::uint8_t changes; ///< WatchedChange bits
+};
 
 /// Position (world units), rotation about z (degrees, counter-clockwise) and scale
 /// of a game object, relative to its parent. World values are computed through
@@ -49,17 +69,44 @@ public:
     bool IsChildOf(const Transform& ancestor) const;
 
     /// Bumped whenever this transform's own local values or its parent change; the
-    /// physics fingerprints it with its ancestors' to know which bodies code has moved.
+    /// physics fingerprints it with its ancestors' to tell how a collider moved.
     std::uint64_t Version() const { return _version; }
     /// Bumped whenever any transform of any scene changes parent: until it moves, every
     /// object has the ancestors it had (the physics then need not look for bodies again).
     static std::uint64_t HierarchyVersion() { return s_hierarchyVersion; }
 
+    /// Watchers are things that must hear when this transform or an ancestor moves (the
+    /// physics registers its colliders and bodies). A move, a re-parenting or a layer
+    /// change of a transform with watchers on it or below queues it once in its scene
+    /// (Scene::TakeMovedTransforms), so the physics visits what moved, not everything.
+    void AddWatcher(TransformWatcher& w);
+    void RemoveWatcher(TransformWatcher& w);
+    const TransformWatcher* FirstWatcher() const { return _firstWatcher; }
+    int WatchersHere() const { return static_cast<int>(_watchersHere); }
+    int WatchersBelow() const { return static_cast<int>(_watchersBelow); }
+    /// Sets the world pose the simulation gave this transform's body without queueing the
+    /// transform itself (its body already stands there); watched children are queued, as
+    /// they moved with it. `turn` false leaves the rotation alone.
+    void PlaceFromSimulation(Vector2 world, bool turn, float worldDegrees);
+    /// Queues it without a move of its own (its layer changed).
+    void QueueWatched() {
+        if (_watchersBelow)
+            Queue(kWatchedReshaped);
+    }
+
 private:
     friend class GameObject;
     friend class Scene;
     explicit Transform(GameObject* owner) : _owner(owner) {}
-    void Touch() { ++_version; }
+    void Touch(std::uint8_t changes = kWatchedMoved) {
+        ++_version;
+        if (_watchersBelow)
+            Queue(changes);
+    }
+    void Queue(std::uint8_t changes);
+    void CountWatchers(int delta);
+    /// Moves this subtree's watcher count from the old ancestors to the new ones.
+    void CarryWatchers(Transform* from, Transform* to);
 
     GameObject* _owner;
     Transform* _parent = nullptr;
@@ -68,6 +115,10 @@ private:
     float _localRotation = 0;
     Vector2 _localScale{1, 1};
     std::uint64_t _version = 0;
+    TransformWatcher* _firstWatcher = nullptr;
+    std::uint32_t _watchersHere = 0;
+    std::uint32_t _watchersBelow = 0; ///< here and in every descendant
+    std::uint8_t _queued = 0;         ///< WatchedChange bits while in its scene's list of moved transforms
     static std::uint64_t s_hierarchyVersion;
 };
 

@@ -12,23 +12,22 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
-#include <vector>
 
 namespace Gameplay::Game::Services {
 namespace {
 
 constexpr std::size_t Block = 8;
 
-std::string Hex(const unsigned char* bytes, std::size_t n) {
+void Hex(const unsigned char* bytes, std::size_t n, char* out) {
     static constexpr char Digits[] = "0123456789abcdef";
-    std::string out;
-    out.reserve(n * 2);
     for (std::size_t i = 0; i < n; ++i) {
-        out += Digits[bytes[i] >> 4];
-        out += Digits[bytes[i] & 0xf];
+        out[2 * i] = Digits[bytes[i] >> 4];
+        out[2 * i + 1] = Digits[bytes[i] & 0xf];
     }
-    return out;
 }
+
+/// Room kept for a value's text: numbers and dates fit many times over.
+constexpr std::size_t KeptValueBytes = 256;
 
 int HexDigit(char c) {
     if (c >= '0' && c <= '9')
@@ -94,58 +93,87 @@ PlayerPrefsSafeSecrets PlayerPrefsSafeSecrets::FromSettings() {
 
 PlayerPrefsSafe::PlayerPrefsSafe(Engine::IPreferences& store, std::string deviceId,
                                  PlayerPrefsSafeSecrets secrets)
-    : _store(store), _deviceId(std::move(deviceId)), _secrets(std::move(secrets)) {}
+    : _store(store), _deviceId(std::move(deviceId)), _secrets(std::move(secrets)) {
+    _text.reserve(KeptValueBytes);
+    _plain.reserve(KeptValueBytes * 2 + Block);
+    _cipher.reserve(_plain.capacity());
+    _encoded.reserve(_plain.capacity() * 4 / 3 + 4);
+}
+
+void PlayerPrefsSafe::StoredKey(std::string_view key, std::array<char, StoredKeyLength>& out) const {
+    // key + SecretKey + device id, hashed in three parts rather than joined first.
+    mbedtls_md5_context md5;
+    mbedtls_md5_init(&md5);
+    mbedtls_md5_starts_ret(&md5);
+    auto add = [&](std::string_view part) {
+        mbedtls_md5_update_ret(&md5, reinterpret_cast<const unsigned char*>(part.data()), part.size());
+    };
+    add(key);
+    add(_secrets.SecretKey);
+    add(_deviceId);
+    unsigned char digest[16];
+    mbedtls_md5_finish_ret(&md5, digest);
+    mbedtls_md5_free(&md5);
+    Hex(digest, sizeof digest, out.data());
+}
 
 std::string PlayerPrefsSafe::StoredKey(std::string_view key) const {
-    std::string input(key);
-    input += _secrets.SecretKey;
-    input += _deviceId;
-    unsigned char digest[16];
-    mbedtls_md5_ret(reinterpret_cast<const unsigned char*>(input.data()), input.size(), digest);
-    return Hex(digest, sizeof digest);
+    std::array<char, StoredKeyLength> out;
+    StoredKey(key, out);
+    return std::string(out.data(), out.size());
 }
 
-std::string PlayerPrefsSafe::Encrypt(std::string_view text) const {
-    std::string plain = Internal::Utf8ToUtf16Le(text);
-    std::size_t pad = Block - plain.size() % Block; // 1..8: a whole block when already aligned
-    plain.append(pad, static_cast<char>(pad));
-    std::vector<unsigned char> cipher(plain.size());
-    if (!DesCbc(_secrets, MBEDTLS_DES_ENCRYPT, reinterpret_cast<const unsigned char*>(plain.data()),
-                cipher.data(), cipher.size()))
-        return {};
+bool PlayerPrefsSafe::Encrypt(std::string_view text) const {
+    Internal::Utf8ToUtf16Le(text, _plain);
+    std::size_t pad = Block - _plain.size() % Block; // 1..8: a whole block when already aligned
+    _plain.append(pad, static_cast<char>(pad));
+    _cipher.resize(_plain.size());
+    auto* cipher = reinterpret_cast<unsigned char*>(_cipher.data());
+    if (!DesCbc(_secrets, MBEDTLS_DES_ENCRYPT, reinterpret_cast<const unsigned char*>(_plain.data()), cipher,
+                _cipher.size()))
+        return false;
     std::size_t length = 0;
-    mbedtls_base64_encode(nullptr, 0, &length, cipher.data(), cipher.size());
-    std::string out(length, '\0');
-    mbedtls_base64_encode(reinterpret_cast<unsigned char*>(out.data()), out.size(), &length, cipher.data(),
-                          cipher.size());
-    out.resize(length);
-    return out;
+    mbedtls_base64_encode(nullptr, 0, &length, cipher, _cipher.size());
+    _encoded.resize(length);
+    mbedtls_base64_encode(reinterpret_cast<unsigned char*>(_encoded.data()), _encoded.size(), &length, cipher,
+                          _cipher.size());
+    _encoded.resize(length);
+    return true;
 }
 
-std::optional<std::string> PlayerPrefsSafe::Decrypt(std::string_view stored) const {
+bool PlayerPrefsSafe::Decrypt(std::string_view stored) const {
     std::size_t length = 0;
     const auto* in = reinterpret_cast<const unsigned char*>(stored.data());
     int rc = mbedtls_base64_decode(nullptr, 0, &length, in, stored.size());
     if (rc != 0 && rc != MBEDTLS_ERR_BASE64_BUFFER_TOO_SMALL)
-        return std::nullopt;
-    std::vector<unsigned char> cipher(length);
-    if (mbedtls_base64_decode(cipher.data(), cipher.size(), &length, in, stored.size()) != 0)
-        return std::nullopt;
-    cipher.resize(length);
-    if (cipher.empty() || cipher.size() % Block != 0)
-        return std::nullopt;
+        return false;
+    _cipher.resize(length);
+    auto* cipher = reinterpret_cast<unsigned char*>(_cipher.data());
+    if (mbedtls_base64_decode(cipher, _cipher.size(), &length, in, stored.size()) != 0)
+        return false;
+    _cipher.resize(length);
+    if (_cipher.empty() || _cipher.size() % Block != 0)
+        return false;
 
-    std::vector<unsigned char> plain(cipher.size());
-    if (!DesCbc(_secrets, MBEDTLS_DES_DECRYPT, cipher.data(), plain.data(), plain.size()))
-        return std::nullopt;
-    unsigned pad = plain.back();
+    _plain.resize(_cipher.size());
+    auto* plain = reinterpret_cast<unsigned char*>(_plain.data());
+    if (!DesCbc(_secrets, MBEDTLS_DES_DECRYPT, cipher, plain, _plain.size()))
+        return false;
+    unsigned pad = plain[_plain.size() - 1];
     if (pad == 0 || pad > Block)
-        return std::nullopt;
-    for (std::size_t i = plain.size() - pad; i < plain.size(); ++i)
+        return false;
+    for (std::size_t i = _plain.size() - pad; i < _plain.size(); ++i)
         if (plain[i] != pad)
-            return std::nullopt;
-    return Internal::Utf16LeToUtf8(
-        std::string_view(reinterpret_cast<const char*>(plain.data()), plain.size() - pad));
+            return false;
+    Internal::Utf16LeToUtf8(std::string_view(_plain.data(), _plain.size() - pad), _text);
+    return true;
+}
+
+bool PlayerPrefsSafe::Read(std::string_view key) const {
+    StoredKey(key, _key);
+    if (!_store.ReadString(std::string_view(_key.data(), _key.size()), _encoded))
+        return false;
+    return Decrypt(_encoded);
 }
 
 std::string PlayerPrefsSafe::IntText(std::int32_t value) {
@@ -153,16 +181,19 @@ std::string PlayerPrefsSafe::IntText(std::int32_t value) {
 }
 
 std::string PlayerPrefsSafe::FloatText(float value) {
+    char buf[32];
+    return std::string(FloatText(value, buf));
+}
+
+std::string_view PlayerPrefsSafe::FloatText(float value, char (&buf)[32]) {
     if (std::isnan(value))
         return "NaN";
     if (std::isinf(value))
         return value > 0 ? "Infinity" : "-Infinity";
-    char buf[32];
     // %.7G's rule, without the locale: fixed for exponents -4..6, trailing zeros dropped.
     auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 7);
-    std::string text(buf, r.ptr);
-    std::replace(text.begin(), text.end(), 'e', 'E');
-    return text;
+    std::replace(buf, r.ptr, 'e', 'E');
+    return std::string_view(buf, static_cast<std::size_t>(r.ptr - buf));
 }
 
 std::optional<std::int32_t> PlayerPrefsSafe::ParseInt(std::string_view text) {
@@ -197,31 +228,35 @@ std::optional<float> PlayerPrefsSafe::ParseFloat(std::string_view text) {
 }
 
 void PlayerPrefsSafe::SetString(std::string_view key, std::string_view value) {
-    _store.SetString(StoredKey(key), Encrypt(value));
+    StoredKey(key, _key);
+    // A refused cipher stores an empty value, as it always has: it reads back as missing.
+    if (!Encrypt(value))
+        _encoded.clear();
+    _store.SetString(std::string_view(_key.data(), _key.size()), _encoded);
 }
 
 void PlayerPrefsSafe::SetInt(std::string_view key, std::int32_t value) {
-    SetString(key, IntText(value));
+    char buf[16];
+    auto r = std::to_chars(buf, buf + sizeof buf, value);
+    SetString(key, std::string_view(buf, static_cast<std::size_t>(r.ptr - buf)));
 }
 void PlayerPrefsSafe::SetFloat(std::string_view key, float value) {
-    SetString(key, FloatText(value));
+    char buf[32];
+    SetString(key, FloatText(value, buf));
 }
 
 std::optional<std::string> PlayerPrefsSafe::TryGetString(std::string_view key) const {
-    std::string stored = StoredKey(key);
-    if (!_store.HasKey(stored))
+    if (!Read(key))
         return std::nullopt;
-    return Decrypt(_store.GetString(stored));
+    return _text;
 }
 
 std::optional<std::int32_t> PlayerPrefsSafe::TryGetInt(std::string_view key) const {
-    auto text = TryGetString(key);
-    return text ? ParseInt(*text) : std::nullopt;
+    return Read(key) ? ParseInt(_text) : std::nullopt;
 }
 
 std::optional<float> PlayerPrefsSafe::TryGetFloat(std::string_view key) const {
-    auto text = TryGetString(key);
-    return text ? ParseFloat(*text) : std::nullopt;
+    return Read(key) ? ParseFloat(_text) : std::nullopt;
 }
 
 std::string PlayerPrefsSafe::GetString(std::string_view key, std::string_view defaultValue) const {
@@ -237,10 +272,12 @@ float PlayerPrefsSafe::GetFloat(std::string_view key, float defaultValue) const 
 }
 
 bool PlayerPrefsSafe::HasKey(std::string_view key) const {
-    return _store.HasKey(StoredKey(key));
+    StoredKey(key, _key);
+    return _store.HasKey(std::string_view(_key.data(), _key.size()));
 }
 void PlayerPrefsSafe::DeleteKey(std::string_view key) {
-    _store.DeleteKey(StoredKey(key));
+    StoredKey(key, _key);
+    _store.DeleteKey(std::string_view(_key.data(), _key.size()));
 }
 void PlayerPrefsSafe::DeleteAll() {
     _store.DeleteAll();

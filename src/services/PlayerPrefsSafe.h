@@ -29,7 +29,9 @@ struct PlayerPrefsSafeSecrets {
 /// value text. Getters fall back to the caller's default, silently, when the
 /// entry is missing or cannot be decoded. Setters do not write to disk.
 ///
-/// Holds a reference to the store it wraps. Main thread only.
+/// Holds a reference to the store it wraps. Main thread only: reads and writes
+/// go through buffers it keeps (sized at construction), so a value that fits
+/// them is stored or read back without a heap call.
 class PlayerPrefsSafe {
 public:
     PlayerPrefsSafe(Engine::IPreferences& store, std::string deviceId, PlayerPrefsSafeSecrets secrets);
@@ -55,12 +57,17 @@ public:
 
     /// The key under which `key` is stored: 32 lowercase hex digits.
     std::string StoredKey(std::string_view key) const;
+    static constexpr std::size_t StoredKeyLength = 32;
+    /// The same key written into `out`, without a heap call.
+    void StoredKey(std::string_view key, std::array<char, StoredKeyLength>& out) const;
 
     /// The value texts: decimal integers; floats with at most 7 significant
     /// digits, fixed-point for decimal exponents -4 to 6, else d.ddddddE+XX,
     /// always with a full stop.
     static std::string IntText(std::int32_t value);
     static std::string FloatText(float value);
+    /// The same text written into `buf`.
+    static std::string_view FloatText(float value, char (&buf)[32]);
     /// White space around and a leading sign allowed; nothing on failure.
     static std::optional<std::int32_t> ParseInt(std::string_view text);
     static std::optional<float> ParseFloat(std::string_view text);
@@ -68,12 +75,24 @@ public:
     Engine::IPreferences& Store() const { return _store; }
 
 private:
-    std::string Encrypt(std::string_view text) const;
-    std::optional<std::string> Decrypt(std::string_view stored) const;
+    /// Encrypts into _encoded; false when the cipher refused.
+    bool Encrypt(std::string_view text) const;
+    /// Reads and decrypts the entry under `key` into _text; false when it is missing
+    /// or cannot be decoded.
+    bool Read(std::string_view key) const;
+    bool Decrypt(std::string_view stored) const;
 
     Engine::IPreferences& _store;
     std::string _deviceId;
     PlayerPrefsSafeSecrets _secrets;
+
+    // Working storage of Encrypt/Read: kept between calls so values of the usual
+    // sizes (numbers, dates) cost no heap call after construction.
+    mutable std::array<char, StoredKeyLength> _key{};
+    mutable std::string _plain;
+    mutable std::string _cipher;
+    mutable std::string _encoded;
+    mutable std::string _text;
 };
 
 } // namespace Gameplay::Game::Services

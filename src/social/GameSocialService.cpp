@@ -16,12 +16,69 @@ namespace Gameplay::Social {
 using Varnel::Core::Commands::Command;
 using namespace Varnel::Social::Commands;
 
+namespace {
+
+/// A client that is signed in and answers everything at once when told: what the
+/// warm-up below runs the commands against, so no real client hears of it.
+class WarmUpPlatform final : public Varnel::Social::ISocialPlatform {
+public:
+    bool IsAuthenticated() const override { return _signedIn; }
+    void Authenticate(SignInCallback callback) override { _signIns.push_back(std::move(callback)); }
+    void
+    LoadAchievements(std::function<void(const std::vector<Varnel::Social::AchievementRecord>&)>) override {}
+    void ReportProgress(std::string_view, double, ReportCallback callback) override {
+        _reports.push_back(std::move(callback));
+    }
+    void ReportScore(std::int64_t, std::string_view, ReportCallback callback) override {
+        _reports.push_back(std::move(callback));
+    }
+    void ShowAchievementsUI() override {}
+    void ShowLeaderboardUI() override {}
+
+    void AnswerAll() {
+        _signedIn = true;
+        for (auto& signIn : _signIns)
+            signIn(true, {});
+        for (auto& report : _reports)
+            report(true);
+    }
+
+private:
+    bool _signedIn = false;
+    std::vector<SignInCallback> _signIns;
+    std::vector<ReportCallback> _reports;
+};
+
+/// Reports a win may make at once, all waiting for sign-in together.
+constexpr int WarmReports = 16;
+
+/// Runs that many reports and scores side by side through the whole command chain, so
+/// the memory their commands, responders and lists take is recycled memory when a win
+/// reports for real (the game's first win then makes no heap call for them either).
+void WarmCommands() {
+    WarmUpPlatform platform;
+    const std::string id = "warm-up-achievement-id"; // longer than a short string keeps in place
+    for (int i = 0; i < WarmReports; ++i) {
+        Command::Create<ReportProgressCommand>(platform)
+            ->SetArgs(ReportProgressArgs{.AchievementId = {id.data(), id.size()}, .Score = 0})
+            .Execute();
+        Command::Create<PostScoreCommand>(platform)
+            ->SetArgs(PostScoreArgs{.LeaderboardId = {id.data(), id.size()}, .Score = 0})
+            .Execute();
+    }
+    platform.AnswerAll();
+}
+
+} // namespace
+
 GameSocialService::GameSocialService(Varnel::Social::ISocialPlatform& socialPlatform, std::int32_t levelCount)
     : GameSocialService(socialPlatform, levelCount, SocialIdsConfig()) {}
 
 GameSocialService::GameSocialService(Varnel::Social::ISocialPlatform& socialPlatform, std::int32_t levelCount,
                                      SocialIdsConfig socialIds)
-    : _socialPlatform(socialPlatform), _levelCount(levelCount), _socialIds(std::move(socialIds)) {}
+    : _socialPlatform(socialPlatform), _levelCount(levelCount), _socialIds(std::move(socialIds)) {
+    WarmCommands();
+}
 
 // ---------------------------------------------------------------------------
 // [SECTION] The rule book
@@ -159,13 +216,15 @@ void GameSocialService::Unlock(SocialIdType achievement) {
 
 void GameSocialService::ReportProgress(const std::string& achievementId, double progress) {
     Command::Create<ReportProgressCommand>(_socialPlatform)
-        ->SetArgs(ReportProgressArgs{.AchievementId = achievementId, .Score = progress})
+        ->SetArgs(ReportProgressArgs{.AchievementId = {achievementId.data(), achievementId.size()},
+                                     .Score = progress})
         .Execute();
 }
 
 void GameSocialService::PostScore(std::int64_t score, const std::string& leaderboardId) {
     Command::Create<PostScoreCommand>(_socialPlatform)
-        ->SetArgs(PostScoreArgs{.LeaderboardId = leaderboardId, .Score = score})
+        ->SetArgs(
+            PostScoreArgs{.LeaderboardId = {leaderboardId.data(), leaderboardId.size()}, .Score = score})
         .Execute();
 }
 

@@ -33,17 +33,43 @@ const nlohmann::json& Object(const nlohmann::json& root, const char* key) {
 
 struct LocalGameServices::Request {
     enum class Kind { SignIn, Load, Progress, Score } kind = Kind::SignIn;
-    std::string id{};
+    const std::string* knownId = nullptr; ///< in the settings, which outlive every request
+    std::string otherId{};                ///< an id the settings do not name
     double progress = 0;
     std::int64_t score = 0;
-    std::function<void(bool, const std::string&)> onSignIn{};
+    SignInCallback onSignIn{};
     std::function<void(const std::vector<AchievementRecord>&)> onLoad{};
-    std::function<void(bool)> onReport{};
+    ReportCallback onReport{};
+    // What Tick found, for the answer after the save.
+    bool ok = false;
+    std::vector<AchievementRecord> loaded{};
+
+    const std::string& Id() const { return knownId ? *knownId : otherId; }
 };
 
+namespace {
+/// Room for the requests of one frame (a win reports a handful); more still work.
+constexpr std::size_t KeptRequests = 16;
+} // namespace
+
 LocalGameServices::LocalGameServices(LocalGameServicesSettings settings, std::filesystem::path file)
-    : _settings(std::move(settings)), _file(std::move(file)) {
+    : _settings(std::move(settings)), _file(std::move(file)),
+      _signedInMessage("Signed in to game services as " + _settings.PlayerName),
+      _signInOffMessage("Game services sign-in is turned off") {
+    _pending.reserve(KeptRequests);
+    _batch.reserve(KeptRequests);
+    _unlocked.reserve(_settings.Achievements.size());
     Load();
+}
+
+const std::string* LocalGameServices::KnownId(std::string_view id) const {
+    for (const std::string& a : _settings.Achievements)
+        if (a == id)
+            return &a;
+    for (const auto& [board, order] : _settings.Leaderboards)
+        if (board == id)
+            return &board;
+    return nullptr;
 }
 
 LocalGameServices::~LocalGameServices() {
@@ -53,9 +79,9 @@ LocalGameServices::~LocalGameServices() {
         if (r.kind == Request::Kind::SignIn && !_settings.DeclineSignIn)
             _signedIn = true;
         if (r.kind == Request::Kind::Progress)
-            ApplyProgress(r.id, r.progress);
+            ApplyProgress(r.Id(), r.progress);
         if (r.kind == Request::Kind::Score)
-            ApplyScore(r.id, r.score);
+            ApplyScore(r.Id(), r.score);
     }
     Save();
 }
@@ -64,70 +90,66 @@ LocalGameServices::~LocalGameServices() {
 // [SECTION] Requests: queued now, answered by the next Tick
 // ---------------------------------------------------------------------------
 
-void LocalGameServices::Authenticate(std::function<void(bool, const std::string&)> callback) {
-    _pending.push_back({.kind = Request::Kind::SignIn, .onSignIn = std::move(callback)});
+void LocalGameServices::Authenticate(SignInCallback callback) {
+    Request& r = _pending.emplace_back();
+    r.kind = Request::Kind::SignIn;
+    r.onSignIn = std::move(callback);
 }
 
 void LocalGameServices::LoadAchievements(
     std::function<void(const std::vector<AchievementRecord>&)> callback) {
-    _pending.push_back({.kind = Request::Kind::Load, .onLoad = std::move(callback)});
+    Request& r = _pending.emplace_back();
+    r.kind = Request::Kind::Load;
+    r.onLoad = std::move(callback);
 }
 
-void LocalGameServices::ReportProgress(const std::string& achievementId, double progress,
-                                       std::function<void(bool)> callback) {
-    _pending.push_back({.kind = Request::Kind::Progress,
-                        .id = achievementId,
-                        .progress = progress,
-                        .onReport = std::move(callback)});
+void LocalGameServices::ReportProgress(std::string_view achievementId, double progress,
+                                       ReportCallback callback) {
+    Request& r = _pending.emplace_back();
+    r.kind = Request::Kind::Progress;
+    r.knownId = KnownId(achievementId);
+    if (!r.knownId)
+        r.otherId = achievementId;
+    r.progress = progress;
+    r.onReport = std::move(callback);
 }
 
-void LocalGameServices::ReportScore(std::int64_t score, const std::string& leaderboardId,
-                                    std::function<void(bool)> callback) {
-    _pending.push_back(
-        {.kind = Request::Kind::Score, .id = leaderboardId, .score = score, .onReport = std::move(callback)});
+void LocalGameServices::ReportScore(std::int64_t score, std::string_view leaderboardId,
+                                    ReportCallback callback) {
+    Request& r = _pending.emplace_back();
+    r.kind = Request::Kind::Score;
+    r.knownId = KnownId(leaderboardId);
+    if (!r.knownId)
+        r.otherId = leaderboardId;
+    r.score = score;
+    r.onReport = std::move(callback);
 }
 
 void LocalGameServices::Tick() {
-    // Requests made by the callbacks below wait for the next frame, as they would on a remote service.
-    std::vector<Request> batch = std::move(_pending);
-    _pending.clear();
-    if (batch.empty())
+    if (_pending.empty())
         return;
+    // Requests made by the callbacks below wait for the next frame, as they would on a
+    // remote service. The two lists trade places, each keeping its storage.
+    _batch.swap(_pending);
+    _pending.clear();
 
-    std::vector<std::function<void(bool saved)>> answers;
-    answers.reserve(batch.size());
     bool wrote = false;
-    for (Request& r : batch) {
+    for (Request& r : _batch) {
         switch (r.kind) {
-        case Request::Kind::SignIn: {
-            bool ok = !_settings.DeclineSignIn;
-            if (ok)
+        case Request::Kind::SignIn:
+            r.ok = !_settings.DeclineSignIn;
+            if (r.ok)
                 _signedIn = true;
-            std::string message = ok ? "Signed in to game services as " + _settings.PlayerName
-                                     : std::string("Game services sign-in is turned off");
-            answers.push_back([cb = std::move(r.onSignIn), ok, message](bool) {
-                if (cb)
-                    cb(ok, message);
-            });
             break;
-        }
         case Request::Kind::Load:
-            answers.push_back([cb = std::move(r.onLoad), list = Achievements()](bool) {
-                if (cb)
-                    cb(list);
-            });
+            r.loaded = Achievements();
             break;
         case Request::Kind::Progress:
-        case Request::Kind::Score: {
-            bool ok = r.kind == Request::Kind::Progress ? ApplyProgress(r.id, r.progress)
-                                                        : ApplyScore(r.id, r.score);
-            wrote = wrote || ok;
-            answers.push_back([cb = std::move(r.onReport), ok](bool saved) {
-                if (cb)
-                    cb(ok && saved);
-            });
+        case Request::Kind::Score:
+            r.ok = r.kind == Request::Kind::Progress ? ApplyProgress(r.Id(), r.progress)
+                                                     : ApplyScore(r.Id(), r.score);
+            wrote = wrote || r.ok;
             break;
-        }
         }
     }
     bool saved = !wrote || Save();
@@ -143,15 +165,32 @@ void LocalGameServices::Tick() {
                     Engine::Log::Exception(e);
                 }
             }
+        _unlocked = std::move(unlocked);
+        _unlocked.clear();
     }
-    for (auto& answer : answers) {
+    for (Request& r : _batch) {
         // One listener's fault must not cost the others their answers.
         try {
-            answer(saved);
+            switch (r.kind) {
+            case Request::Kind::SignIn:
+                if (r.onSignIn)
+                    r.onSignIn(r.ok, r.ok ? _signedInMessage : _signInOffMessage);
+                break;
+            case Request::Kind::Load:
+                if (r.onLoad)
+                    r.onLoad(r.loaded);
+                break;
+            case Request::Kind::Progress:
+            case Request::Kind::Score:
+                if (r.onReport)
+                    r.onReport(r.ok && saved);
+                break;
+            }
         } catch (const std::exception& e) {
             Engine::Log::Exception(e);
         }
     }
+    _batch.clear();
 }
 
 bool LocalGameServices::ApplyProgress(const std::string& achievementId, double progress) {

@@ -48,7 +48,9 @@ struct GameServicesScreen {
 /// Progress only grows and is kept in percent (complete at 100 or more); each
 /// leaderboard keeps the player's best score in the direction its settings say.
 /// Writes need a signed-in user. An unreadable file is moved aside (kept) and
-/// the profile starts empty. Main thread only.
+/// the profile starts empty. Requests for the ids of the settings, and their answers,
+/// use storage kept from construction: only a report that changes the profile (and so
+/// writes the file) reaches the heap. Main thread only.
 class LocalGameServices final : public ISocialPlatform, public Di::ITickable {
 public:
     using ScreenListener = std::function<void(const GameServicesScreen&)>;
@@ -63,12 +65,10 @@ public:
     LocalGameServices& operator=(const LocalGameServices&) = delete;
 
     bool IsAuthenticated() const override { return _signedIn; }
-    void Authenticate(std::function<void(bool, const std::string&)> callback) override;
+    void Authenticate(SignInCallback callback) override;
     void LoadAchievements(std::function<void(const std::vector<AchievementRecord>&)> callback) override;
-    void ReportProgress(const std::string& achievementId, double progress,
-                        std::function<void(bool)> callback) override;
-    void ReportScore(std::int64_t score, const std::string& leaderboardId,
-                     std::function<void(bool)> callback) override;
+    void ReportProgress(std::string_view achievementId, double progress, ReportCallback callback) override;
+    void ReportScore(std::int64_t score, std::string_view leaderboardId, ReportCallback callback) override;
     /// Raise the screen event at once; with no listener the screen goes to the log.
     void ShowAchievementsUI() override;
     void ShowLeaderboardUI() override;
@@ -103,7 +103,13 @@ private:
     bool _canSave = true;                   ///< false when an unreadable file could not be moved aside
     std::map<std::string, double> _percent; ///< by achievement id
     std::map<std::string, std::map<std::string, std::int64_t>> _bestByPlayer; ///< by leaderboard id
+    /// The settings' copy of `id`, or nothing for an id the settings do not name.
+    const std::string* KnownId(std::string_view id) const;
+
     std::vector<Request> _pending;
+    std::vector<Request> _batch; ///< the requests Tick answers, kept for their storage
+    std::string _signedInMessage;
+    std::string _signInOffMessage;
     std::vector<std::pair<int, ScreenListener>> _screenListeners;
     std::vector<std::pair<int, UnlockListener>> _unlockListeners;
     std::vector<std::string> _unlocked; ///< completed by this Tick's reports, in order

@@ -9,7 +9,7 @@
 namespace Varnel::Social::Commands {
 
 struct PostScoreArgs {
-    std::string LeaderboardId{}; ///< game-services leaderboard id
+    Core::RecycledString LeaderboardId{}; ///< game-services leaderboard id
     std::int64_t Score = 0;
 };
 

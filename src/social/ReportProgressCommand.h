@@ -9,7 +9,7 @@
 namespace Varnel::Social::Commands {
 
 struct ReportProgressArgs {
-    std::string AchievementId{}; ///< game-services achievement id
+    Core::RecycledString AchievementId{}; ///< game-services achievement id
     double Score = 0; ///< progress in percent: 100 unlocks, larger values are passed on as they are
 };
 

@@ -19,19 +19,23 @@ namespace Gameplay::Game::ECS {
 /// notifies nobody. A set flag uses a pooled object, else the shared instance below.
 class GameEntity : public Ecs::Entity {
 public:
+    // Every context of game entities has the whole table (Context<GameEntity> checks), so the
+    // accessors' constant indices need no bounds check.
+    static constexpr int KnownComponentCount = GameComponentsLookup::TotalComponents;
+
     // The game context registers every class of the table, so reads skip the class check.
 #define ROACH_ACCESSORS_DATA1(kind, Name, accessor, Class, FullName, T1, F1, P1)                             \
     const Class& accessor() const {                                                                          \
-        return GetRegistered<Class>(GameComponentsLookup::Name);                                             \
+        return GetRegisteredInRange<Class>(GameComponentsLookup::Name);                                      \
     }                                                                                                        \
     bool has##Name() const {                                                                                 \
-        return HasComponent(GameComponentsLookup::Name);                                                     \
+        return HasComponentInRange(GameComponentsLookup::Name);                                              \
     }                                                                                                        \
     void Add##Name(const std::type_identity_t<T1>& P1) {                                                     \
         AddWith<Class>(GameComponentsLookup::Name, [&](Class& c) { c.F1 = P1; });                            \
     }                                                                                                        \
     void Replace##Name(const std::type_identity_t<T1>& P1) {                                                 \
-        ReplaceWith<Class>(GameComponentsLookup::Name, [&](Class& c) { c.F1 = P1; });                        \
+        ReplaceWithInRange<Class>(GameComponentsLookup::Name, [&](Class& c) { c.F1 = P1; });                 \
     }                                                                                                        \
     void Remove##Name() {                                                                                    \
         RemoveComponent(GameComponentsLookup::Name);                                                         \
@@ -39,10 +43,10 @@ public:
 
 #define ROACH_ACCESSORS_DATA2(kind, Name, accessor, Class, FullName, T1, F1, P1, T2, F2, P2)                 \
     const Class& accessor() const {                                                                          \
-        return GetRegistered<Class>(GameComponentsLookup::Name);                                             \
+        return GetRegisteredInRange<Class>(GameComponentsLookup::Name);                                      \
     }                                                                                                        \
     bool has##Name() const {                                                                                 \
-        return HasComponent(GameComponentsLookup::Name);                                                     \
+        return HasComponentInRange(GameComponentsLookup::Name);                                              \
     }                                                                                                        \
     void Add##Name(const std::type_identity_t<T1>& P1, const std::type_identity_t<T2>& P2) {                 \
         AddWith<Class>(GameComponentsLookup::Name, [&](Class& c) {                                           \
@@ -51,7 +55,7 @@ public:
         });                                                                                                  \
     }                                                                                                        \
     void Replace##Name(const std::type_identity_t<T1>& P1, const std::type_identity_t<T2>& P2) {             \
-        ReplaceWith<Class>(GameComponentsLookup::Name, [&](Class& c) {                                       \
+        ReplaceWithInRange<Class>(GameComponentsLookup::Name, [&](Class& c) {                                \
             c.F1 = P1;                                                                                       \
             c.F2 = P2;                                                                                       \
         });                                                                                                  \
@@ -63,10 +67,10 @@ public:
 #define ROACH_ACCESSORS_DATA4(kind, Name, accessor, Class, FullName, T1, F1, P1, T2, F2, P2, T3, F3, P3, T4, \
                               F4, P4)                                                                        \
     const Class& accessor() const {                                                                          \
-        return GetRegistered<Class>(GameComponentsLookup::Name);                                             \
+        return GetRegisteredInRange<Class>(GameComponentsLookup::Name);                                      \
     }                                                                                                        \
     bool has##Name() const {                                                                                 \
-        return HasComponent(GameComponentsLookup::Name);                                                     \
+        return HasComponentInRange(GameComponentsLookup::Name);                                              \
     }                                                                                                        \
     void Add##Name(const std::type_identity_t<T1>& P1, const std::type_identity_t<T2>& P2,                   \
                    const std::type_identity_t<T3>& P3, const std::type_identity_t<T4>& P4) {                 \
@@ -79,7 +83,7 @@ public:
     }                                                                                                        \
     void Replace##Name(const std::type_identity_t<T1>& P1, const std::type_identity_t<T2>& P2,               \
                        const std::type_identity_t<T3>& P3, const std::type_identity_t<T4>& P4) {             \
-        ReplaceWith<Class>(GameComponentsLookup::Name, [&](Class& c) {                                       \
+        ReplaceWithInRange<Class>(GameComponentsLookup::Name, [&](Class& c) {                                \
             c.F1 = P1;                                                                                       \
             c.F2 = P2;                                                                                       \
             c.F3 = P3;                                                                                       \
@@ -93,7 +97,7 @@ public:
 #define ROACH_ACCESSORS_FLAG(kind, Name, accessor, Class, FullName, shared)                                  \
     static inline Class shared;                                                                              \
     bool accessor() const {                                                                                  \
-        return HasComponent(GameComponentsLookup::Name);                                                     \
+        return HasComponentInRange(GameComponentsLookup::Name);                                              \
     }                                                                                                        \
     void accessor(bool value) {                                                                              \
         SetFlag(GameComponentsLookup::Name, value, shared);                                                  \

@@ -237,3 +237,73 @@ TEST(ReactiveSystem, EntityChangedWhileFilteringIsCollectedForTheNextRun) {
         EXPECT_EQ(b->retainCount(), 2);
     }
 }
+
+TEST(Collector, HoldsWhatItGatheredBesideTheListedOwners) {
+    // The collector's hold is counted without being listed: listed owners (the context, groups)
+    // come and go around it, in any order, and the count and the answers stay right.
+    TestContext context;
+    auto collector = context.CreateCollector({{Matcher::AllOf({Speed}), Ecs::GroupEvent::AddedOrRemoved}});
+    auto& both = context.GetGroup(Matcher::AllOf({Speed, Position}));
+    TestEntity* e = context.CreateEntity();
+    e->AddSpeed(1);
+    e->AddPosition(1, 2);
+    EXPECT_EQ(e->retainCount(), 4); // the context, both groups and the collector
+    EXPECT_TRUE(e->IsRetainedBy(collector.get()));
+    EXPECT_TRUE(e->IsRetainedBy(&both));
+    e->RemoveComponent(Speed); // both groups let go; the collector gathers the removal too
+    EXPECT_EQ(e->retainCount(), 2);
+    EXPECT_TRUE(e->IsRetainedBy(collector.get()));
+    EXPECT_FALSE(e->IsRetainedBy(&both));
+    e->Destroy();
+    EXPECT_EQ(e->retainCount(), 1);
+    EXPECT_NE(context.CreateEntity(), e); // still held: not handed out again
+    collector->ClearCollectedEntities();
+    EXPECT_FALSE(e->IsRetainedBy(collector.get()));
+    EXPECT_EQ(context.CreateEntity(), e);
+}
+
+namespace {
+
+// Destroys what it is handed, and checks the context does not hand it out again meanwhile.
+class DestroyingSystem : public Ecs::ReactiveSystem<TestEntity> {
+public:
+    explicit DestroyingSystem(TestContext& context)
+        : ReactiveSystem(context, {Ecs::Added(Matcher::AllOf({Speed}))}), _context(context) {}
+    std::vector<TestEntity*> madeDuringRun;
+
+protected:
+    bool Filter(TestEntity*) override { return true; }
+    void Execute(std::vector<TestEntity*>& entities) override {
+        for (TestEntity* e : entities) {
+            e->Destroy();
+            EXPECT_TRUE(e->IsRetainedBy(this));
+            EXPECT_EQ(e->retainCount(), 1); // only the system now
+            madeDuringRun.push_back(_context.CreateEntity());
+        }
+    }
+
+private:
+    TestContext& _context;
+};
+
+} // namespace
+
+TEST(ReactiveSystem, EntityDestroyedWhileHandedOverIsReusedOnlyAfterTheRun) {
+    TestContext context;
+    DestroyingSystem system(context);
+    TestEntity* a = context.CreateEntity();
+    TestEntity* b = context.CreateEntity();
+    a->AddSpeed(1);
+    b->AddSpeed(2);
+    static_cast<Ecs::IExecuteSystem&>(system).Execute();
+    for (TestEntity* made : system.madeDuringRun) {
+        EXPECT_NE(made, a);
+        EXPECT_NE(made, b);
+    }
+    EXPECT_EQ(a->retainCount(), 0);
+    EXPECT_FALSE(a->IsRetainedBy(&system));
+    EXPECT_EQ(context.reusableEntitiesCount(), 2);
+    EXPECT_EQ(context.retainedEntitiesCount(), 0);
+    TestEntity* next = context.CreateEntity();
+    EXPECT_TRUE(next == a || next == b);
+}

@@ -50,7 +50,7 @@ TEST(ComponentCast, GivesWhatDynamicCastGivesEveryTimeItIsAsked) {
 }
 
 TEST(ComponentCast, MoreConcreteTypesThanItsTableKeepsStillCastRight) {
-    auto many = MakeMany(std::make_index_sequence<100>{});
+    auto many = MakeMany(std::make_index_sequence<600>{});
     Derived derived;
     for (int round = 0; round < 2; ++round) {
         for (auto& c : many) {

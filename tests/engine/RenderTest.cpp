@@ -1,3 +1,4 @@
+#include "AllocationCounter.h"
 #include "engine/Scene.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
@@ -457,4 +458,98 @@ TEST(Render, ArtTurningFreelyHasItsQuarterTurnsMadeAhead) {
     }
     EXPECT_EQ(canvas.AtWorld(-1, -1), Red) << "a whole turn: red on the left again";
     EXPECT_EQ(canvas.AtWorld(0, -1), Blue);
+}
+
+TEST(Render, ArtOffScreenAtTheFirstFrameIsMadeAheadWhereItStands) {
+    Canvas canvas;
+    Scene scene("Test");
+    Camera& camera = AddCamera(scene);
+    AddSprite(scene, Solid("red"), {0, 0});
+    auto& far = AddSprite(scene, Halves(), {12, 0}); // two screens along
+    far.MayMirror(true, false);
+    canvas.renderer->Render({&scene});
+    std::size_t made = canvas.renderer->DeviceTextureCount();
+    EXPECT_EQ(made, 3u) << "the red square, and the far picture both ways";
+    camera.transform().SetPosition({12, 0});
+    canvas.renderer->Render({&scene});
+    far.SetFlipX(true);
+    canvas.renderer->Render({&scene});
+    EXPECT_EQ(canvas.renderer->DeviceTextureCount(), made) << "nothing new rasterised as the camera moved";
+    EXPECT_EQ(canvas.AtWorld(-2, 0), Blue) << "mirrored about its pivot";
+    EXPECT_EQ(canvas.AtWorld(-1, 0), Red);
+}
+
+TEST(Render, ArtThatMayTurnHasEveryPictureMadeInEveryQuarterTurn) {
+    Canvas canvas;
+    Scene scene("Test");
+    AddCamera(scene);
+    auto halves = Halves();
+    Sprite upright(halves, {0.5f, 0.5f}, 10), crawl(Solid("lime"), {0.5f, 0.5f}, 10);
+    auto& member = AddSprite(scene, halves, {0, 0});
+    member.SetSprite(upright);
+    member.MaySwitchTo(crawl);
+    member.MayTurn();
+    canvas.renderer->Render({&scene});
+    std::size_t made = canvas.renderer->DeviceTextureCount();
+    // At this density the upright raster is also the one a picture turned in between is scaled from.
+    EXPECT_EQ(made, 2u * 4) << "both pictures in four turns";
+    auto& t = member.gameObject().transform();
+    for (float degrees : {90.0f, 180.0f, 270.0f, 45.0f}) {
+        t.SetLocalRotation(degrees);
+        for (const Sprite& picture : {crawl, upright}) {
+            member.SetSprite(picture);
+            canvas.renderer->Render({&scene});
+            EXPECT_EQ(canvas.renderer->DeviceTextureCount(), made) << degrees << " degrees";
+        }
+        if (degrees == 180.0f) {
+            EXPECT_EQ(canvas.Rgb(25, 20), Red) << "half a turn: red on the right";
+            EXPECT_EQ(canvas.Rgb(14, 20), Blue);
+        }
+    }
+}
+
+TEST(Render, ASizeHeldForAFrameOrTwoMakesNoRasterUntilItSettles) {
+    Canvas canvas;
+    Scene scene("Test");
+    AddCamera(scene);
+    auto& s = AddSprite(scene, Solid("white"), {0, 0});
+    canvas.renderer->Render({&scene});
+    std::size_t made = canvas.renderer->DeviceTextureCount();
+    auto& t = s.gameObject().transform();
+    // The top of a bounce: grown, held two frames, back.
+    for (float scale : {1.2f, 1.4f, 1.4f, 1.4f, 1.0f}) {
+        t.SetLocalScale({scale, scale});
+        canvas.renderer->Render({&scene});
+    }
+    EXPECT_EQ(canvas.renderer->DeviceTextureCount(), made) << "scaled from the raster it has";
+    EXPECT_EQ(canvas.AtWorld(0, 0), White);
+    t.SetLocalScale({1.4f, 1.4f});
+    for (int i = 0; i < 8; ++i)
+        canvas.renderer->Render({&scene});
+    EXPECT_EQ(canvas.renderer->DeviceTextureCount(), made + 1) << "a size that stays is copied 1:1";
+    EXPECT_EQ(canvas.Rgb(33, 33), White);
+    EXPECT_EQ(canvas.Rgb(35, 35), Black);
+}
+
+// The software renderer maps a texture to the screen on its first copy, with a heap call:
+// a raster made ahead has had that copy with the first frame.
+TEST(Render, ArtMadeAheadIsFirstShownInPlayWithoutAHeapCall) {
+    ASSERT_TRUE(AllocationCounter::InstallHooks());
+    Canvas canvas;
+    Scene scene("Test");
+    AddCamera(scene);
+    AddSprite(scene, Solid("red"), {-2, 0});
+    auto& pressed = AddSprite(scene, Halves(), {0, 0});
+    pressed.gameObject().SetActive(false);
+    const std::vector<Scene*> scenes{&scene};
+    canvas.renderer->Render(scenes);
+    canvas.renderer->Render(scenes);
+    pressed.gameObject().SetActive(true);
+    AllocationCounter::allocations = 0;
+    AllocationCounter::counting = true;
+    canvas.renderer->Render(scenes);
+    AllocationCounter::counting = false;
+    EXPECT_EQ(AllocationCounter::allocations, 0);
+    EXPECT_EQ(canvas.AtWorld(0, 0), Red);
+    EXPECT_EQ(canvas.AtWorld(1, 0), Blue);
 }

@@ -1,3 +1,5 @@
+#define ROACH_ALLOCATION_COUNTER_SHARED
+#include "AllocationCounter.h"
 #include "UiTestKit.h"
 
 #include "engine/ui/CanvasGroup.h"
@@ -217,4 +219,28 @@ TEST(UiEvents, ScriptedClickRespectsInteractable) {
     b.OnClick.RemoveListener(id);
     b.Click();
     EXPECT_EQ(clicks, 1);
+}
+
+// The hit test runs only on pointer frames: the first tap in play, on a panel shown
+// late, finds room made when the scene came.
+TEST(UiInputRouting, TheFirstTapOnAPanelShownLateMakesNoHeapCall) {
+    ASSERT_TRUE(AllocationCounter::InstallHooks());
+    UiKit::Screen ui;
+    GameObject& panel = ui.Box("Panel", {300, 300}, {400, 400});
+    std::vector<Button*> buttons;
+    for (int i = 0; i < 12; ++i)
+        buttons.push_back(&ui.ButtonBox("B" + std::to_string(i), {20.0f + i * 30, 200}, {20, 20}, &panel));
+    panel.SetActive(false);
+    const std::vector<Scene*> scenes{&ui.scene};
+    Input::BeginFrame();
+    UiInput::Process(scenes);
+    panel.SetActive(true);
+    Input::BeginFrame();
+    Input::SetPointer(true, {450, 300}); // the last button, laid out inside the panel
+    AllocationCounter::allocations = 0;
+    AllocationCounter::counting = true;
+    UiInput::Process(scenes);
+    AllocationCounter::counting = false;
+    EXPECT_EQ(AllocationCounter::allocations, 0);
+    EXPECT_EQ(UiInput::PressedButton(), buttons.back());
 }

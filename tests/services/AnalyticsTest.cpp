@@ -3,6 +3,7 @@
 #include "services/PlatformAnalyticService.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <fstream>
@@ -83,4 +84,48 @@ TEST(Analytics, TimestampsAreUtc) {
     ASSERT_EQ(t.size(), 24u);
     EXPECT_EQ(t[10], 'T');
     EXPECT_EQ(t.back(), 'Z');
+}
+
+// The line is written by hand; it must be what the JSON library writes, byte for byte,
+// for every text (escapes, control bytes, odd UTF-8) and value kind.
+TEST(Analytics, LinesAreTheJsonLibrarysLines) {
+    using Varnel::Analytics::AnalyticData;
+    auto library = [](const std::string& name, const std::optional<AnalyticData>& data,
+                      const std::string& time) {
+        nlohmann::ordered_json line;
+        line["event"] = name;
+        if (data) {
+            nlohmann::ordered_json params = nlohmann::ordered_json::object();
+            for (const auto& [key, value] : *data)
+                std::visit([&params, &key](const auto& v) { params[key] = v; }, value);
+            line["params"] = std::move(params);
+        }
+        line["time"] = time;
+        return line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    };
+    const std::vector<std::string> texts = {"",
+                                            "Level 3",
+                                            "quote \" back \\ slash /",
+                                            "tab\tnew\nline\rcr\bff\f",
+                                            std::string("nul\0x", 5),
+                                            "\x01\x1f\x7f",
+                                            "caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x90\x9b",
+                                            "bad \xff byte",
+                                            "cut \xe2\x82",
+                                            "overlong \xc0\xaf",
+                                            "surrogate \xed\xa0\x80",
+                                            "past \xf4\x90\x80\x80"};
+    for (const std::string& t : texts) {
+        SCOPED_TRACE(testing::PrintToString(t));
+        EXPECT_EQ(PlatformAnalyticService::Line(t, std::nullopt, "T"), library(t, std::nullopt, "T"));
+        AnalyticData data{{t, t}, {"n", std::int64_t{-9007199254740993}}, {"b", true}, {"f", false}};
+        EXPECT_EQ(PlatformAnalyticService::Line("E", data, t), library("E", data, t));
+    }
+    const std::vector<AnalyticData> values = {
+        {},
+        {{"x", 0.1}, {"y", 1e21}, {"z", 3.0}},
+        {{"k", std::string("a")}, {"k", std::int64_t{2}}},
+        {{"min", std::int64_t{INT64_MIN}}, {"max", std::int64_t{INT64_MAX}}}};
+    for (const AnalyticData& data : values)
+        EXPECT_EQ(PlatformAnalyticService::Line("E", data, "T"), library("E", data, "T"));
 }

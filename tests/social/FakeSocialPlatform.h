@@ -16,12 +16,12 @@ public:
     bool signedIn = false;
     bool answerReportsAtOnce = true;
     std::vector<std::string> calls;
-    std::vector<std::function<void(bool, const std::string&)>> signIns;
+    std::vector<SignInCallback> signIns;
     std::vector<std::function<void(const std::vector<Varnel::Social::AchievementRecord>&)>> loads;
-    std::vector<std::function<void(bool)>> reports;
+    std::vector<ReportCallback> reports;
 
     bool IsAuthenticated() const override { return signedIn; }
-    void Authenticate(std::function<void(bool, const std::string&)> callback) override {
+    void Authenticate(SignInCallback callback) override {
         calls.push_back("sign in");
         signIns.push_back(std::move(callback));
     }
@@ -30,13 +30,13 @@ public:
         calls.push_back("load");
         loads.push_back(std::move(callback));
     }
-    void ReportProgress(const std::string& id, double progress, std::function<void(bool)> callback) override {
+    void ReportProgress(std::string_view id, double progress, ReportCallback callback) override {
         std::ostringstream line;
         line << "progress " << id << " " << progress;
         Report(line.str(), std::move(callback));
     }
-    void ReportScore(std::int64_t score, const std::string& id, std::function<void(bool)> callback) override {
-        Report("score " + id + " " + std::to_string(score), std::move(callback));
+    void ReportScore(std::int64_t score, std::string_view id, ReportCallback callback) override {
+        Report("score " + std::string(id) + " " + std::to_string(score), std::move(callback));
     }
     void ShowAchievementsUI() override { calls.push_back("show achievements"); }
     void ShowLeaderboardUI() override { calls.push_back("show leaderboards"); }
@@ -64,7 +64,7 @@ public:
     }
 
 private:
-    void Report(std::string line, std::function<void(bool)> callback) {
+    void Report(std::string line, ReportCallback callback) {
         calls.push_back(std::move(line));
         if (answerReportsAtOnce) {
             callback(true);

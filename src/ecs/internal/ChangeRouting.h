@@ -14,13 +14,29 @@ inline bool GroupBase::ContainsEntity(const Entity* entity) const {
     return entity->_context == _context && HoldsSlot(entity->_slot);
 }
 
+inline void Collector::Append(Entity& entity) {
+    _entities.push_back(&entity);
+}
+
+inline void Collector::LetGo(Entity& entity) {
+    if (_context->HasParked()) [[unlikely]]
+        _context->Unpark(entity);
+}
+
+inline void Collector::EndRun() {
+    _running = false;
+    if (++_run == 0) [[unlikely]]
+        StartRunsAgain();
+    if (_context->HasParked()) [[unlikely]]
+        _context->RecheckParked();
+}
+
 inline void Collector::Collect(Entity& entity) {
     auto& collected = _collected[static_cast<std::size_t>(entity._slot)];
     if (collected)
         return;
     collected = 1;
-    _entities.push_back(&entity);
-    entity.RetainNew(this);
+    Append(entity);
 }
 
 inline std::size_t Collector::RowOf(const Entity* entity) {
@@ -28,32 +44,33 @@ inline std::size_t Collector::RowOf(const Entity* entity) {
 }
 
 inline void Collector::DropFirst(std::size_t count) {
-    if (count >= _entities.size())
+    if (count == _entities.size()) [[likely]]
         _entities.clear();
     else
         KeepAfter(count);
 }
 
-inline bool GroupBase::UpdateEntity(Entity& entity, std::vector<IComponent*>* column,
-                                    IComponent* replacement) {
-    const int position = _positions[static_cast<std::size_t>(entity._slot)];
-    if (position < 0)
-        return false;
-    if (column)
-        (*column)[static_cast<std::size_t>(position)] = replacement;
-    if (_handlerCount != 0)
-        return true;
-    // Only collectors listen. The replacement is a removal and an addition, so every collector
-    // gathers the entity whatever event it watches, and nothing can intervene between the two.
-    for (const auto& link : _collectors)
-        link.collector->Collect(entity);
-    return false;
-}
-
 inline bool ContextBase::ComponentReplacedQuietly(Entity& entity, const Lane& lane, IComponent* replacement) {
     bool handlers = false;
-    for (const GroupLink& link : lane.groups)
-        handlers |= link.group->UpdateEntity(entity, link.column, replacement);
+    const auto row = static_cast<std::size_t>(entity._slot);
+    for (const Route& route : lane.routes) {
+        const int position = route.positions[row];
+        if (position < 0)
+            continue;
+        if (route.columnData)
+            route.columnData[position] = replacement;
+        if (*route.handlerCount != 0) [[unlikely]] {
+            handlers = true;
+            continue;
+        }
+        // Only collectors listen. The replacement is a removal and an addition, so every
+        // collector gathers the entity whatever event it watches, and nothing can intervene
+        // between the two.
+        if (route.collected && !route.collected[row]) {
+            route.collected[row] = 1;
+            route.collector->Append(entity);
+        }
+    }
     return handlers;
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/Component.h"
 #include "engine/Math.h"
+#include "engine/Transform.h"
 
 #include <cstdint>
 #include <string>
@@ -14,6 +15,16 @@ namespace Engine {
 
 class PhysicsWorld;
 class Rigidbody2D;
+
+/// What a physics watcher on a transform stands for (TransformWatcher::kind); its place
+/// is the collider's or body's index in its world.
+namespace PhysicsWatch {
+enum : std::uint32_t {
+    Collider,  ///< placed or shaped by its transform chain
+    OnItsBody, ///< a collider on its body's own object: only a new scale, parent or layer matter
+    Body,
+};
+}
 
 /// Receives a collider's geometry in its object's local space (before the object's
 /// scale, rotation and position, which the physics applies).
@@ -102,6 +113,7 @@ private:
     std::uint64_t _builtRelativeVersion = 0; ///< stamp of the chain up to its body when built
     Vector2 _builtScale{1, 1};
     bool _warnedDegenerate = false;
+    TransformWatcher _watch{this, PhysicsWatch::Collider}; ///< on its transform while in a world
 };
 
 } // namespace Engine

@@ -48,12 +48,16 @@ PhysicsWorld::PhysicsWorld(Scene& scene) : _scene(scene), _settings(SettingsOrDe
 PhysicsWorld::~PhysicsWorld() {
     // Objects normally leave first; anything still registered just forgets the world.
     for (Collider2D* c : _impl->colliders) {
+        c->transform().RemoveWatcher(c->_watch);
         c->_world = nullptr;
         c->_rigidbody = nullptr;
+        c->_watch.kind = PhysicsWatch::Collider;
         c->_ownBody = nullptr;
         c->_fixtures.clear();
     }
     for (Rigidbody2D* rb : _impl->bodies) {
+        rb->transform().RemoveWatcher(rb->_watch);
+        rb->_movingIndex = -1;
         rb->_world = nullptr;
         rb->_body = nullptr;
         rb->_colliders.clear();
@@ -113,7 +117,10 @@ void PhysicsWorld::AddCollider(Collider2D& c) {
         return;
     c._world = this;
     c._worldIndex = static_cast<int>(_impl->colliders.size());
+    c._watch.place = static_cast<std::uint32_t>(c._worldIndex);
     _impl->colliders.push_back(&c);
+    _impl->dirtyColliders.Fit(_impl->colliders.size());
+    c.transform().AddWatcher(c._watch);
     RebuildCollider(c);
 }
 
@@ -132,10 +139,14 @@ void PhysicsWorld::RemoveCollider(Collider2D& c) {
         rb->ApplyMass();
     }
     c._rigidbody = nullptr;
+    c._watch.kind = PhysicsWatch::Collider;
+    c.transform().RemoveWatcher(c._watch);
     auto& list = _impl->colliders;
     auto i = static_cast<std::size_t>(c._worldIndex);
+    _impl->dirtyColliders.Moved(list.size() - 1, i);
     list[i] = list.back();
     list[i]->_worldIndex = static_cast<int>(i);
+    list[i]->_watch.place = static_cast<std::uint32_t>(i);
     list.pop_back();
     c._worldIndex = -1;
     c._world = nullptr;
@@ -181,6 +192,8 @@ void PhysicsWorld::RebuildCollider(Collider2D& c) {
     }
 
     c._layer = c.gameObject().Layer();
+    c._watch.kind =
+        rb && &rb->gameObject() == &c.gameObject() ? PhysicsWatch::OnItsBody : PhysicsWatch::Collider;
     c._seenVersion = ChainStamp(c.transform());
     c._builtRelativeVersion = rb ? ChainStamp(c.transform(), &rb->transform()) : 0;
     c._builtScale = c.transform().LossyScale();
@@ -193,7 +206,8 @@ void PhysicsWorld::RebuildCollider(Collider2D& c) {
     def.filter.categoryBits = static_cast<uint16>(c._layer);
     def.filter.maskBits = 0xffff;
     def.userData.pointer = reinterpret_cast<uintptr_t>(&c);
-    FixtureBuilder builder(c, c.transform(), body, bodyPose.position, bodyPose.angle, def, c._fixtures);
+    FixtureBuilder builder(c, c.transform(), body, bodyPose.position, bodyPose.angle, def, c._fixtures,
+                           _impl->polygons);
     c.BuildShape(builder);
     if (c._fixtures.empty() && !c._warnedDegenerate) {
         c._warnedDegenerate = true;
@@ -224,6 +238,63 @@ void PhysicsWorld::WakeAround(Collider2D& c) {
 }
 
 // ---------------------------------------------------------------------------
+// [SECTION] What the next step looks at
+// ---------------------------------------------------------------------------
+
+void PhysicsWorld::MarkDirty(Rigidbody2D& rb) {
+    _impl->dirtyBodies.Set(static_cast<std::size_t>(rb._worldIndex));
+}
+
+// Only the watchers themselves are read: the colliders and bodies are met in the sync.
+void PhysicsWorld::MarkMoved(const Transform& t, std::uint8_t changes) {
+    if (!t.WatchersBelow())
+        return;
+    Impl& I = *_impl;
+    for (const TransformWatcher* w = t.FirstWatcher(); w; w = w->next) {
+        switch (w->kind) {
+        case PhysicsWatch::OnItsBody:
+            if (!(changes & kWatchedReshaped))
+                break;
+            [[fallthrough]];
+        case PhysicsWatch::Collider:
+            I.dirtyColliders.Set(w->place);
+            break;
+        case PhysicsWatch::Body:
+            if (changes & kWatchedMoved) {
+                I.dirtyBodies.Set(w->place);
+                I.movedBodies.Set(w->place);
+            }
+            break;
+        }
+    }
+    if (t.WatchersBelow() > t.WatchersHere())
+        for (const Transform* child : t.Children())
+            MarkMoved(*child, changes);
+}
+
+void PhysicsWorld::Unlist(Rigidbody2D& rb) {
+    if (rb._movingIndex >= 0) {
+        auto& list = _impl->moving;
+        auto i = static_cast<std::size_t>(rb._movingIndex);
+        list[i] = list.back();
+        list[i].rb->_movingIndex = static_cast<int>(i);
+        list.pop_back();
+        rb._movingIndex = -1;
+    }
+}
+
+// Only non-static bodies can be moved by a step; the write-back visits just those.
+void PhysicsWorld::ListMoving(Rigidbody2D& rb) {
+    bool moving = rb._body && rb._body->GetType() != b2_staticBody;
+    if (moving && rb._movingIndex < 0) {
+        rb._movingIndex = static_cast<int>(_impl->moving.size());
+        _impl->moving.push_back({&rb, rb._body});
+    } else if (!moving && rb._movingIndex >= 0) {
+        Unlist(rb);
+    }
+}
+
+// ---------------------------------------------------------------------------
 // [SECTION] Bodies
 // ---------------------------------------------------------------------------
 
@@ -232,7 +303,14 @@ void PhysicsWorld::AddBody(Rigidbody2D& rb) {
         return;
     rb._world = this;
     rb._worldIndex = static_cast<int>(_impl->bodies.size());
+    rb._watch.place = static_cast<std::uint32_t>(rb._worldIndex);
     _impl->bodies.push_back(&rb);
+    _impl->dirtyBodies.Fit(_impl->bodies.size());
+    _impl->movedBodies.Fit(_impl->bodies.size());
+    _impl->syncing.reserve(_impl->bodies.size());
+    _impl->steered.reserve(_impl->bodies.size());
+    _impl->written.reserve(_impl->bodies.size());
+    _impl->keyed.reserve(_impl->bodies.size());
 
     Pose pose = WorldPose(rb.transform());
     b2BodyDef def;
@@ -249,10 +327,13 @@ void PhysicsWorld::AddBody(Rigidbody2D& rb) {
     def.angularDamping = rb._angularDrag;
     def.bullet = rb._bullet;
     rb._body = _impl->world.CreateBody(&def);
-    rb._syncedVersion = ChainStamp(rb.transform());
     rb._syncedOwnVersion = rb.transform().Version();
     rb._lastWritten = pose.position;
     rb._lastWrittenAngle = pose.angle;
+    rb.transform().AddWatcher(rb._watch);
+    ListMoving(rb);
+    if (rb._moveTarget)
+        MarkDirty(rb);
 
     // Colliders below that now belong to this body move over to it.
     for (Collider2D* c : rb.gameObject().GetComponentsInChildren<Collider2D>())
@@ -273,13 +354,19 @@ void PhysicsWorld::RemoveBody(Rigidbody2D& rb) {
             rb._body->DestroyFixture(f);
         c->_fixtures.clear();
         c->_rigidbody = nullptr;
+        c->_watch.kind = PhysicsWatch::Collider;
     }
     _impl->world.DestroyBody(rb._body);
     rb._body = nullptr;
+    Unlist(rb);
+    rb.transform().RemoveWatcher(rb._watch);
     auto& list = _impl->bodies;
     auto i = static_cast<std::size_t>(rb._worldIndex);
+    _impl->dirtyBodies.Moved(list.size() - 1, i);
+    _impl->movedBodies.Moved(list.size() - 1, i);
     list[i] = list.back();
     list[i]->_worldIndex = static_cast<int>(i);
+    list[i]->_watch.place = static_cast<std::uint32_t>(i);
     list.pop_back();
     rb._worldIndex = -1;
     rb._world = nullptr;

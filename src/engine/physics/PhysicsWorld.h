@@ -90,11 +90,17 @@ private:
     void AddBody(Rigidbody2D& rb);
     void RemoveBody(Rigidbody2D& rb);
     void WakeAround(Collider2D& c);
+    void MarkDirty(Rigidbody2D& rb);
+    /// Marks the colliders and bodies on `t` and below it that `changes` (WatchedChange) affect.
+    void MarkMoved(const Transform& t, std::uint8_t changes);
+    void Unlist(Rigidbody2D& rb); ///< off the non-static list
+    void ListMoving(Rigidbody2D& rb);
     /// Delivers pending contact begins and ends (re-entrant calls queue).
     void Flush();
 
     // The phases of Step, in order (PhysicsWorldStep.cpp).
     void RemoveDestroyed();
+    void TakeMoves();
     void SyncColliders();
     void SyncBodies(float dt);
     void WritePoses();

@@ -27,8 +27,10 @@ void PhysicsWorld::Step(float dt) {
     }
 
     RemoveDestroyed();
+    TakeMoves();
     SyncColliders();
     SyncBodies(dt);
+    ++I.step;
     I.world.Step(dt, _settings.velocityIterations, _settings.positionIterations);
     WritePoses();
     Flush();
@@ -60,6 +62,19 @@ void PhysicsWorld::RemoveDestroyed() {
     }
 }
 
+// What code moved since the last step (transforms with colliders or bodies on or below
+// them, queued by the transforms themselves) becomes the colliders and bodies to look at,
+// in the order the world keeps them, as a full pass would meet them.
+void PhysicsWorld::TakeMoves() {
+    Impl& I = *_impl;
+    _scene.TakeMovedTransforms(I.moved);
+    for (const MovedTransform& m : I.moved)
+        MarkMoved(*m.transform, m.changes);
+    I.moved.clear();
+    if (I.refilterAll)
+        I.dirtyColliders.SetAll(I.colliders.size());
+}
+
 // Colliders: layer changes, moves of static colliders, shape changes from scale or
 // from moving a collider relative to its body.
 void PhysicsWorld::SyncColliders() {
@@ -68,8 +83,8 @@ void PhysicsWorld::SyncColliders() {
     // a change of parents can give a collider another body without telling the world.
     const bool reparented = I.seenHierarchy != Transform::HierarchyVersion();
     I.seenHierarchy = Transform::HierarchyVersion();
-    for (std::size_t i = 0; i < I.colliders.size(); ++i) {
-        Collider2D& c = *I.colliders[i];
+    I.dirtyColliders.Take([&](std::size_t place) {
+        Collider2D& c = *I.colliders[place];
         int layer = c.gameObject().Layer();
         if (layer != c._layer || I.refilterAll) {
             c._layer = layer;
@@ -82,12 +97,12 @@ void PhysicsWorld::SyncColliders() {
         }
         std::uint64_t hv = ChainStamp(c.transform());
         if (hv == c._seenVersion)
-            continue;
+            return;
         c._seenVersion = hv;
         Rigidbody2D* rb = reparented ? FindBody(c) : c._rigidbody;
         if (rb != c._rigidbody || (!rb && !c._ownBody)) {
             RebuildCollider(c);
-            continue;
+            return;
         }
         Vector2 scale = c.transform().LossyScale();
         if (!rb) {
@@ -101,24 +116,36 @@ void PhysicsWorld::SyncColliders() {
                    !(scale == c._builtScale)) {
             RebuildCollider(c);
         }
-    }
+    });
     I.refilterAll = false;
 }
 
 // Bodies that code moved (or whose ancestor moved) since the last step.
 void PhysicsWorld::SyncBodies(float dt) {
     Impl& I = *_impl;
-    for (Rigidbody2D* rb : I.bodies) {
+    // The bodies, their transforms and their simulation state are cold by now (the
+    // frame's logic ran in between): ask for all of them before working on the first.
+    I.syncing.clear();
+    I.dirtyBodies.Take([&](std::size_t place) {
+        I.syncing.push_back(place);
+        __builtin_prefetch(I.bodies[place]);
+    });
+    for (std::size_t place : I.syncing) {
+        const Rigidbody2D* rb = I.bodies[place];
+        __builtin_prefetch(rb->_body);
+        __builtin_prefetch(&rb->transform());
+    }
+    for (std::size_t place : I.syncing) {
+        Rigidbody2D* rb = I.bodies[place];
         b2Body* b = rb->_body;
-        rb->_driven = false;
-        rb->_carry = {};
         const Transform& t = rb->transform();
-        std::uint64_t hv = ChainStamp(t);
         bool ownMoved = t.Version() != rb->_syncedOwnVersion;
-        bool moved = hv != rb->_syncedVersion;
+        bool moved = I.movedBodies.Test(place);
+        I.movedBodies.Clear(place);
         if (!moved && !rb->_moveTarget)
             continue;
         Pose target = WorldPose(t);
+        bool byMove = rb->_moveTarget.has_value();
         if (rb->_moveTarget) {
             target.position = *rb->_moveTarget;
             if (!moved)
@@ -126,7 +153,6 @@ void PhysicsWorld::SyncBodies(float dt) {
             rb->_moveTarget.reset();
             moved = ownMoved = true;
         }
-        rb->_syncedVersion = hv;
         rb->_syncedOwnVersion = t.Version();
         Vector2 delta = target.position - V2(b->GetPosition());
         float turn = WrapAngle(target.angle - b->GetAngle());
@@ -139,6 +165,9 @@ void PhysicsWorld::SyncBodies(float dt) {
         case b2_kinematicBody:
             if (reachable) {
                 rb->_driven = true;
+                rb->_drivenByMove = byMove;
+                I.moving[static_cast<std::size_t>(rb->_movingIndex)].steeredStep = I.step + 1;
+                I.steered.push_back(rb);
                 rb->_drivenPosition = target.position;
                 rb->_drivenAngle = target.angle;
                 rb->_velocity = V2(b->GetLinearVelocity());
@@ -156,6 +185,7 @@ void PhysicsWorld::SyncBodies(float dt) {
                 // Carried by a moving parent: travel with it, so a platform under the
                 // body adds no friction drift and walls still stop it.
                 rb->_carry = delta / dt;
+                I.steered.push_back(rb);
                 b->SetLinearVelocity(b->GetLinearVelocity() + B2(rb->_carry));
             } else {
                 b->SetTransform(B2(target.position), target.angle);
@@ -176,7 +206,8 @@ void PhysicsWorld::SyncBodies(float dt) {
 void PhysicsWorld::WritePoses() {
     Impl& I = *_impl;
     I.written.clear();
-    for (Rigidbody2D* rb : I.bodies) {
+    // Driven and carried first: their velocities go back to what code gave them.
+    for (Rigidbody2D* rb : I.steered) {
         b2Body* b = rb->_body;
         if (rb->_driven) {
             rb->_driven = false;
@@ -190,16 +221,20 @@ void PhysicsWorld::WritePoses() {
             rb->_lastWritten = rb->_drivenPosition;
             rb->_lastWrittenAngle = rb->_drivenAngle;
             // Code already put the transform there, unless the move came from MovePosition.
-            if (rb->transform().Position() != rb->_drivenPosition)
+            if (rb->_drivenByMove && rb->transform().Position() != rb->_drivenPosition)
                 I.written.push_back(rb);
             continue;
         }
-        if (!(rb->_carry == Vector2{})) {
-            b->SetLinearVelocity(b->GetLinearVelocity() - B2(rb->_carry));
-            rb->_carry = {};
-        }
-        if (b->GetType() == b2_staticBody || !b->IsAwake())
+        b->SetLinearVelocity(b->GetLinearVelocity() - B2(rb->_carry));
+        rb->_carry = {}; // and written back below like any other
+    }
+    I.steered.clear();
+    // Then what the simulation moved: only awake bodies can have moved.
+    for (const MovingBody& m : I.moving) {
+        b2Body* b = m.body;
+        if (m.steeredStep == I.step || !b->IsAwake())
             continue;
+        Rigidbody2D* rb = m.rb;
         if (V2(b->GetPosition()) == rb->_lastWritten && b->GetAngle() == rb->_lastWrittenAngle)
             continue;
         I.written.push_back(rb);
@@ -213,16 +248,11 @@ void PhysicsWorld::WritePoses() {
         };
         // Parents first, otherwise in the order found: sorting on (depth, place) keeps that
         // order like a stable sort, without the buffer std::stable_sort allocates.
-        struct Keyed {
-            int depth;
-            std::size_t place;
-            Rigidbody2D* rb;
-        };
-        static thread_local std::vector<Keyed> keyed;
+        std::vector<WrittenBody>& keyed = I.keyed;
         keyed.clear();
         for (std::size_t i = 0; i < I.written.size(); ++i)
             keyed.push_back({depth(I.written[i]), i, I.written[i]});
-        std::sort(keyed.begin(), keyed.end(), [](const Keyed& x, const Keyed& y) {
+        std::sort(keyed.begin(), keyed.end(), [](const WrittenBody& x, const WrittenBody& y) {
             return x.depth != y.depth ? x.depth < y.depth : x.place < y.place;
         });
         for (std::size_t i = 0; i < keyed.size(); ++i)
@@ -231,16 +261,16 @@ void PhysicsWorld::WritePoses() {
             Transform& t = rb->transform();
             b2Vec2 p = rb->_body->GetPosition();
             float angle = rb->_body->GetAngle();
-            t.SetPosition(V2(p));
-            if (angle != rb->_lastWrittenAngle || std::fabs(t.Rotation() * Mathf::Deg2Rad - angle) > 1e-5f)
-                t.SetRotation(angle * Mathf::Rad2Deg);
+            bool turn =
+                angle != rb->_lastWrittenAngle || std::fabs(t.Rotation() * Mathf::Deg2Rad - angle) > 1e-5f;
+            // Not queued as moved by code: the body already stands there. Bodies below
+            // it are, since they moved with it.
+            t.PlaceFromSimulation(V2(p), turn, angle * Mathf::Rad2Deg);
             rb->_lastWritten = V2(p);
             rb->_lastWrittenAngle = angle;
         }
-        for (Rigidbody2D* rb : I.written) {
-            rb->_syncedVersion = ChainStamp(rb->transform());
+        for (Rigidbody2D* rb : I.written)
             rb->_syncedOwnVersion = rb->transform().Version();
-        }
     }
 }
 

@@ -51,6 +51,7 @@ void Rigidbody2D::SetBodyType(RigidbodyType2D type) {
     _body->SetType(type == RigidbodyType2D::Dynamic     ? b2_dynamicBody
                    : type == RigidbodyType2D::Kinematic ? b2_kinematicBody
                                                         : b2_staticBody);
+    _world->ListMoving(*this);
     ApplyMass();
 }
 
@@ -143,6 +144,8 @@ void Rigidbody2D::MovePosition(Vector2 position) {
     CheckFinite(*this, "move target", position.x);
     CheckFinite(*this, "move target", position.y);
     _moveTarget = position;
+    if (_world)
+        _world->MarkDirty(*this);
 }
 
 void Rigidbody2D::AddForce(Vector2 force) {

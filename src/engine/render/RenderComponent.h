@@ -42,6 +42,9 @@ struct DrawContext {
     std::function<SDL_Texture*(const Texture&, int width, int height, bool flipX, bool flipY, bool transpose,
                                OpaquePart* opaque)>
         rasterOf;
+    /// Whether that raster is made already (rasterOf would make no new one).
+    std::function<bool(const Texture&, int width, int height, bool flipX, bool flipY, bool transpose)>
+        rasterReady;
     /// One white pixel (blended, nearest): untextured shapes are drawn with it, as the
     /// software renderer blends untextured triangles through a temporary surface each.
     SDL_Texture* white = nullptr;

@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 #include <string>
@@ -46,6 +48,11 @@ Renderer::Renderer(SDL_Renderer* device) : _device(device) {
                                OpaquePart* opaque) {
         return DeviceTextureSized(t, w, h, flipX, flipY, transpose, opaque);
     };
+    _context.rasterReady = [this](const Texture& t, int w, int h, bool flipX, bool flipY, bool transpose) {
+        auto found = _deviceTextures.find(
+            DeviceKey{&t, w, h, (flipX ? 1 : 0) | (flipY ? 2 : 0) | (transpose ? 4 : 0)});
+        return found != _deviceTextures.end() && found->second.owner.lock().get() == &t;
+    };
     if ((_white = SDL_CreateTexture(device, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, 1))) {
         const Uint32 pixel = 0xffffffff;
         SDL_UpdateTexture(_white, nullptr, &pixel, 4);
@@ -53,6 +60,8 @@ Renderer::Renderer(SDL_Renderer* device) : _device(device) {
         SDL_SetTextureScaleMode(_white, SDL_ScaleModeNearest);
     }
     _context.white = _white;
+    const char* trace = std::getenv("ROACH_RASTER_TRACE");
+    _traceRasters = trace && *trace && std::strcmp(trace, "0") != 0;
 }
 
 Renderer::~Renderer() {
@@ -132,7 +141,9 @@ SDL_Texture* Renderer::DeviceTexture(const Texture& texture, float density, int&
         steps = 64;
     int w = std::max(1, static_cast<int>(std::lround(texture.Width() * steps / 64.0)));
     int h = std::max(1, static_cast<int>(std::lround(texture.Height() * steps / 64.0)));
+    _askingDensity = true;
     DeviceEntry* entry = Entry(texture, w, h, 0);
+    _askingDensity = false;
     if (_gathering)
         return nullptr;
     if (!entry || !entry->texture) // the sized raster failed: the art as it is
@@ -277,7 +288,8 @@ Renderer::DeviceEntry* Renderer::Entry(const Texture& texture, int width, int he
     DeviceKey key{&texture, width, height, flip};
     auto it = _deviceTextures.find(key);
     if (_gathering) {
-        if (it == _deviceTextures.end() || it->second.owner.lock().get() != &texture)
+        if ((it == _deviceTextures.end() || it->second.owner.lock().get() != &texture) &&
+            _wantedKeys.insert(key).second)
             _wanted.push_back({texture.shared_from_this(), key, _gatheringSized, _context.gatheringAhead});
         return nullptr;
     }
@@ -290,6 +302,8 @@ Renderer::DeviceEntry* Renderer::Entry(const Texture& texture, int width, int he
         _sizedRasters.erase(&texture);
         _aheadRasters.erase(&texture);
     }
+    if (_traceRasters && !made && !_preparedFor.empty())
+        TraceRaster(texture, width, height, flip);
     std::shared_ptr<const Texture> pixels = std::move(made);
     if (!pixels && (width != texture.Width() || height != texture.Height() || flip != 0)) {
         try {
@@ -316,6 +330,19 @@ Renderer::DeviceEntry* Renderer::Entry(const Texture& texture, int width, int he
     return &entry;
 }
 
+void Renderer::TraceRaster(const Texture& texture, int width, int height, int flip) const {
+    std::string who = _drawing ? _drawing->gameObject().Name() : std::string("(ui)");
+    std::string have;
+    for (const auto& [key, entry] : _deviceTextures)
+        if (key.texture == &texture)
+            have += " " + std::to_string(key.width) + "x" + std::to_string(key.height) + "/" +
+                    std::to_string(key.flip) + (entry.ahead ? "a" : "");
+    std::fprintf(stderr, "raster in play (frame %ld): %s %dx%d flip %d for %s at %.3f px/unit%s; had:%s\n",
+                 _frames, texture.Source().c_str(), width, height, flip, who.c_str(),
+                 _drawing ? _context.pixelsPerUnit : 0.0f, _askingDensity ? " (scaled copy)" : "",
+                 have.empty() ? " none" : have.c_str());
+}
+
 void Renderer::DropExpiredTextures() {
     for (auto it = _deviceTextures.begin(); it != _deviceTextures.end();) {
         if (it->second.owner.expired()) {
@@ -330,6 +357,7 @@ void Renderer::DropExpiredTextures() {
 }
 
 void Renderer::Render(const std::vector<Scene*>& scenes) {
+    ++_frames;
     _stats = {};
     DropExpiredTextures();
     int screenW = std::max(1, ScreenWidth()), screenH = std::max(1, ScreenHeight());
@@ -376,6 +404,7 @@ void Renderer::Render(const std::vector<Scene*>& scenes) {
 void Renderer::PrepareRasters(const std::vector<Scene*>& scenes, const std::vector<Camera*>& cameras,
                               int screenW, int screenH) {
     _wanted.clear();
+    _wantedKeys.clear();
     _gathering = _context.gathering = true;
     for (Camera* camera : cameras)
         DrawCamera(*camera, _drawables, screenW, screenH);
@@ -383,26 +412,29 @@ void Renderer::PrepareRasters(const std::vector<Scene*>& scenes, const std::vect
     // (a pad's pressed picture, flames, a glow) where it stands.
     _context.gatheringAhead = true;
     _gatherable.clear();
+    std::size_t renderers = 0;
     for (Scene* scene : scenes) {
         if (!scene)
             continue;
         for (Component* c : scene->AllComponents())
-            if (auto* r = ComponentCast<RenderComponent>(c);
-                r && r->UsesRasters() && r->Enabled() && !r->IsDestroyPending() &&
-                (r->IsActiveAndEnabled() || !r->gameObject().ActiveInHierarchy()))
-                _gatherable.push_back(r);
+            if (auto* r = ComponentCast<RenderComponent>(c)) {
+                ++renderers;
+                if (r->UsesRasters() && r->Enabled() && !r->IsDestroyPending() &&
+                    (r->IsActiveAndEnabled() || !r->gameObject().ActiveInHierarchy()))
+                    _gatherable.push_back(r);
+            }
     }
+    // Room for every renderer there is, hidden ones too: showing them grows nothing.
+    _drawables.reserve(renderers);
     for (Camera* camera : cameras)
         DrawCamera(*camera, _gatherable, screenW, screenH);
     _context.gatheringAhead = false;
     _gathering = _context.gathering = false;
     _stats = {};
-    // Each raster once, in the order first asked for.
-    std::vector<Wanted> wanted;
-    for (Wanted& w : _wanted)
-        if (std::none_of(wanted.begin(), wanted.end(), [&](const Wanted& o) { return o.key == w.key; }))
-            wanted.push_back(std::move(w));
+    // Each raster once (Entry lists it the first time it is asked for).
+    std::vector<Wanted> wanted = std::move(_wanted);
     _wanted.clear();
+    _wantedKeys.clear();
     // The art as it is needs no raster of its own: its pixels are read or drawn here too.
     std::vector<std::shared_ptr<const Texture>> made(wanted.size());
     std::vector<SDL_Rect> cores(wanted.size());
@@ -425,6 +457,16 @@ void Renderer::PrepareRasters(const std::vector<Scene*>& scenes, const std::vect
             }
         }
     };
+    // Copies made now must not show: only when the first camera clears the whole screen.
+    bool warm = false;
+    if (!cameras.empty() && cameras.front()->ClearFlags() == CameraClearFlags::SolidColor) {
+        cameras.front()->SetScreenSize(screenW, screenH);
+        Rect px = cameras.front()->PixelRect();
+        warm = px.x <= 0.5f && px.y <= 0.5f && px.x + px.width >= screenW - 0.5f &&
+               px.y + px.height >= screenH - 0.5f;
+    }
+    if (warm)
+        SDL_RenderSetClipRect(_device, nullptr);
     constexpr int Threads = 4;
     std::vector<std::thread> helpers;
     for (std::size_t t = 1; t < std::min<std::size_t>(Threads, wanted.size()); ++t)
@@ -446,6 +488,25 @@ void Renderer::PrepareRasters(const std::vector<Scene*>& scenes, const std::vect
         DeviceEntry* entry = Entry(*w.texture, w.key.width, w.key.height, w.key.flip, made[i], &cores[i]);
         if (entry)
             entry->ahead = w.sized && w.ahead;
+        if (entry && warm)
+            WarmCopy(*entry);
+    }
+}
+
+// The software renderer maps a texture's pixels to the screen's on the first copy of
+// each (a heap call): one pixel of each new raster is copied here, as drawn in play,
+// plain white, where the first camera's clear covers it.
+void Renderer::WarmCopy(const DeviceEntry& entry) {
+    const SDL_Rect pixel{0, 0, 1, 1};
+    if (entry.texture) {
+        SDL_SetTextureColorMod(entry.texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(entry.texture, 255);
+        SDL_RenderCopy(_device, entry.texture, &pixel, &pixel);
+    }
+    if (entry.opaque.texture) {
+        SDL_SetTextureColorMod(entry.opaque.texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(entry.opaque.texture, 255);
+        SDL_RenderCopy(_device, entry.opaque.texture, &pixel, &pixel);
     }
 }
 
@@ -491,11 +552,15 @@ void Renderer::DrawCamera(Camera& camera, const std::vector<RenderComponent*>& d
         Rect bounds;
         if (!r->WorldBounds(bounds))
             continue;
-        if (!Overlaps(bounds, _context.worldView)) {
+        // What may show in play is gathered wherever it stands: art off screen now comes
+        // into view as the camera follows the hero.
+        if (!_context.gatheringAhead && !Overlaps(bounds, _context.worldView)) {
             ++_stats.culled;
             continue;
         }
+        _drawing = r;
         r->Draw(_context);
+        _drawing = nullptr;
         ++_stats.drawn;
     }
 }

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace Engine {
@@ -151,10 +152,20 @@ private:
     bool _gathering = false;
     bool _gatheringSized = false;
     std::vector<Wanted> _wanted;
+    std::unordered_set<DeviceKey, DeviceKeyHash> _wantedKeys; ///< of _wanted
+    void WarmCopy(const DeviceEntry& entry);
     std::vector<RenderComponent*> _gatherable; ///< live and hidden renderers, while gathering
     static constexpr int MaxSizedRasters = 8;
     std::unordered_map<const Texture*, int> _sizedRasters; ///< sized rasters made per texture
     std::unordered_map<const Texture*, int> _aheadRasters; ///< of which made ahead, not drawn yet
+    /// The renderer being drawn (null: the UI), for the raster trace.
+    const RenderComponent* _drawing = nullptr;
+    /// ROACH_RASTER_TRACE set: each raster made after the first-frame pass is written to
+    /// stderr (art, size, facing, who drew it, what was made ahead of that art instead).
+    bool _traceRasters = false;
+    long _frames = 0;            ///< frames rendered, for the trace
+    bool _askingDensity = false; ///< for the trace: a raster to scale from, not to copy 1:1
+    void TraceRaster(const Texture& texture, int width, int height, int flip) const;
 };
 
 } // namespace Engine

@@ -169,11 +169,16 @@ bool SpriteRenderer::CopyOneToOne(const DrawContext& ctx, const SDL_FRect& dst, 
     // a new raster every frame: such sprites are scaled until their size settles. The
     // first draw is taken as settled, so a single drawn frame (a screenshot) is sharp.
     float pieceW = dst.w / std::max(whole.x, 1e-6f), pieceH = dst.h / std::max(whole.y, 1e-6f);
-    bool settled = _drawnSize.x < 0 ||
-                   (std::fabs(pieceW - _drawnSize.x) < 0.01f && std::fabs(pieceH - _drawnSize.y) < 0.01f);
-    _drawnSize = {pieceW, pieceH};
-    if (!settled)
-        return false;
+    bool first = _drawnSize.x < 0;
+    bool same = std::fabs(pieceW - _drawnSize.x) < 0.01f && std::fabs(pieceH - _drawnSize.y) < 0.01f;
+    // Gathering leaves the drawn size alone: a parked or hidden sprite far away is
+    // measured less exactly than where it will show.
+    if (!ctx.gathering) {
+        _steadyDraws = same ? std::min(_steadyDraws + 1, SettleDraws) : 0;
+        _drawnSize = {pieceW, pieceH};
+        if (!first && !same)
+            return false;
+    }
     // The whole picture's size in pixels, the same wherever it stands: moving art keeps
     // one raster (snapped edges would ask for a pixel more or less as it goes); a cut
     // tile copies a part of it.
@@ -183,6 +188,11 @@ bool SpriteRenderer::CopyOneToOne(const DrawContext& ctx, const SDL_FRect& dst, 
                            1, fullW);
     int partH = std::clamp(static_cast<int>(std::lround(static_cast<float>(fullH) * std::min(whole.y, 1.0f))),
                            1, fullH);
+    // A size held for a frame or two (the top of a bounce) gets a raster only when one
+    // is ready; a new one is made once the size has held for SettleDraws frames.
+    if (!ctx.gathering && !first && _steadyDraws < SettleDraws && ctx.rasterReady &&
+        !ctx.rasterReady(*_sprite.GetTexture(), fullW, fullH, turn.flipX, turn.flipY, turn.transpose))
+        return false;
     OpaquePart opaque;
     SDL_Texture* texture =
         ctx.rasterOf(*_sprite.GetTexture(), fullW, fullH, turn.flipX, turn.flipY, turn.transpose, &opaque);
@@ -258,7 +268,7 @@ bool SpriteRenderer::DrawAxisAligned(const DrawContext& ctx, DensityTexture& sca
         SDL_FPoint pa = ctx.ToPixels(a), pb = ctx.ToPixels(b);
         SDL_FRect dst{std::min(pa.x, pb.x), std::min(pa.y, pb.y), std::fabs(pb.x - pa.x),
                       std::fabs(pb.y - pa.y)};
-        if (!Overlaps(dst, ctx.screen))
+        if (!ctx.gatheringAhead && !Overlaps(dst, ctx.screen))
             return true; // a tile of a large area that lies off screen
         if (dst.w <= MaxCopySide && dst.h <= MaxCopySide && CopyOneToOne(ctx, dst, whole, turn, tint))
             return true;
@@ -305,14 +315,31 @@ void SpriteRenderer::Draw(const DrawContext& ctx) {
         DrawPicture(ctx);
         return;
     }
-    if (!IsActiveAndEnabled()) // hidden now: its picture was not asked for yet
-        DrawPicture(ctx);
+    // Hidden now, or off screen: its picture was not asked for yet (asking again is free).
+    DrawPicture(ctx);
     GatherAlternates(ctx);
 }
 
 // Each picture it may show, in each facing it may take, asked for as if drawn now (at
 // this transform and camera), so the first frame's pass makes those rasters too.
 void SpriteRenderer::GatherAlternates(const DrawContext& ctx) {
+    if (_mayTurn) {
+        // Every picture in every quarter turn (a member crawling up, down or back), and
+        // the raster it is scaled from when turned in between.
+        bool mirrored = _mayMirrorX || _mayMirrorY;
+        auto gather = [&](const Sprite& picture) {
+            GatherTurns(ctx, picture, mirrored);
+            if (picture.Empty())
+                return;
+            const Texture& art = *picture.GetTexture();
+            int w, h;
+            ctx.textureOf(art, ctx.pixelsPerUnit / (picture.PixelsPerUnit() * art.Scale()), w, h);
+        };
+        gather(_sprite);
+        for (const Sprite& picture : _alternates)
+            gather(picture);
+        return;
+    }
     if (_alternates.empty() && !_mayMirrorX && !_mayMirrorY) {
         GatherQuarterTurns(ctx);
         return;
@@ -344,28 +371,39 @@ void SpriteRenderer::GatherAlternates(const DrawContext& ctx) {
 // quarter turn exactly: then it is copied 1:1 from the raster of that turn.
 void SpriteRenderer::GatherQuarterTurns(const DrawContext& ctx) {
     Orientation turn;
-    if (_sprite.Empty() || _color.a <= 0 || _drawMode != SpriteDrawMode::Simple ||
-        ScreenOrientation(ctx, turn))
+    if (ScreenOrientation(ctx, turn))
+        return;
+    GatherTurns(ctx, _sprite, false);
+}
+
+// The rasters of `picture` in the four quarter turns its renderer reaches by turning
+// (in all eight orientations with `mirrored`), at the size it is drawn now.
+void SpriteRenderer::GatherTurns(const DrawContext& ctx, const Sprite& picture, bool mirrored) {
+    if (picture.Empty() || _color.a <= 0 || _drawMode != SpriteDrawMode::Simple)
         return;
     const Transform& t = transform();
     float sx = _flipX ? -1.0f : 1.0f, sy = _flipY ? -1.0f : 1.0f;
     auto at = [&](float x, float y) { return ctx.ToPixels(t.TransformPoint({x * sx, y * sy})); };
     SDL_FPoint origin = at(0, 0), right = at(1, 0), down = at(0, -1);
     float ux = right.x - origin.x, uy = right.y - origin.y, vx = down.x - origin.x, vy = down.y - origin.y;
-    Vector2 size = _sprite.Size();
+    Vector2 size = picture.Size();
     float pictureW = std::hypot(ux, uy) * size.x, pictureH = std::hypot(vx, vy) * size.y;
     if (pictureW > MaxCopySide || pictureH > MaxCopySide)
         return;
     int w = std::max(1, static_cast<int>(std::lround(pictureW)));
     int h = std::max(1, static_cast<int>(std::lround(pictureH)));
     // Turning alone reaches four of the eight orientations; which four, a mirror decides.
-    bool mirrored = ux * vy - uy * vx < 0;
+    bool flipped = ux * vy - uy * vx < 0;
     static constexpr Orientation Turns[2][4] = {
         {{false, false, false}, {true, true, false}, {true, false, true}, {false, true, true}},
         {{true, false, false}, {false, true, false}, {false, false, true}, {true, true, true}}};
-    for (const Orientation& o : Turns[mirrored ? 1 : 0])
-        ctx.rasterOf(*_sprite.GetTexture(), o.transpose ? h : w, o.transpose ? w : h, o.flipX, o.flipY,
-                     o.transpose, nullptr);
+    for (int m = 0; m < 2; ++m) {
+        if (m == 1 && !mirrored)
+            break;
+        for (const Orientation& o : Turns[(flipped ? 1 : 0) ^ m])
+            ctx.rasterOf(*picture.GetTexture(), o.transpose ? h : w, o.transpose ? w : h, o.flipX, o.flipY,
+                         o.transpose, nullptr);
+    }
 }
 
 void SpriteRenderer::DrawPicture(const DrawContext& ctx) {
@@ -447,6 +485,8 @@ ROACH_REGISTER_COMPONENT(SpriteRenderer, [](SpriteRenderer& s, FieldReader& r) {
     s.SetDrawMode(
         static_cast<SpriteDrawMode>(r.Enum("drawMode", {"Simple", "Tiled"}, static_cast<int>(s.DrawMode()))));
     s.SetTiledSize(r.Vec2("size", s.TiledSize()));
+    if (r.Bool("mayTurn", false))
+        s.MayTurn();
 });
 
 } // namespace Engine

@@ -44,6 +44,9 @@ public:
     const std::vector<Sprite>& Alternates() const { return _alternates; }
     /// The picture may be mirrored in play along its own x or y axis (a flip, or a
     /// negative scale of the object or a parent): both facings are made ahead too.
+    /// The picture may be turned in play to any quarter turn (art that faces the way it
+    /// crawls): every picture is made ahead in each of them.
+    void MayTurn() { _mayTurn = true; }
     void MayMirror(bool x, bool y) {
         _mayMirrorX = _mayMirrorX || x;
         _mayMirrorY = _mayMirrorY || y;
@@ -77,6 +80,7 @@ private:
     /// While rasters are gathered: asks for those of the alternates and mirrored facings.
     void GatherAlternates(const DrawContext& ctx);
     void GatherQuarterTurns(const DrawContext& ctx);
+    void GatherTurns(const DrawContext& ctx, const Sprite& picture, bool mirrored);
     void DrawPicture(const DrawContext& ctx);
     bool DrawAxisAligned(const DrawContext& ctx, DensityTexture& scaled, Rect local) const;
     bool CopyOneToOne(const DrawContext& ctx, const SDL_FRect& dst, Vector2 whole, Orientation turn,
@@ -93,9 +97,12 @@ private:
     std::vector<Sprite> _alternates;
     bool _mayMirrorX = false;
     bool _mayMirrorY = false;
+    bool _mayTurn = false;
     /// Set while gathering a mirrored facing: toggles the orientation asked for.
     Orientation _gatherMirror;
     mutable Vector2 _drawnSize{-1, -1}; ///< pixel size of the whole picture at the last draw
+    static constexpr int SettleDraws = 6;
+    mutable int _steadyDraws = 0; ///< draws in a row at that size (at most SettleDraws)
 };
 
 } // namespace Engine

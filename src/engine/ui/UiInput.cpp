@@ -1,5 +1,6 @@
 #include "engine/ui/UiInput.h"
 
+#include "engine/ComponentCast.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/ui/Button.h"
@@ -13,8 +14,8 @@ namespace {
 
 Button* ButtonOf(const Graphic& g) {
     for (const Transform* t = &g.transform(); t; t = t->Parent()) {
-        for (auto* b : t->gameObject().GetComponents<Button>())
-            if (b->IsActiveAndEnabled())
+        for (const auto& c : t->gameObject().Components()) // no list made, as GetComponents would
+            if (auto* b = ComponentCast<Button>(c.get()); b && b->IsActiveAndEnabled())
                 return b;
         if (t->gameObject().GetComponent<Canvas>())
             break;
@@ -22,12 +23,21 @@ Button* ButtonOf(const Graphic& g) {
     return nullptr;
 }
 
+// Reused from call to call (main thread only): hit-testing allocates nothing.
+std::vector<Canvas*>& CanvasList() {
+    static std::vector<Canvas*> canvases;
+    return canvases;
+}
+std::vector<Graphic*>& GraphicList() {
+    static std::vector<Graphic*> graphics;
+    return graphics;
+}
+
 } // namespace
 
 Graphic* UiInput::Raycast(const std::vector<Scene*>& scenes, Vector2 point) {
-    // Reused from call to call (main thread only): hit-testing every frame allocates nothing.
-    static std::vector<Canvas*> canvases;
-    static std::vector<Graphic*> graphics;
+    std::vector<Canvas*>& canvases = CanvasList();
+    std::vector<Graphic*>& graphics = GraphicList();
     UiTree::Canvases(scenes, canvases);
     for (auto c = canvases.rbegin(); c != canvases.rend(); ++c) {
         graphics.clear();
@@ -44,11 +54,26 @@ Graphic* UiInput::Raycast(const std::vector<Scene*>& scenes, Vector2 point) {
 }
 
 void UiInput::Process(const std::vector<Scene*>& scenes) {
+    // The hit test runs on pointer frames only: room for what it walks is made when the
+    // scenes (or their canvases) change, so the first tap in play grows nothing.
+    static std::vector<Scene*> roomFor;
+    static std::size_t roomForCanvases = 0;
+    if (scenes != roomFor || Canvas::All().size() != roomForCanvases) {
+        roomFor = scenes;
+        roomForCanvases = Canvas::All().size();
+        UiTree::MakeRoom(scenes, CanvasList(), GraphicList());
+    }
+    Button* pressed = _pressed.Get();
+    // What lies under the pointer matters only when it goes down, comes up or holds a
+    // press; the rest of the time (most frames, every headless one) the hit test is skipped.
+    if (!pressed && !Input::PointerDown() && !Input::PointerUp() && !Input::PointerHeld()) {
+        _overUi = false;
+        return;
+    }
     Graphic* hit = Raycast(scenes, Input::PointerPosition());
     _overUi = hit != nullptr;
     Button* over = hit ? ButtonOf(*hit) : nullptr;
 
-    Button* pressed = _pressed.Get();
     if (pressed && !pressed->IsHeld())
         pressed = nullptr; // cancelled (deactivated) meanwhile
     if (pressed && !Input::PointerHeld() && !Input::PointerUp()) {

@@ -91,6 +91,11 @@ void UiRenderer::Draw(const std::vector<Scene*>& scenes) {
     ctx.scaleY = h / Canvas::ReferenceHeight;
     ctx.screenHeight = h;
     SDL_RenderSetClipRect(device, nullptr);
+    if (scenes != _roomFor || Canvas::All().size() != _roomForCanvases) {
+        _roomFor = scenes;
+        _roomForCanvases = Canvas::All().size();
+        UiTree::MakeRoom(scenes, _canvases, _graphics);
+    }
     UiTree::Canvases(scenes, _canvases);
     for (Canvas* canvas : _canvases) {
         _graphics.clear();

@@ -55,6 +55,8 @@ private:
     std::unordered_map<const Label*, LabelEntry> _labels;
     std::vector<Graphic*> _graphics;
     std::vector<Canvas*> _canvases;
+    std::vector<Scene*> _roomFor; ///< the scenes _canvases and _graphics have room for
+    std::size_t _roomForCanvases = 0;
     int _drawn = 0;
     int _overlayId = 0;
 };

@@ -66,6 +66,12 @@ char32_t NextCodePoint(std::string_view s, std::size_t& i) {
 
 std::string Utf8ToUtf16Le(std::string_view utf8) {
     std::string out;
+    Utf8ToUtf16Le(utf8, out);
+    return out;
+}
+
+void Utf8ToUtf16Le(std::string_view utf8, std::string& out) {
+    out.clear();
     out.reserve(utf8.size() * 2);
     for (std::size_t i = 0; i < utf8.size();) {
         char32_t c = NextCodePoint(utf8, i);
@@ -77,11 +83,16 @@ std::string Utf8ToUtf16Le(std::string_view utf8) {
             PutUnit(out, static_cast<std::uint16_t>(c));
         }
     }
-    return out;
 }
 
 std::string Utf16LeToUtf8(std::string_view utf16) {
     std::string out;
+    Utf16LeToUtf8(utf16, out);
+    return out;
+}
+
+void Utf16LeToUtf8(std::string_view utf16, std::string& out) {
+    out.clear();
     out.reserve(utf16.size());
     auto unit = [&](std::size_t k) {
         return static_cast<std::uint16_t>(static_cast<unsigned char>(utf16[k]) |
@@ -102,7 +113,6 @@ std::string Utf16LeToUtf8(std::string_view utf16) {
     }
     if (i < utf16.size())
         PutUtf8(out, Replacement);
-    return out;
 }
 
 } // namespace Gameplay::Game::Services::Internal

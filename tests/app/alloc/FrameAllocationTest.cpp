@@ -3,8 +3,8 @@
 //
 // Scenes (and the Sandbox's replays) are counted for 600 frames after 120 of warm-up.
 // Each level is counted twice:
-//   - idle: 300 frames (5 s) after 120 of warm-up with no
-//     input, while its hazards and moving platforms go on;
+//   - idle: 600 frames (10 s) after 120 of warm-up with no input, while its hazards and
+//     moving platforms go on (an idle hero survives them that long on every level);
 //   - its solution (content/solutions/level-NN.json) played from frame 60 up to the frame
 //     before the run ends (a win, mostly in under 720 frames), so the crew's walking, pads,
 //     levers and jumps are counted as a player makes them.
@@ -88,7 +88,7 @@ std::vector<Case> Levels() {
     auto count = static_cast<int>(
         Engine::ReadJsonFile(Engine::Paths::ContentDir() / "levels.json").at("levels").size());
     for (int n = 1; n <= count; ++n) {
-        cases.push_back({"", "", n, 120, 300}); // fifty levels drawn under the sanitizer: keep it short
+        cases.push_back({"", "", n, 120, 600});
         std::string solution = "solutions/level-" + Two(n) + ".json";
         if (fs::exists(Engine::Paths::ContentDir() / solution))
             cases.push_back({"", solution, n, 60, 3000});

@@ -17,9 +17,9 @@ namespace Engine::PhysicsDetail {
 class FixtureBuilder final : public ColliderShapeSink {
 public:
     FixtureBuilder(Collider2D& c, const Transform& t, b2Body* body, Vector2 bodyPos, float bodyAngle,
-                   b2FixtureDef def, std::vector<b2Fixture*>& out)
+                   b2FixtureDef def, std::vector<b2Fixture*>& out, PolygonScratch& scratch)
         : _t(t), _body(body), _bodyPos(bodyPos), _bodyAngle(bodyAngle), _def(def), _out(out),
-          _offset(c.Offset()) {
+          _scratch(scratch), _offset(c.Offset()) {
         Vector2 s = t.LossyScale();
         _radiusScale = std::max(std::fabs(s.x), std::fabs(s.y));
     }
@@ -38,8 +38,8 @@ public:
         Add(shape);
     }
     void Polygon(const Vector2* points, int count) override {
-        std::vector<Vector2> mapped;
-        mapped.reserve(static_cast<std::size_t>(count));
+        std::vector<Vector2>& mapped = _scratch.mapped;
+        mapped.clear();
         for (int i = 0; i < count; ++i) {
             mapped.push_back(Map(points[i]));
             if (!Sane(mapped.back())) {
@@ -47,7 +47,8 @@ public:
                 return;
             }
         }
-        std::vector<Vector2> outline = PhysicsDetail::CleanOutline(mapped, b2_linearSlop);
+        std::vector<Vector2>& outline = _scratch.outline;
+        PhysicsDetail::CleanOutline(mapped, b2_linearSlop, outline);
         if (outline.size() < 3 || PhysicsDetail::DoubleSignedArea(outline) < 1e-5f)
             return;
         if (outline.size() <= static_cast<std::size_t>(b2_maxPolygonVertices) &&
@@ -55,8 +56,9 @@ public:
             AddConvex(outline.data(), static_cast<int>(outline.size()));
             return;
         }
-        std::vector<std::array<Vector2, 3>> triangles;
-        if (!PhysicsDetail::Triangulate(outline, triangles)) {
+        std::vector<std::array<Vector2, 3>>& triangles = _scratch.triangles;
+        triangles.clear();
+        if (!PhysicsDetail::Triangulate(outline, triangles, _scratch.rest)) {
             _selfCrossing = true;
             return;
         }
@@ -94,8 +96,7 @@ private:
         b2Vec2 v[b2_maxPolygonVertices];
         for (int i = 0; i < n; ++i)
             v[i] = B2(p[i]);
-        std::vector<Vector2> check(p, p + n);
-        if (PhysicsDetail::DoubleSignedArea(check) < 1e-5f)
+        if (PhysicsDetail::DoubleSignedArea(p, static_cast<std::size_t>(n)) < 1e-5f)
             return; // a sliver would break the mass
         b2PolygonShape shape;
         shape.Set(v, n);
@@ -112,6 +113,7 @@ private:
     float _bodyAngle;
     b2FixtureDef _def;
     std::vector<b2Fixture*>& _out;
+    PolygonScratch& _scratch;
     Vector2 _offset;
     float _radiusScale = 1;
     bool _selfCrossing = false;

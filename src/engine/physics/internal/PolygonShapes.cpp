@@ -16,9 +16,9 @@ bool InTriangle(Vector2 p, Vector2 a, Vector2 b, Vector2 c) {
 
 } // namespace
 
-float DoubleSignedArea(const std::vector<Vector2>& p) {
+float DoubleSignedArea(const Vector2* p, std::size_t n) {
     float a = 0;
-    for (std::size_t i = 0, n = p.size(); i < n; ++i) {
+    for (std::size_t i = 0; i < n; ++i) {
         const Vector2& u = p[i];
         const Vector2& v = p[(i + 1) % n];
         a += u.x * v.y - v.x * u.y;
@@ -26,8 +26,8 @@ float DoubleSignedArea(const std::vector<Vector2>& p) {
     return a;
 }
 
-std::vector<Vector2> CleanOutline(const std::vector<Vector2>& points, float weld) {
-    std::vector<Vector2> out;
+void CleanOutline(const std::vector<Vector2>& points, float weld, std::vector<Vector2>& out) {
+    out.clear();
     for (Vector2 p : points)
         if (out.empty() || Vector2::Distance(out.back(), p) > weld)
             out.push_back(p);
@@ -49,7 +49,6 @@ std::vector<Vector2> CleanOutline(const std::vector<Vector2>& points, float weld
     }
     if (DoubleSignedArea(out) < 0)
         std::reverse(out.begin(), out.end());
-    return out;
 }
 
 bool IsConvex(const std::vector<Vector2>& p) {
@@ -62,8 +61,9 @@ bool IsConvex(const std::vector<Vector2>& p) {
     return true;
 }
 
-bool Triangulate(const std::vector<Vector2>& ccw, std::vector<std::array<Vector2, 3>>& out) {
-    std::vector<Vector2> rest = ccw;
+bool Triangulate(const std::vector<Vector2>& ccw, std::vector<std::array<Vector2, 3>>& out,
+                 std::vector<Vector2>& rest) {
+    rest.assign(ccw.begin(), ccw.end());
     while (rest.size() > 3) {
         std::size_t n = rest.size();
         bool clipped = false;

@@ -10,6 +10,7 @@
 #include "engine/physics/PhysicsSettings.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/physics/internal/PolygonShapes.h"
 
 #include <box2d/box2d.h>
 
@@ -118,6 +119,63 @@ struct Pair {
     RawContact begin{}; ///< the latest begin, oriented a -> b
 };
 
+// One mark per place in a list of the world (colliders, bodies): marked ones are visited
+// in the list's order without a sort, and the unmarked are not touched at all.
+struct PlaceMarks {
+    std::vector<std::uint64_t> words;
+
+    void Fit(std::size_t places) {
+        if (words.size() * 64 < places)
+            words.resize(places / 64 + 1, 0); // grows with the list, at scene build
+    }
+    void Set(std::size_t i) { words[i / 64] |= 1ull << (i % 64); }
+    void Clear(std::size_t i) { words[i / 64] &= ~(1ull << (i % 64)); }
+    bool Test(std::size_t i) const { return (words[i / 64] >> (i % 64)) & 1u; }
+    /// The entry at `to` left and the list moved its last one, at `from`, into its place.
+    void Moved(std::size_t from, std::size_t to) {
+        if (from == to) {
+            Clear(to);
+            return;
+        }
+        bool marked = Test(from);
+        Clear(from);
+        if (marked)
+            Set(to);
+        else
+            Clear(to);
+    }
+    void SetAll(std::size_t places) {
+        for (std::size_t i = 0; i < places; ++i)
+            Set(i);
+    }
+    /// Calls fn(place) for each mark in order, clearing them; marks made by fn wait.
+    template <class Fn> void Take(Fn&& fn) {
+        for (std::size_t w = 0; w < words.size(); ++w) {
+            std::uint64_t bits = words[w];
+            words[w] = 0;
+            while (bits) {
+                fn(w * 64 + static_cast<std::size_t>(__builtin_ctzll(bits)));
+                bits &= bits - 1;
+            }
+        }
+    }
+};
+
+// A body the write-back places, keyed for placing parents first.
+struct WrittenBody {
+    int depth;
+    std::size_t place;
+    Rigidbody2D* rb;
+};
+
+// A non-static body as the write-back meets it: asleep or steered ones are passed over
+// without touching the component.
+struct MovingBody {
+    Rigidbody2D* rb;
+    b2Body* body;
+    std::uint64_t steeredStep = 0; ///< the step that drove it (its velocities are code's)
+};
+
 } // namespace Engine::PhysicsDetail
 
 namespace Engine {
@@ -126,7 +184,22 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     explicit Impl(b2Vec2 gravity) : world(gravity) {
         world.SetContactListener(this);
         world.SetContactFilter(this);
-        sparePairs.reserve(64);
+        // Contacts begin and end all through play: room for a busy level's worth is
+        // made with the world, so the first crowded moment makes no heap calls.
+        constexpr std::size_t Room = 64;
+        raw.reserve(Room);
+        batch.reserve(Room);
+        changed.reserve(Room);
+        pairs.reserve(Room);
+        sparePairs.reserve(Room);
+        for (std::size_t i = 0; i < Room; ++i) {
+            auto* dummy = reinterpret_cast<const Collider2D*>(i + 1);
+            pairs.emplace(PhysicsDetail::PairKey{dummy, dummy}, PhysicsDetail::Pair{});
+        }
+        for (std::size_t i = 0; i < Room; ++i) {
+            auto* dummy = reinterpret_cast<const Collider2D*>(i + 1);
+            sparePairs.push_back(pairs.extract(PhysicsDetail::PairKey{dummy, dummy}));
+        }
     }
 
     const PhysicsSettings* settings = nullptr;
@@ -144,6 +217,17 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     std::vector<Collider2D*> dyingColliders;
     std::vector<Rigidbody2D*> dyingBodies;
     std::vector<Rigidbody2D*> written;
+    std::vector<PhysicsDetail::WrittenBody> keyed;
+    PhysicsDetail::PolygonScratch polygons; ///< shapes are rebuilt in these
+    // Pushed, not polled: what moved since the last step, and what the step may move.
+    std::vector<MovedTransform> moved;        ///< taken from the scene before each sync
+    PhysicsDetail::PlaceMarks dirtyColliders; ///< by place in `colliders`: to look at before the next step
+    PhysicsDetail::PlaceMarks dirtyBodies;    ///< by place in `bodies`
+    PhysicsDetail::PlaceMarks movedBodies;    ///< by place in `bodies`: its transform chain moved
+    std::vector<PhysicsDetail::MovingBody> moving; ///< non-static bodies: only they are written back
+    std::vector<std::size_t> syncing;              ///< places of the bodies being synced
+    std::vector<Rigidbody2D*> steered;             ///< driven or carried during this step
+    std::uint64_t step = 0;
     bool dispatching = false;
     bool refilterAll = false;
     std::uint64_t seenHierarchy = ~0ull;    ///< Transform::HierarchyVersion() at the last collider sync

@@ -31,15 +31,34 @@ void Collect(const GameObject& go, std::vector<Graphic*>& out) {
             Collect(child->gameObject(), out);
 }
 
+struct Entry {
+    Canvas* canvas;
+    std::size_t scene;
+};
+
+// Kept between calls (main thread only), so a frame's scan allocates nothing.
+std::vector<Entry>& Found() {
+    static std::vector<Entry> found;
+    return found;
+}
+
 } // namespace
 
+void MakeRoom(const std::vector<Scene*>& scenes, std::vector<Canvas*>& canvases,
+              std::vector<Graphic*>& graphics) {
+    std::size_t count = 0;
+    for (Scene* scene : scenes)
+        if (scene)
+            for (Component* c : scene->AllComponents())
+                if (ComponentCast<Graphic>(c))
+                    ++count;
+    graphics.reserve(count);
+    canvases.reserve(Canvas::All().size());
+    Found().reserve(Canvas::All().size());
+}
+
 void Canvases(const std::vector<Scene*>& scenes, std::vector<Canvas*>& out) {
-    struct Entry {
-        Canvas* canvas;
-        std::size_t scene;
-    };
-    // Kept between calls (main thread only), so a frame's scan allocates nothing.
-    static std::vector<Entry> found;
+    std::vector<Entry>& found = Found();
     found.clear();
     for (Canvas* canvas : Canvas::All()) {
         if (!Live(*canvas))

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 namespace Engine {
@@ -15,6 +16,11 @@ namespace Engine::UiTree {
 std::vector<Canvas*> Canvases(const std::vector<Scene*>& scenes);
 /// The same into `out` (cleared first), without allocating once it has grown.
 void Canvases(const std::vector<Scene*>& scenes, std::vector<Canvas*>& out);
+/// Room in the scan above and in `canvases` and `graphics` for every canvas there is
+/// and every graphic of these scenes, hidden ones too: called when the scenes change,
+/// so a panel first shown (or first tapped) in play grows nothing.
+void MakeRoom(const std::vector<Scene*>& scenes, std::vector<Canvas*>& canvases,
+              std::vector<Graphic*>& graphics);
 
 /// The live graphics a canvas draws, in drawing order (depth first, later siblings
 /// after earlier ones), leaving out branches that have a canvas of their own.

@@ -1,0 +1,79 @@
+// What the game services do at one-off events in play must not reach the heap once
+// warm: progress read and written (the tutorial flag, a level's time, the death count)
+// once its entries exist, and analytics events.
+
+#include "AllocationCounter.h"
+
+#include "engine/MemoryPreferences.h"
+#include "services/Analytic.h"
+#include "services/PlatformAnalyticService.h"
+#include "services/PlayerPrefsSafe.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <unistd.h>
+
+using AllocationCounter::allocations;
+using AllocationCounter::counting;
+using Gameplay::Game::Services::PlayerPrefsSafe;
+
+TEST(PrefsMemory, ReadingAndRewritingExistingEntriesAllocatesNothing) {
+    ASSERT_TRUE(AllocationCounter::InstallHooks());
+    Engine::MemoryPreferences store;
+    PlayerPrefsSafe prefs{
+        store, "device-1", {"12345678", {1, 2, 3, 4, 5, 6, 7, 8}, {8, 7, 6, 5, 4, 3, 2, 1}}};
+    // Entries as a saved game has them; a level time's text is long enough to need the
+    // heap in a fresh string (24 cipher bytes, 32 Base64 digits).
+    prefs.SetInt("Tutorial", 0);
+    prefs.SetFloat("Level 12", 123.4567f);
+    prefs.SetString("LastSavedDate", "{\"value\":638000000000000000}");
+
+    long made = 0;
+    int tutorial = -1;
+    float time = 0;
+    bool has = false;
+    for (int round = 0; round < 3; ++round) {
+        allocations = 0;
+        counting = true;
+        prefs.SetInt("Tutorial", round % 2);
+        tutorial = prefs.GetInt("Tutorial", -1);
+        prefs.SetFloat("Level 12", 100.25f + static_cast<float>(round));
+        time = prefs.GetFloat("Level 12", -1);
+        has = prefs.HasKey("LastSavedDate") && prefs.TryGetInt("LastSavedDate") == std::nullopt;
+        counting = false;
+        made += allocations;
+    }
+    EXPECT_EQ(made, 0);
+    EXPECT_EQ(tutorial, 0);
+    EXPECT_FLOAT_EQ(time, 102.25f);
+    EXPECT_TRUE(has);
+    // What was written in place reads back through a fresh reader of the same store.
+    PlayerPrefsSafe again{
+        store, "device-1", {"12345678", {1, 2, 3, 4, 5, 6, 7, 8}, {8, 7, 6, 5, 4, 3, 2, 1}}};
+    EXPECT_EQ(again.GetString("LastSavedDate"), "{\"value\":638000000000000000}");
+    EXPECT_EQ(again.TryGetFloat("Level 12"), 102.25f);
+}
+
+TEST(AnalyticsMemory, EventsOfAWarmServiceAllocateNothing) {
+    ASSERT_TRUE(AllocationCounter::InstallHooks());
+    auto dir =
+        std::filesystem::temp_directory_path() / ("roach-analytics-memory-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    auto sink = std::make_shared<Varnel::Analytics::PlatformAnalyticService>(dir / "a.jsonl");
+    Gameplay::Game::Services::Analytic analytic(sink);
+    const std::string level = "Level 23: The Knife Drawer";
+    analytic.LogLevelStarted(23);
+
+    allocations = 0;
+    counting = true;
+    analytic.LogDeath(level, Gameplay::Game::WeaponType::Knife, 3);
+    analytic.LogRefresh(level);
+    analytic.LogLevelStarted(23);
+    analytic.LogLevelEnded(23);
+    counting = false;
+    EXPECT_EQ(allocations, 0);
+    EXPECT_GT(std::filesystem::file_size(dir / "a.jsonl"), 100u);
+    std::filesystem::remove_all(dir);
+}
