@@ -16,18 +16,6 @@ void MovingController::Start() {
     _globalWaypoints.resize(localWaypoints.size());
     for (std::size_t i = 0; i < localWaypoints.size(); ++i)
         _globalWaypoints[i] = localWaypoints[i] + origin;
-    // Room for the eased fraction of every frame of the longest leg at the usual frame
-    // length; a leg run in more frames works out the rest as it goes.
-    float longest = 0;
-    for (std::size_t i = 0; i + 1 < _globalWaypoints.size(); ++i)
-        longest = std::max(longest, Engine::Vector2::Distance(_globalWaypoints[i], _globalWaypoints[i + 1]));
-    if (cyclic && _globalWaypoints.size() > 1)
-        longest =
-            std::max(longest, Engine::Vector2::Distance(_globalWaypoints.back(), _globalWaypoints.front()));
-    const float perFrame = speed * Engine::Time::FixedDeltaTime();
-    const float frames = perFrame > 0 ? longest / perFrame + 2 : 0;
-    _legEase.clear();
-    _legEase.reserve(static_cast<std::size_t>(std::clamp(frames, 0.0f, 4096.0f)));
 }
 
 void MovingController::Update() {
@@ -58,12 +46,11 @@ Engine::Vector2 MovingController::CalculatePlatformMovement() {
     float distance = Engine::Vector2::Distance(from, target);
     _percentBetweenWaypoints += Engine::Time::DeltaTime() * speed / distance;
     _percentBetweenWaypoints = Engine::Mathf::Clamp01(_percentBetweenWaypoints);
-    float eased = LegEase(_percentBetweenWaypoints);
+    float eased = Ease(_percentBetweenWaypoints);
     Engine::Vector2 position = Engine::Vector2::Lerp(from, target, Engine::Mathf::Clamp01(eased));
     OnProgress(_percentBetweenWaypoints);
     if (_percentBetweenWaypoints >= 1) {
         _percentBetweenWaypoints = 0;
-        _legFrame = 0;
         _isStartMove = true;
         ++_fromWaypointIndex;
         if (!cyclic && _fromWaypointIndex >= count - 1) {
@@ -73,25 +60,6 @@ Engine::Vector2 MovingController::CalculatePlatformMovement() {
         _nextMoveTime = Engine::Time::GameTime() + waitTime;
     }
     return position - transform().Position();
-}
-
-// Every leg of one length run in frames of one length passes the same fractions, frame
-// by frame: their eased values are kept (with the fraction each was worked out for, so
-// a different frame length, a new ease or a longer leg simply works them out again).
-float MovingController::LegEase(float x) {
-    const std::size_t frame = _legFrame++;
-    if (_legEaseAmount != easeAmount) {
-        _legEaseAmount = easeAmount;
-        _legEase.clear();
-    }
-    if (frame < _legEase.size() && _legEase[frame].x == x)
-        return _legEase[frame].eased;
-    const float eased = Ease(x);
-    if (frame < _legEase.size())
-        _legEase[frame] = {x, eased};
-    else if (frame == _legEase.size() && frame < _legEase.capacity())
-        _legEase.push_back({x, eased}); // within the room made at start: no heap call
-    return eased;
 }
 
 float MovingController::Ease(float x) const {

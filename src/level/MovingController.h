@@ -70,14 +70,6 @@ private:
     double _nextMoveTime = 0;
     std::vector<Engine::Vector2> _globalWaypoints;
     bool _isStartMove = true;
-
-    float LegEase(float x);
-    struct EasedFrame {
-        float x, eased;
-    };
-    std::vector<EasedFrame> _legEase; ///< by frame of the leg
-    std::size_t _legFrame = 0;
-    float _legEaseAmount = 0;
 };
 
 /// Reads a moving object's fields (speed, waitTime, easeAmount, cyclic, movingAtStart,
