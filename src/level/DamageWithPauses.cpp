@@ -20,6 +20,11 @@ void DamageWithPauses::Awake() {
         spriteRenderer->MaySwitchTo(on);
         spriteRenderer->MaySwitchTo(off);
     }
+    {
+        // The sound routine's frame is made now, while the level is built, and given back
+        // unrun: every burning cycle in play reuses the kept block.
+        Engine::Routine warm = PlayOvenSound(0.0f);
+    }
     SetState(_startState);
 }
 
