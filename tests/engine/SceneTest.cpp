@@ -424,6 +424,17 @@ TEST(SceneLifecycle, ComponentsThatCouldNotRunComeBackWhenTheirObjectOrFlagChang
     EXPECT_EQ(log, (Log_{"o.Start"}));
     scene.StartPending();
     EXPECT_EQ(log, (Log_{"o.Start"}));
+    log.clear();
+
+    // Disabled before it ever started, on an active object, enabled frames later.
+    auto& waiting = scene.CreateGameObject("w").AddComponent<Recorder>(&log, "w");
+    waiting.SetEnabled(false);
+    Frame(scene);
+    Frame(scene);
+    log.clear();
+    waiting.SetEnabled(true);
+    scene.StartPending();
+    EXPECT_EQ(log, (Log_{"w.OnEnable", "w.Start"}));
 }
 
 TEST(Routines, WaitInScaledSecondsAndStopWithTheirObject) {
