@@ -76,6 +76,7 @@ private:
         if (_collected.size() < rows) {
             _collected.resize(rows, 0);
             _taken.resize(rows, 0);
+            _entities.reserve(rows); // each entity once, but for those collected again in a run
         }
     }
     void KeepAfter(std::size_t count);

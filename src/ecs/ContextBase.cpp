@@ -20,9 +20,18 @@ ContextBase::ContextBase(int totalComponents, int startCreationIndex, ContextInf
     for (Lane& lane : _lanes)
         lane.pool.reserve(8);
     _parked.reserve(8);
-    for (std::size_t i = 0; i < _lanes.size() && i < _info.componentTypes.size(); ++i)
-        if (_info.componentTypes[i].Create)
-            _lanes[i].registered = _info.componentTypes[i].Type;
+    for (std::size_t i = 0; i < _lanes.size() && i < _info.componentTypes.size(); ++i) {
+        const ComponentType& type = _info.componentTypes[i];
+        if (type.Create)
+            _lanes[i].registered = type.Type;
+        // The first objects of each registered class are provided for now, so the first of
+        // them used in play (the first jump, the first wall) finds its storage ready.
+        if (type.Construct && type.Size)
+            AddChunk(_stores[i], type);
+    }
+    _spare.reserve(SpareEntities);
+    for (int i = 0; i < SpareEntities; ++i)
+        _spare.push_back(MakeEntityObject());
 }
 
 ContextBase::~ContextBase() {
@@ -58,7 +67,23 @@ void ContextBase::GrowRows(std::size_t rows) {
         g->GrowRows(capacity);
     for (Collector* c : _collectors)
         c->GrowRows(capacity);
+    // The lists of entity objects never outgrow the rows either.
+    _all.reserve(capacity);
+    _entities.reserve(capacity);
+    _reusable.reserve(capacity);
+    _parked.reserve(capacity);
     RebuildRoutes();
+}
+
+void ContextBase::PrepareChangeScratch() {
+    std::size_t widest = 0;
+    for (const Lane& lane : _lanes)
+        widest = std::max(widest, lane.groups.size());
+    // A handler that changes components again goes one level deeper; a few levels cover play.
+    if (_changeScratch.size() < 4)
+        _changeScratch.resize(4);
+    for (auto& scratch : _changeScratch)
+        scratch.reserve(widest);
 }
 
 void ContextBase::RebuildRoutes() {
@@ -82,26 +107,45 @@ void ContextBase::RebuildRoutes() {
 
 IComponent* ContextBase::MakeInStore(std::size_t index, const ComponentType& type) {
     ComponentStore& store = _stores[index];
-    if (store.left == 0) {
-        if (store.stride == 0) {
-            store.align = std::max(type.Align, alignof(IComponent));
-            store.stride = (type.Size + store.align - 1) / store.align * store.align;
-        }
-        // Chunks double up to a page or so of objects, so a few entities cost little and many
-        // entities cost few chunks.
-        const std::size_t count = std::min<std::size_t>(std::size_t{8} << store.chunks.size(), 1024);
-        store.chunks.reserve(store.chunks.size() + 1);
-        store.made.reserve(store.made.size() + count);
-        void* chunk = ::operator new(count* store.stride, std::align_val_t(store.align));
-        store.chunks.push_back(chunk);
-        store.next = static_cast<std::byte*>(chunk);
-        store.left = count;
-    }
+    if (store.left == 0)
+        AddChunk(store, type);
     IComponent* made = type.Construct(store.next);
     store.made.push_back(made);
     store.next += store.stride;
     --store.left;
     return made;
+}
+
+void ContextBase::AddChunk(ComponentStore& store, const ComponentType& type) {
+    if (store.stride == 0) {
+        store.align = std::max(type.Align, alignof(IComponent));
+        store.stride = (type.Size + store.align - 1) / store.align * store.align;
+    }
+    // Chunks double up to a page or so of objects, so a few entities cost little and many
+    // entities cost few chunks.
+    const std::size_t count = std::min<std::size_t>(std::size_t{8} << store.chunks.size(), 1024);
+    store.chunks.reserve(std::max<std::size_t>(store.chunks.size() + 1, 4));
+    store.made.reserve(store.made.size() + count);
+    void* chunk = ::operator new(count* store.stride, std::align_val_t(store.align));
+    store.chunks.push_back(chunk);
+    store.next = static_cast<std::byte*>(chunk);
+    store.left = count;
+}
+
+Entity* ContextBase::MakeEntityObject() {
+    auto made = _entityFactory();
+    Entity* e = made.get();
+    GrowRows(_all.size() + 1);
+    e->_context = this;
+    e->_lanes = _lanes.data();
+    e->_slot = static_cast<int>(_all.size());
+    e->_slots = RowOf(e->_slot);
+    e->_componentCount = static_cast<unsigned>(_totalComponents);
+    e->_recordOwners = _recordOwners;
+    if (_recordOwners)
+        e->ReserveOwners(OwnersWanted());
+    _all.push_back(std::move(made));
+    return e;
 }
 
 bool ContextBase::HasEntity(const Entity* entity) const {
@@ -116,17 +160,12 @@ Entity* ContextBase::CreateEntityBase() {
     if (!_reusable.empty()) {
         e = _reusable.back();
         _reusable.pop_back();
+    } else if (!_spare.empty()) {
+        // The spares were made first, so they are taken in the order of their rows.
+        e = _spare.front();
+        _spare.erase(_spare.begin());
     } else {
-        auto made = _entityFactory();
-        e = made.get();
-        GrowRows(_all.size() + 1);
-        e->_context = this;
-        e->_lanes = _lanes.data();
-        e->_slot = static_cast<int>(_all.size());
-        e->_slots = RowOf(e->_slot);
-        e->_componentCount = static_cast<unsigned>(_totalComponents);
-        e->_recordOwners = _recordOwners;
-        _all.push_back(std::move(made));
+        e = MakeEntityObject();
     }
     e->_creationIndex = _creationIndex++;
     e->_enabled = true;
@@ -256,11 +295,18 @@ GroupBase& ContextBase::GetGroupBase(const Matcher& matcher) {
         group.HandleEntitySilently(*e);
     _groups.emplace(named, std::move(made));
     _groupList.push_back(&group);
+    // Every group may come to hold every entity, so each has room to list them all as owners
+    // (with the context and one more) before play: joining a group then takes nothing from
+    // the heap.
+    if (_recordOwners)
+        for (auto& e : _all)
+            e->ReserveOwners(OwnersWanted());
     for (int index : named.indices())
         if (index >= 0 && index < _totalComponents)
             _lanes[static_cast<std::size_t>(index)].groups.push_back(
                 GroupLink{&group, group.PackedColumn(index)});
     RebuildRoutes();
+    PrepareChangeScratch();
     OnGroupCreated.Invoke(group);
     return group;
 }

@@ -45,7 +45,7 @@ public:
     int count() const override { return static_cast<int>(_entities.size()); }
     int reusableEntitiesCount() const override { return static_cast<int>(_reusable.size()); }
     int retainedEntitiesCount() const override {
-        return static_cast<int>(_all.size() - _entities.size() - _reusable.size());
+        return static_cast<int>(_all.size() - _entities.size() - _reusable.size() - _spare.size());
     }
     bool HasEntity(const Entity* entity) const override;
     void DestroyAllEntities() override;
@@ -158,6 +158,13 @@ private:
         std::byte* next = nullptr;
     };
     IComponent* MakeInStore(std::size_t index, const ComponentType& type);
+    /// A store's next chunk of objects (not yet constructed).
+    void AddChunk(ComponentStore& store, const ComponentType& type);
+    /// Makes a new entity object, its row and its place in every list.
+    Entity* MakeEntityObject();
+    unsigned OwnersWanted() const { return static_cast<unsigned>(_groupList.size()) + 2; }
+    /// Room for a change reported `depth` handlers deep to every group of the busiest lane.
+    void PrepareChangeScratch();
     void FreeStores();
 
     int _totalComponents;
@@ -171,7 +178,11 @@ private:
     std::vector<std::unique_ptr<Entity>> _all; // every entity object ever made, by slot
     std::vector<Entity*> _entities;            // live ones
     std::vector<Entity*> _reusable;
-    std::vector<Entity*> _parked;        // see HasParked
+    std::vector<Entity*> _parked; // see HasParked
+    // Entity objects made with the context, for the first entities made once the reusable ones
+    // run out: an entity made in play (the end of a run) then takes nothing from the heap.
+    std::vector<Entity*> _spare;
+    static constexpr int SpareEntities = 4;
     std::vector<Lane> _lanes;            // per index; sized once, entities point into it
     std::vector<ComponentStore> _stores; // per index
     // The component slots, row by row: an entity's row holds its components by index, so a read

@@ -126,8 +126,10 @@ Entity::~Entity() {
         delete[] _owners;
 }
 
-void Entity::GrowOwners() {
-    const unsigned capacity = _ownerCapacity * 2;
+void Entity::ReserveOwners(unsigned capacity) {
+    if (capacity <= _ownerCapacity)
+        return;
+    capacity = std::max(capacity, _ownerCapacity * 2);
     auto* grown = new const void*[capacity];
     std::copy(_owners, _owners + _ownerCount, grown);
     if (_owners != _inlineOwners)

@@ -235,7 +235,9 @@ protected:
                 return static_cast<int>(p - _owners);
         return -1;
     }
-    void GrowOwners();
+    void GrowOwners() { ReserveOwners(_ownerCapacity * 2); }
+    /// Room for `capacity` listed owners.
+    void ReserveOwners(unsigned capacity);
     [[noreturn]] void ThrowBadIndex(int index) const;
     [[noreturn]] void ThrowRetainedTwice() const;
     [[noreturn]] void ThrowNotRetained() const;

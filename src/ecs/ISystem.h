@@ -2,6 +2,8 @@
 
 namespace Ecs {
 
+class Collector;
+
 /// Base of every system. A system takes part in the steps of a system list by the kinds below
 /// that it implements; a system list itself implements all four.
 class ISystem {
@@ -40,6 +42,9 @@ public:
     /// Stops collecting and drops what was collected.
     virtual void Deactivate() = 0;
     virtual void Clear() = 0;
+    /// The collector whose entities the system acts on, when an empty one means the run has
+    /// nothing to do: a system list then skips the call. nullptr: always called.
+    virtual const Collector* WorkCollector() const { return nullptr; }
 };
 
 } // namespace Ecs

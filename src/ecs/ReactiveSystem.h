@@ -68,6 +68,7 @@ public:
     void Activate() override { _collector->Activate(); }
     void Deactivate() override { _collector->Deactivate(); }
     void Clear() override { _collector->ClearCollectedEntities(); }
+    const Collector* WorkCollector() const override { return _collector.get(); }
 
     const Collector& collector() const { return *_collector; }
     std::string ToString() const { return "ReactiveSystem(" + _collector->ToString() + ")"; }
@@ -79,6 +80,9 @@ protected:
         : ReactiveSystem(context.CreateCollector(matcher)) {}
     explicit ReactiveSystem(std::unique_ptr<Collector> collector) : _collector(std::move(collector)) {
         _collector->SetTaker(this);
+        // Room for a run of a few entities, so a system's first run in play (the first jump)
+        // takes nothing from the heap.
+        _buffer.reserve(16);
     }
 
     virtual bool Filter(TEntity* entity) = 0;

@@ -1,12 +1,17 @@
 #include "ecs/Systems.h"
 
+#include "ecs/Collector.h"
+
 namespace Ecs {
 
 Systems& Systems::Add(std::shared_ptr<ISystem> system) {
     if (auto s = std::dynamic_pointer_cast<IInitializeSystem>(system))
         _initializeSystems.push_back(std::move(s));
-    if (auto s = std::dynamic_pointer_cast<IExecuteSystem>(system))
+    if (auto s = std::dynamic_pointer_cast<IExecuteSystem>(system)) {
+        auto* reactive = dynamic_cast<IReactiveSystem*>(s.get());
+        _executeWork.push_back(reactive ? reactive->WorkCollector() : nullptr);
         _executeSystems.push_back(std::move(s));
+    }
     if (auto s = std::dynamic_pointer_cast<ICleanupSystem>(system))
         _cleanupSystems.push_back(std::move(s));
     if (auto s = std::dynamic_pointer_cast<ITearDownSystem>(system))
@@ -20,8 +25,13 @@ void Systems::Initialize() {
 }
 
 void Systems::Execute() {
-    for (auto& s : _executeSystems)
-        s->Execute();
+    // Most reactive members have nothing gathered in most frames: they cost a test, not a call.
+    for (std::size_t i = 0; i < _executeSystems.size(); ++i) {
+        const Collector* work = _executeWork[i];
+        if (work && work->count() == 0)
+            continue;
+        _executeSystems[i]->Execute();
+    }
 }
 
 void Systems::Cleanup() {

@@ -41,6 +41,8 @@ public:
 protected:
     std::vector<std::shared_ptr<IInitializeSystem>> _initializeSystems;
     std::vector<std::shared_ptr<IExecuteSystem>> _executeSystems;
+    // Beside each execute member, the collector that tells it has nothing to do, or nullptr.
+    std::vector<const Collector*> _executeWork;
     std::vector<std::shared_ptr<ICleanupSystem>> _cleanupSystems;
     std::vector<std::shared_ptr<ITearDownSystem>> _tearDownSystems;
 };

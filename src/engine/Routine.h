@@ -1,11 +1,22 @@
 #pragma once
 
 #include <coroutine>
+#include <cstddef>
 #include <exception>
 #include <functional>
 #include <utility>
 
 namespace Engine {
+
+/// Where routines' frames live: blocks kept per size (64-byte steps, up to 1 KiB) and
+/// reused, so a routine started each cycle of a level object makes no heap call once
+/// the first ones have ended. Larger frames go to the heap. Safe from any thread.
+namespace RoutineFrames {
+void* Allocate(std::size_t bytes);
+void Release(void* frame, std::size_t bytes) noexcept;
+/// Blocks kept free for frames of `bytes` (tests).
+std::size_t FreeBlocks(std::size_t bytes);
+} // namespace RoutineFrames
 
 /// A routine: a coroutine that the scene resumes once per frame after Update.
 ///
@@ -28,11 +39,21 @@ public:
         Handle child;                ///< a nested routine that runs first
         std::exception_ptr error;
 
+        // Declared so that the promise is no aggregate: a coroutine's promise is made from
+        // its arguments when it can be, and a free routine taking (float, bool) would
+        // otherwise start with a wait of its first argument.
+        promise_type() noexcept {}
+
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { error = std::current_exception(); }
+
+        static void* operator new(std::size_t bytes) { return RoutineFrames::Allocate(bytes); }
+        static void operator delete(void* frame, std::size_t bytes) noexcept {
+            RoutineFrames::Release(frame, bytes);
+        }
     };
 
     Routine() = default;

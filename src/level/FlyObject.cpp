@@ -20,13 +20,14 @@ void FlyObject::Start() {
         return;
     Engine::Transform& t = _sprite->transform();
     _prevPos = t.Position();
-    _sequence = _tweens->CreateSequence();
-    _sequence.Append(Tween::MoveY(*_tweens, t, _prevPos.y + _offset, _duration))
-        .SetLoops(Tween::Endless, Tween::LoopType::Yoyo);
+    // One tween looping on its own: the same motion as a sequence holding it, at a
+    // fraction of the cost each frame.
+    _hover = Tween::MoveY(*_tweens, t, _prevPos.y + _offset, _duration)
+                 .SetLoops(Tween::Endless, Tween::LoopType::Yoyo);
 }
 
 void FlyObject::OnDestroy() {
-    _sequence.Kill(false);
+    _hover.Kill(false);
 }
 
 ROACH_REGISTER_COMPONENT(FlyObject, [](FlyObject& f, Engine::FieldReader& r) {

@@ -3,7 +3,7 @@
 #include "di/DiContainer.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
-#include "tween/Sequence.h"
+#include "tween/Tweener.h"
 
 namespace Engine {
 class SpriteRenderer;
@@ -34,7 +34,7 @@ public:
 private:
     Tween::Manager* _tweens = nullptr;
     Engine::Vector2 _prevPos{};
-    Tween::Sequence _sequence;
+    Tween::Tweener _hover;
 };
 
 } // namespace Gameplay::Game::View

@@ -9,6 +9,9 @@
 #include "level/LevelContent.h"
 #include "services/SoundService.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace Gameplay::Game::View {
 
 void KnifeController::Inject(Di::DiContainer& c) {
@@ -26,6 +29,19 @@ void KnifeController::Construct(KnifeView::Pool& pool) {
     _pool = &pool;
     _timer = std::make_unique<Common::Timer>(_firstKnifeDelay);
     _spawn = _timer->OnTimerEnd.Add([this] { Spawn(); });
+}
+
+std::size_t KnifeController::KnivesInFlight() const {
+    // One a throw for a lifetime, and one more for the frame in which a knife ends as the
+    // next leaves; a content file asking for a flood gets no more than a cap up front.
+    constexpr float MostUpFront = 16;
+    const float perLife = _spawnTime > 0 ? std::ceil(_lifetime / _spawnTime) : MostUpFront;
+    return static_cast<std::size_t>(std::clamp(perLife, 0.0f, MostUpFront - 1)) + 1;
+}
+
+void KnifeController::Start() {
+    if (_pool)
+        _pool->Expect(KnivesInFlight());
 }
 
 void KnifeController::Update() {

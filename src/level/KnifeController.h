@@ -29,8 +29,12 @@ public:
     /// Throws one knife from the thrower's position (the timer's end handler).
     void Spawn();
 
+    /// Asks the pool for as many knives as this thrower can have in flight.
+    void Start() override;
     void Update() override;
     void OnDestroy() override;
+    /// Knives of this thrower that can be in flight at once.
+    std::size_t KnivesInFlight() const;
 
     /// Knives thrown so far.
     int Thrown() const { return _thrown; }

@@ -74,8 +74,14 @@ void KnifeView::Update() {
         return;
     // In the knife's own axes: its rotation turns the flight.
     Engine::Transform& t = transform();
-    float r = t.Rotation() * Engine::Mathf::Deg2Rad;
-    float c = std::cos(r), s = std::sin(r);
+    float degrees = t.Rotation();
+    if (degrees != _turnDegrees) { // a knife keeps its turn: no trig a frame
+        _turnDegrees = degrees;
+        float r = degrees * Engine::Mathf::Deg2Rad;
+        _turnCos = std::cos(r);
+        _turnSin = std::sin(r);
+    }
+    const float c = _turnCos, s = _turnSin;
     Engine::Vector2 step = _direction * (Engine::Time::DeltaTime() * _speed);
     t.SetPosition(t.Position() + Engine::Vector2{step.x * c - step.y * s, step.x * s + step.y * c});
 }

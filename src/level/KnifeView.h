@@ -21,6 +21,14 @@ public:
     /// than deactivated: it stays in the physics world far out of the level, hidden and
     /// harmless, so a throw does not rebuild its body and collider.
     class Pool : public Di::MonoMemoryPool<KnifeView, Engine::Vector2, Engine::Vector2, float, float> {
+    public:
+        /// A thrower that may have `knives` in flight at once: the pool is filled for every
+        /// thrower's share while the level is built, not by throws in play.
+        void Expect(std::size_t knives) {
+            _expected += knives;
+            Resize(_expected);
+        }
+
     protected:
         void Reinitialize(Engine::Vector2 initPos, Engine::Vector2 direction, float speed, float lifetime,
                           KnifeView& item) override {
@@ -29,6 +37,9 @@ public:
         void OnCreated(KnifeView& item) override { item.Park(); }
         void OnSpawned(KnifeView& item) override { item.Unpark(); }
         void OnDespawned(KnifeView& item) override { item.Park(); }
+
+    private:
+        std::size_t _expected = 0;
     };
 
     /// Where waiting knives are kept (world units): below any level.
@@ -64,6 +75,8 @@ public:
     Engine::SpriteRenderer* _art = nullptr;
 
 private:
+    /// The flight's turn (world degrees) and its cosine and sine.
+    float _turnDegrees = 0, _turnCos = 1, _turnSin = 0;
     Engine::Vector2 _direction{};
     float _speed = 0;
     Pool* _pool = nullptr;

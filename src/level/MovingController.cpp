@@ -21,6 +21,10 @@ void MovingController::Start() {
 void MovingController::Update() {
     if (!_movingAtStart || _globalWaypoints.size() < 2)
         return;
+    // Resting: no step, and the transform is left untouched, so the physics has nothing
+    // to look at again.
+    if (Engine::Time::GameTime() < _nextMoveTime)
+        return;
     // The path is in world positions, so the step is applied in world axes (a rotated
     // object still follows its waypoints).
     Engine::Transform& t = transform();

@@ -31,7 +31,9 @@ void Saw::Update() {
         _sin = std::sin(r);
     }
     Engine::Vector2 arm = saw.Position() - pivot;
-    saw.SetPosition(pivot + Engine::Vector2{arm.x * _cos - arm.y * _sin, arm.x * _sin + arm.y * _cos});
+    const Engine::Vector2 blade =
+        pivot + Engine::Vector2{arm.x * _cos - arm.y * _sin, arm.x * _sin + arm.y * _cos};
+    saw.SetPosition(blade);
     saw.SetRotation(saw.Rotation() + turn);
     if (_armKnown) {
         _armAngle += turn;
@@ -40,7 +42,8 @@ void Saw::Update() {
         _armSin = _armSin * _cos + _armCos * _sin;
         _armCos = c;
     }
-    DrawArm(saw.Position(), pivot);
+    // Drawn where the swing put the blade (only drawn: not read back through the parents).
+    DrawArm(blade, pivot);
 }
 
 void Saw::DrawArm(Engine::Vector2 blade, Engine::Vector2 pivot) {

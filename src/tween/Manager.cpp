@@ -20,15 +20,14 @@ Sequence Manager::CreateSequence() {
     return Sequence(_registry, _registry->Create(true));
 }
 
-Tweener Manager::MakeTween(std::unique_ptr<Internal::ValueTarget> target, float seconds) {
+Internal::Node& Manager::MakeNode(float seconds) {
     if (!std::isfinite(seconds) || seconds < 0)
         throw std::invalid_argument(
             "Tween::Manager::To: the duration must be a finite number of seconds >= 0, not " +
             std::to_string(seconds));
     Internal::Node& node = _registry->Create(false);
     node.duration = seconds;
-    node.target = std::move(target);
-    return Tweener(_registry, node);
+    return node;
 }
 
 int Manager::ActiveCount() const {

@@ -41,16 +41,24 @@ public:
     Tweener To(Get getter, Set setter, std::decay_t<std::invoke_result_t<Get&>> endValue, float seconds) {
         using T = std::decay_t<std::invoke_result_t<Get&>>;
         static_assert(std::is_invocable_v<Set&, const T&>, "the setter must accept the getter's value type");
-        return MakeTween(std::make_unique<Internal::TypedTarget<T, Get, Set>>(
-                             std::move(getter), std::move(setter), std::move(endValue)),
-                         seconds);
+        Internal::Node& node = MakeNode(seconds);
+        try {
+            // In the node's own room when it fits: a kept node makes no heap call.
+            node.EmplaceTarget<Internal::TypedTarget<T, Get, Set>>(std::move(getter), std::move(setter),
+                                                                   std::move(endValue));
+        } catch (...) {
+            node.life = Internal::Life::Killed; // never advanced: freed at the next update
+            throw;
+        }
+        return Tweener(_registry, node);
     }
 
     /// Tweens and sequences not yet completed or killed, nested ones not counted.
     int ActiveCount() const;
 
 private:
-    Tweener MakeTween(std::unique_ptr<Internal::ValueTarget> target, float seconds);
+    /// A new tween's node, its duration checked and set.
+    Internal::Node& MakeNode(float seconds);
     std::shared_ptr<Internal::Registry> _registry;
 };
 

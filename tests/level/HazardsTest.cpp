@@ -105,6 +105,21 @@ TEST(KnifeController, ThrowsAtTheFirstDelayThenEverySpawnTime) {
         EXPECT_NEAR(throwFrames[i] - throwFrames[i - 1], 120, 1) << "knife " << i;
 }
 
+TEST(KnifeController, ThePoolHoldsEveryThrowersKnivesInFlightOnceTheLevelIsBuilt) {
+    KnifeWorld w;
+    KnifeController& fast = w.Thrower(0.1f, 0.5f, {1, 0}, 2); // four in flight, one spare
+    w.Thrower(0.2f, 2, {-1, 0}, 2);                           // one, one spare
+    w.Thrower(0.3f, 0.01f, {0, 1}, 100);                      // a flood: capped up front
+    EXPECT_EQ(fast.KnivesInFlight(), 5u);
+    w.Frame();
+    const std::size_t built = w.Pool().NumTotal();
+    EXPECT_EQ(built, 5u + 2u + 16u) << "made while the level was built";
+    KnifeView::Pool& pool = w.Pool();
+    for (int i = 0; i < 300 && pool.NumTotal() == built; ++i)
+        w.Frame();
+    EXPECT_GT(pool.NumTotal(), built) << "the flood still gets its knives, made as they are thrown";
+}
+
 TEST(KnifeView, FliesInItsOwnFrameAndGoesBackToThePool) {
     KnifeWorld w;
     KnifeView::Pool& pool = w.Pool();

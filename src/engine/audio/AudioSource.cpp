@@ -103,6 +103,7 @@ void AudioSource::StartVoice() {
     _startFrame = ::Engine::Time::FrameCount();
     _voice = StartOnChannel(_clip, _volume * GroupVolume(_music), _loop);
     _voiceLoops = _loop;
+    _quietUntil = ::Engine::Time::UnscaledTime() + _clip->Length();
 }
 
 void AudioSource::Stop() {
@@ -130,6 +131,8 @@ void AudioSource::Resume() {
         Mix_Resume(_voice.channel);
     _pausedFor += Clock::now() - _pausedAt;
     _state = State::Playing;
+    if (_clip)
+        _quietUntil = ::Engine::Time::UnscaledTime() + (_clip->Length() - Elapsed());
 }
 
 void AudioSource::PlayOneShot(std::shared_ptr<const AudioClip> clip, float volumeScale) {
@@ -192,6 +195,18 @@ void AudioSource::Update() {
     // sound device), until it stops looping.
     if (_state == State::Stopped || (_state == State::Playing && _loop && _voice.channel < 0)) {
         SetUpdating(false);
+        return;
+    }
+    if (_state == State::Playing && _voice.channel < 0) {
+        // A sound kept by the clock alone is watched by the frame clock, which it has
+        // already (in play frame times are real times; a headless run's frames are its
+        // time): no clock is read a frame.
+        if (::Engine::Time::UnscaledTime() < _quietUntil)
+            return;
+        if (_loop && _clip)
+            StartVoice(); // looping was asked for after the sound began
+        else
+            Stop();
         return;
     }
     if (_state != State::Playing || VoiceSounding())

@@ -16,7 +16,8 @@ namespace Engine {
 /// scale 0): pause them yourself. Deactivating or destroying the object stops its sounds.
 ///
 /// Without a sound device everything but the output behaves the same: IsPlaying and
-/// Time follow the clock and the clip's length. Main thread only.
+/// Time follow the clock and the clip's length, and the scene's update pass ends such a
+/// sound once the frame clock (unscaled) has run its length. Main thread only.
 class AudioSource : public Component {
 public:
     ~AudioSource() override;
@@ -86,6 +87,9 @@ private:
     Clock::duration _pausedFor{};
     Clock::time_point _pausedAt{};
     std::uint64_t _startFrame = 0;
+    /// Frame-clock time (unscaled) before which a sound kept by the clock alone cannot
+    /// have ended: Update reads no clock until then.
+    double _quietUntil = 0;
     std::vector<Internal::Mixer::Voice> _oneShots;
     bool _music = false;
     unsigned _gainRevision = 0; ///< the group volumes last applied to the main sound

@@ -4,10 +4,13 @@
 #include "tween/Interpolate.h"
 #include "tween/Options.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <limits>
 #include <memory>
+#include <new>
+#include <utility>
 #include <vector>
 
 namespace Tween::Internal {
@@ -72,7 +75,7 @@ struct Node {
 
     /// One loop: the tween's duration, or the end of the sequence's last element.
     double duration = 0;
-    std::unique_ptr<ValueTarget> target; ///< tweens only
+    ValueTarget* target = nullptr; ///< tweens only: in `targetStorage` or, when too large, its own
     bool captured = false;
     std::vector<Element> elements; ///< sequences only, sorted by start (stable)
 
@@ -87,6 +90,37 @@ struct Node {
     /// everything nested), sorted: a frame's move is cut at each, so events in
     /// different nested sequences still happen in time order.
     std::vector<double> events;
+
+    /// Most targets (two small functors and two values) fit here, so a kept node makes a
+    /// tween without a heap call.
+    static constexpr std::size_t TargetStorageBytes = 96;
+    alignas(std::max_align_t) unsigned char targetStorage[TargetStorageBytes];
+    bool targetInline = false;
+
+    Node() = default;
+    Node(const Node&) = delete;
+    Node& operator=(const Node&) = delete;
+    ~Node() { DropTarget(); }
+
+    template <class Target, class... Args> void EmplaceTarget(Args&&... args) {
+        DropTarget();
+        if constexpr (sizeof(Target) <= TargetStorageBytes && alignof(Target) <= alignof(std::max_align_t)) {
+            target = new (targetStorage) Target(std::forward<Args>(args)...);
+            targetInline = true;
+        } else {
+            target = new Target(std::forward<Args>(args)...);
+            targetInline = false;
+        }
+    }
+    void DropTarget() {
+        if (!target)
+            return;
+        ValueTarget* t = std::exchange(target, nullptr);
+        if (targetInline)
+            t->~ValueTarget();
+        else
+            delete t;
+    }
 
     bool Active() const { return life == Life::Waiting || life == Life::Running; }
     bool IsEndless() const { return loops < 0; }

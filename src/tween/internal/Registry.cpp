@@ -10,38 +10,62 @@ namespace Tween::Internal {
 
 Registry::~Registry() {
     // Nodes go without any callback: the owner of the manager is shutting down.
-    for (Slot& slot : _slots)
+    for (Slot& slot : _slots) {
+        slot.live = false;
         slot.node.reset();
+    }
+}
+
+Registry::Registry() {
+    // Nodes are kept and reused: once this many tweens have lived at once, making one in
+    // play needs no heap call. The first ones are made now, while the game starts.
+    Reserve(InitialNodes);
+}
+
+void Registry::Reserve(std::size_t nodes) {
+    if (nodes <= _slots.size())
+        return;
+    _slots.reserve(nodes);
+    _freeSlots.reserve(nodes);
+    // Room for every node to be live (or ending) at once.
+    _roots.reserve(nodes);
+    _pending.reserve(nodes);
+    _dying.reserve(nodes);
+    _dyingScratch.reserve(nodes);
+    // Made in reverse so that the first ones are handed out first.
+    const auto first = static_cast<std::uint32_t>(_slots.size());
+    const auto last = static_cast<std::uint32_t>(nodes);
+    for (std::uint32_t index = first; index < last; ++index) {
+        Slot& slot = _slots.emplace_back();
+        slot.node = std::make_unique<Node>();
+        slot.node->slot = index;
+        // A sequence of a few steps, or a tween: no growth when one is built.
+        slot.node->elements.reserve(ElementsPerNode);
+        slot.node->events.reserve(2 * ElementsPerNode);
+    }
+    for (std::uint32_t index = last; index-- > first;)
+        _freeSlots.push_back(index);
 }
 
 Node& Registry::Create(bool sequence) {
-    std::uint32_t index;
-    if (!_freeSlots.empty()) {
-        index = _freeSlots.back();
-        _freeSlots.pop_back();
-    } else {
-        index = static_cast<std::uint32_t>(_slots.size());
-        _slots.emplace_back();
-        // Room for every slot to be free at once: a tween ending (in a steady frame) then
-        // frees its slot without growing the list.
-        _freeSlots.reserve(_slots.capacity());
-    }
-    auto node = std::make_unique<Node>();
-    node->slot = index;
-    node->isSequence = sequence;
-    if (sequence)
-        node->ease = Ease::Linear;
-    Node& ref = *node;
-    _slots[index].node = std::move(node);
-    (_updating ? _pending : _roots).push_back(&ref);
-    return ref;
+    if (_freeSlots.empty())
+        Reserve(std::max<std::size_t>(InitialNodes, 2 * _slots.size()));
+    const std::uint32_t index = _freeSlots.back();
+    _freeSlots.pop_back();
+    Slot& slot = _slots[index];
+    slot.live = true;
+    Node& node = *slot.node;
+    node.isSequence = sequence;
+    node.ease = sequence ? Ease::Linear : DefaultEase;
+    (_updating ? _pending : _roots).push_back(&node);
+    return node;
 }
 
 Node* Registry::Find(std::uint32_t index, std::uint32_t generation) const {
     if (index >= _slots.size())
         return nullptr;
     const Slot& slot = _slots[index];
-    return slot.generation == generation ? slot.node.get() : nullptr;
+    return slot.live && slot.generation == generation ? slot.node.get() : nullptr;
 }
 
 int Registry::ActiveCount() const {
@@ -64,12 +88,20 @@ void Registry::Update(double scaledDt, double unscaledDt) {
     // into a sequence meanwhile keep their place here and are skipped.
     for (std::size_t i = 0; i < _roots.size(); ++i) {
         Node& root = *_roots[i];
-        if (root.parent || !root.Active() || root.paused)
+        if (root.parent || !root.Active()) {
+            _compactDue = true;
+            continue;
+        }
+        if (root.paused)
             continue;
         Advance(root, root.timeMode == TimeMode::Unscaled ? unscaledDt : scaledDt);
+        if (!root.Active())
+            _compactDue = true;
     }
     _updating = false;
-    Compact();
+    // The lists change only when something ended, was nested or was made meanwhile.
+    if (_compactDue || !_pending.empty())
+        Compact();
 }
 
 bool Registry::Start(Node& root) {
@@ -106,7 +138,8 @@ void Registry::Advance(Node& root, double dt) {
     const bool inc = !root.begun;
     root.begun = true;
     root.busy = true;
-    SeekTotal(root, root, t0, t1, true, inc);
+    if (inc || !MoveWithinPass(root, t0, t1))
+        SeekTotal(root, root, t0, t1, true, inc);
     root.busy = false;
     root.elapsed = t1;
     if (root.life != Life::Running)
@@ -126,6 +159,36 @@ void Registry::Advance(Node& root, double dt) {
         if (c >= 2 * period)
             root.elapsed -= (std::floor(c / period) - 1) * period;
     }
+}
+
+// Most frames of a tween running on its own move it within one pass of its loops: no
+// event, no loop turn, only its value to set. The same as SeekTotal then, without its
+// general walk; false when the move is not of that kind (nothing is done then).
+bool Registry::MoveWithinPass(Node& root, double t0, double t1) {
+    const double d = root.duration;
+    if (root.isSequence || !(d > 0))
+        return false;
+    const double c0 = t0 - root.delay;
+    const double c1 = t1 - root.delay;
+    if (c0 < 0)
+        return false; // in its delay, or leaving it
+    const bool endless = root.loops < 0;
+    if (!endless && c0 >= root.loops * d)
+        return false;
+    const std::int64_t lastPass = endless ? INT64_MAX : root.loops - 1;
+    const std::int64_t k =
+        std::clamp<std::int64_t>(static_cast<std::int64_t>(std::floor(c0 / d)), 0, lastPass);
+    const double ps = static_cast<double>(k) * d;
+    const double pe = static_cast<double>(k + 1) * d;
+    if (!(c1 < pe))
+        return false; // reaches the end of the pass
+    if (!LinkAlive(root, root))
+        return true;
+    const double a = std::clamp(c0, ps, pe);
+    const double b = std::max(a, c1);
+    const bool forwardPass = root.loopType == LoopType::Restart || k % 2 == 0;
+    Render(root, root, forwardPass ? b - ps : pe - b, forwardPass);
+    return true;
 }
 
 void Registry::FastForward(Node& root) {
@@ -153,12 +216,14 @@ void Registry::FastForward(Node& root) {
 
 void Registry::Complete(Node& root) {
     root.life = Life::Completed;
+    _compactDue = true;
     Invoke(root, root.onComplete);
 }
 
 void Registry::Kill(Node& root, bool complete) {
     if (!root.Active())
         return;
+    _compactDue = true;
     if (!complete) {
         root.life = Life::Killed;
         return;
@@ -195,6 +260,7 @@ void Registry::Attach(Node& sequence, Node& child, double at) {
 }
 
 void Registry::Compact() {
+    _compactDue = false;
     // Nested nodes leave the lists first: freeing a root frees its children, which
     // may come later in the same list.
     auto dropNested = [](std::vector<Node*>& list) {
@@ -219,11 +285,11 @@ void Registry::Compact() {
     // captured, which may reach back into the manager.
     std::vector<Node*> dying;
     dying.swap(_dying);
+    _dying.swap(_dyingScratch); // an empty list with room, for what ends meanwhile
     for (Node* n : dying)
         Free(*n);
     dying.clear();
-    if (_dying.empty())
-        _dying.swap(dying); // keep the capacity
+    _dyingScratch.swap(dying); // its room serves the next frame
 }
 
 void Registry::Free(Node& node) {
@@ -231,10 +297,35 @@ void Registry::Free(Node& node) {
         if (e.child)
             Free(*e.child);
     const std::uint32_t index = node.slot;
-    std::unique_ptr<Node> owned = std::move(_slots[index].node); // handles find nothing from here on
-    ++_slots[index].generation;
+    Slot& slot = _slots[index];
+    slot.live = false; // handles find nothing from here on
+    ++slot.generation;
+    // Back to a fresh node's state, its lists keeping their room. What the callbacks and
+    // the target captured goes now, and may reach back into the registry: the slot is
+    // offered again only once that is over.
+    node.DropTarget();
+    node.onComplete = nullptr;
+    node.link.reset();
+    node.elements.clear();
+    node.events.clear();
+    node.isSequence = false;
+    node.parent = nullptr;
+    node.life = Life::Waiting;
+    node.paused = false;
+    node.delay = 0;
+    node.loops = 1;
+    node.loopType = LoopType::Restart;
+    node.ease = DefaultEase;
+    node.timeMode = TimeMode::Scaled;
+    node.linked = false;
+    node.duration = 0;
+    node.captured = false;
+    node.elapsed = 0;
+    node.begun = false;
+    node.busy = false;
+    node.completeRequested = false;
+    node.sweep = 0;
     _freeSlots.push_back(index);
-    owned.reset();
 }
 
 } // namespace Tween::Internal

@@ -17,7 +17,7 @@ namespace Tween::Internal {
 /// callbacks are running is finished once they return.
 class Registry {
 public:
-    Registry() = default;
+    Registry();
     ~Registry();
     Registry(const Registry&) = delete;
     Registry& operator=(const Registry&) = delete;
@@ -35,12 +35,19 @@ public:
 
 private:
     struct Slot {
-        std::unique_ptr<Node> node;
+        std::unique_ptr<Node> node; ///< kept for reuse once its tween has ended
         std::uint32_t generation = 0;
+        bool live = false;
     };
+    static constexpr std::size_t InitialNodes = 64;
+    static constexpr std::size_t ElementsPerNode = 8;
+
+    /// Makes nodes (and room in every list) until there are `nodes`.
+    void Reserve(std::size_t nodes);
 
     bool Start(Node& root);
     void Advance(Node& root, double dt);
+    bool MoveWithinPass(Node& root, double t0, double t1);
     void FastForward(Node& root);
     void Complete(Node& root);
     void Compact();
@@ -68,8 +75,10 @@ private:
     std::vector<Node*> _roots;   ///< in creation order
     std::vector<Node*> _pending; ///< created during an update
     std::vector<Node*> _dying;   ///< ended roots about to be freed
+    std::vector<Node*> _dyingScratch;
     bool _updating = false;
-    int _mute = 0; ///< >0 while rewinding: no callbacks
+    bool _compactDue = false; ///< a root ended, or was nested, since the last Compact
+    int _mute = 0;            ///< >0 while rewinding: no callbacks
     std::uint64_t _sweeps = 0;
 };
 

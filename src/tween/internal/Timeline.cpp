@@ -175,14 +175,22 @@ void Registry::CollectEvents(const Node& seq, double offset, std::vector<double>
         out.push_back(start + c.Span());
         if (!c.isSequence || c.ease != Ease::Linear || c.duration <= 0)
             continue;
-        std::vector<double> inner;
-        CollectEvents(c, 0, inner);
+        // The nested loop's own events go at the end of `out` first (no list of their
+        // own: a root's list keeps its room, so a sequence starting in play needs no heap
+        // call), then one copy per pass replaces them.
+        const std::size_t innerAt = out.size();
+        CollectEvents(c, 0, out);
+        const std::size_t innerCount = out.size() - innerAt;
         for (int k = 0; k < c.loops; ++k) {
             const bool forwardPass = c.loopType == LoopType::Restart || k % 2 == 0;
             const double passStart = start + c.delay + k * c.duration;
-            for (double t : inner)
+            for (std::size_t i = 0; i < innerCount; ++i) {
+                const double t = out[innerAt + i];
                 out.push_back(passStart + (forwardPass ? t : c.duration - t));
+            }
         }
+        out.erase(out.begin() + static_cast<std::ptrdiff_t>(innerAt),
+                  out.begin() + static_cast<std::ptrdiff_t>(innerAt + innerCount));
     }
 }
 
