@@ -13,6 +13,10 @@ void Component::SetEnabled(bool enabled) {
     if (enabled == _enabled)
         return;
     _enabled = enabled;
+    if (enabled && _gameObject) {
+        _gameObject->scene().StartDue();
+        _gameObject->scene().Rejoin(*this);
+    }
     if (!_awoken || !_gameObject->ActiveInHierarchy() || IsDestroyPending())
         return;
     if (enabled && !_enableCalled) {
@@ -31,7 +35,7 @@ void Component::SetUpdating(bool updating) {
     if (!_gameObject)
         return; // not in a scene yet: it joins with this state
     if (updating)
-        _gameObject->scene().RejoinUpdates(*this);
+        _gameObject->scene().Rejoin(*this);
     else
         _gameObject->scene()._passesStale = true;
 }

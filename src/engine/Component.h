@@ -75,6 +75,7 @@ private:
     bool _enableCalled = false; ///< OnEnable ran without a matching OnDisable
     bool _hasUpdate = true;     ///< false once the empty Update ran, or while SetUpdating(false)
     bool _inUpdates = true;     ///< in the scene's update list (it leaves at the end of a frame)
+    bool _inLateUpdates = true; ///< in the scene's late-update list (likewise)
     std::uint64_t _order = 0;   ///< creation order in its scene
     bool _hasLateUpdate = true; ///< false once the empty LateUpdate ran
 };

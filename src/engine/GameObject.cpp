@@ -35,6 +35,11 @@ void GameObject::RefreshActiveInHierarchy() {
     if (now == _activeInHierarchy)
         return;
     _activeInHierarchy = now;
+    if (now) {
+        _scene->StartDue();
+        for (auto& c : _components)
+            _scene->Rejoin(*c);
+    }
     for (Transform* child : _transform.Children())
         child->gameObject().RefreshActiveInHierarchy();
 }

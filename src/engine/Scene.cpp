@@ -114,6 +114,7 @@ void Scene::OnComponentAdded(Component& c) {
     c._order = _nextOrder++;
     _components.push_back(&c);
     _unstarted.push_back(&c);
+    StartDue();
     _updaters.push_back(&c);
     _lateUpdaters.push_back(&c);
     if (_awakeHolds > 0)
@@ -127,6 +128,7 @@ void Scene::Wake(Component& c) {
         return;
     if (!c._awoken) {
         c._awoken = true;
+        StartDue();
         Guarded([&] { c.Awake(); });
     }
     // Awake may have deactivated the object or disabled the component.
@@ -200,6 +202,11 @@ void Scene::ApplyActive(GameObject& go, bool active) {
 }
 
 void Scene::StartPending() {
+    if (!_startDue)
+        return;
+    // A change made by a Start below (another component enabled, an object activated)
+    // sets it again, so whatever this pass has already gone by gets the next one.
+    _startDue = false;
     // Components added by a Start are started in the same pass (they join the end of the
     // list); the ones that cannot start yet (asleep, inactive, disabled) stay in it.
     std::size_t kept = 0;
@@ -213,48 +220,75 @@ void Scene::StartPending() {
         }
         c->_started = true;
         Guarded([&] { c->Start(); });
+        Rejoin(*c); // left its lists, not being started, if a frame went by
     }
     _unstarted.resize(kept);
 }
 
-void Scene::RunStarted(std::vector<Component*>& list, void (Component::*hook)(), bool Component::*has) {
-    // Components added during the pass wait for the next one.
-    _passList = &list;
-    _passEnd = list.size();
-    for (_passAt = 0; _passAt < _passEnd && _passAt < list.size(); ++_passAt) {
-        Component* c = list[_passAt];
-        if (!(c->*has) || !Runs(*c))
-            continue;
-        Guarded([&] { (c->*hook)(); });
-        if (!(c->*has))
-            _passesStale = true;
+// Back in its place by creation order, once it can run (see Runs) and has something to
+// do. During a pass over its list it counts as one of the components the pass began
+// with: it runs this frame if its place is still ahead.
+void Scene::Rejoin(Component& c) {
+    if (!c._started || !c._enabled || !c._gameObject->_activeInHierarchy || c.IsDestroyPending())
+        return;
+    if (c._hasUpdate && !c._inUpdates) {
+        c._inUpdates = true;
+        Insert(_updaters, c);
     }
-    _passList = nullptr;
+    if (c._hasLateUpdate && !c._inLateUpdates) {
+        c._inLateUpdates = true;
+        Insert(_lateUpdaters, c);
+    }
 }
 
-// Back in its place by creation order. During the update pass it counts as one of the
-// components the pass began with: it runs this frame if its place is still ahead.
-void Scene::RejoinUpdates(Component& c) {
-    if (c._inUpdates || c.IsDestroyPending())
-        return;
-    c._inUpdates = true;
-    auto at = std::lower_bound(_updaters.begin(), _updaters.end(), c._order,
+void Scene::Insert(std::vector<Component*>& list, Component& c) {
+    auto at = std::lower_bound(list.begin(), list.end(), c._order,
                                [](const Component* x, std::uint64_t order) { return x->_order < order; });
-    auto place = static_cast<std::size_t>(at - _updaters.begin());
-    _updaters.insert(at, &c);
-    if (_passList == &_updaters) {
+    auto place = static_cast<std::size_t>(at - list.begin());
+    list.insert(at, &c);
+    if (_passList == &list) {
         ++_passEnd;
         if (place <= _passAt)
             ++_passAt;
     }
 }
 
+// Components added during a pass wait for the next one. The pass keeps its place in
+// members because a component coming back (Rejoin) moves it. One that cannot run (not
+// started, disabled, on an inactive object) or has nothing to do leaves its list at the
+// end of the frame: a level keeps most of its components on hidden menus and panels.
+void Scene::RunPass(std::vector<Component*>& list, bool late) {
+    _passList = &list;
+    _passEnd = list.size();
+    for (_passAt = 0; _passAt < _passEnd; ++_passAt) {
+        Component* c = list[_passAt];
+        if (!Runs(*c)) {
+            _passesStale = true;
+            continue;
+        }
+        if (late) {
+            if (!c->_hasLateUpdate)
+                continue;
+            Guarded([c] { c->LateUpdate(); });
+            if (!c->_hasLateUpdate)
+                _passesStale = true;
+        } else {
+            if (!c->_hasUpdate)
+                continue;
+            Guarded([c] { c->Update(); });
+            if (!c->_hasUpdate)
+                _passesStale = true;
+        }
+    }
+    _passList = nullptr;
+}
+
 void Scene::Update() {
-    RunStarted(_updaters, &Component::Update, &Component::_hasUpdate);
+    RunPass(_updaters, false);
 }
 
 void Scene::LateUpdate() {
-    RunStarted(_lateUpdaters, &Component::LateUpdate, &Component::_hasLateUpdate);
+    RunPass(_lateUpdaters, true);
 }
 
 // ---------------------------------------------------------------------------
@@ -380,13 +414,19 @@ void Scene::ForgetComponents(const std::vector<Component*>& gone) {
 void Scene::EndFrame() {
     if (_passesStale) {
         _passesStale = false;
-        std::erase_if(_updaters, [](Component* c) {
-            if (c->_hasUpdate)
+        // What leaves here comes back through Rejoin (started, enabled, activated, SetUpdating).
+        std::erase_if(_updaters, [this](Component* c) {
+            if (c->_hasUpdate && Runs(*c))
                 return false;
             c->_inUpdates = false;
             return true;
         });
-        std::erase_if(_lateUpdaters, [](Component* c) { return !c->_hasLateUpdate; });
+        std::erase_if(_lateUpdaters, [this](Component* c) {
+            if (c->_hasLateUpdate && Runs(*c))
+                return false;
+            c->_inLateUpdates = false;
+            return true;
+        });
     }
     if (_componentDestroyQueue.empty() && _destroyQueue.empty())
         return;

@@ -141,14 +141,18 @@ private:
         return e.items;
     }
     void Changed() { ++_makeup; }
+    /// Something may have become able to start (a component added, awoken or enabled, an
+    /// object come active): the next StartPending walks its list again.
+    void StartDue() { _startDue = true; }
 
     friend class GameObject;
     friend class Transform;
     friend class Component;
     void OnComponentAdded(Component& c);
-    void RunStarted(std::vector<Component*>& list, void (Component::*hook)(), bool Component::*has);
     void ForgetComponents(const std::vector<Component*>& gone);
-    void RejoinUpdates(Component& c);
+    void Rejoin(Component& c);
+    void Insert(std::vector<Component*>& list, Component& c);
+    void RunPass(std::vector<Component*>& list, bool late);
     bool Runs(const Component& c) const {
         return c._started && !c.IsDestroyPending() && c._enabled && c._gameObject->_activeInHierarchy;
     }
@@ -174,12 +178,17 @@ private:
     std::vector<Component*> _components;
     std::vector<Component*> _pendingAwake;
     // The per-frame passes visit only these, each in creation order: components not yet
-    // started, and those whose Update / LateUpdate may do something (a type that keeps
-    // the empty default leaves its list after its first call).
+    // started, and those whose Update / LateUpdate may do something and can run (a type
+    // that keeps the empty default leaves its list after its first call; one that is not
+    // started, disabled or on an inactive object leaves at the end of the frame and comes
+    // back through Rejoin).
     std::vector<Component*> _unstarted;
     std::vector<Component*> _updaters;
     std::vector<Component*> _lateUpdaters;
     bool _passesStale = false; ///< some component left an update list (swept at EndFrame)
+    // Nothing in _unstarted can start until one of its conditions changes (see StartDue):
+    // most of it sits on inactive menus and panels, so most frames skip the walk.
+    bool _startDue = false;
     // The pass running over a list, so a component rejoining it keeps its turn.
     std::vector<Component*>* _passList = nullptr;
     std::size_t _passAt = 0, _passEnd = 0;

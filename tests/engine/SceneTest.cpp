@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace Engine;
@@ -318,6 +320,121 @@ TEST(SceneLifecycle, ComponentsLeaveAndRejoinTheUpdatePassInCreationOrder) {
     early.Sleep(false);
     Frame(scene);
     EXPECT_EQ(updates(), (Log_{"e.Update", "w.Update", "l.Update"}));
+}
+
+// The scene skips components that cannot start or run until something changes (an
+// object activated, itself or by a parent, a component enabled or added): each such
+// change must bring them back, in creation order, at the same frame as a full walk would.
+TEST(SceneLifecycle, ComponentsThatCouldNotRunComeBackWhenTheirObjectOrFlagChanges) {
+    struct Switch : Recorder {
+        using Recorder::Recorder;
+        std::vector<std::function<void()>> onStart, onUpdate, onLate;
+        void Start() override {
+            Recorder::Start();
+            for (auto& f : std::exchange(onStart, {}))
+                f();
+        }
+        void Update() override {
+            Recorder::Update();
+            for (auto& f : std::exchange(onUpdate, {}))
+                f();
+        }
+        void LateUpdate() override {
+            Recorder::LateUpdate();
+            for (auto& f : std::exchange(onLate, {}))
+                f();
+        }
+    };
+    Log_ log;
+    Scene scene("Test");
+    auto& parent = scene.CreateGameObject("p");
+    auto& before = scene.CreateGameObject("b", &parent.transform()).AddComponent<Recorder>(&log, "b");
+    auto& sw = scene.CreateGameObject("s").AddComponent<Switch>(&log, "s");
+    auto& hidden = scene.CreateGameObject("h");
+    auto& after = hidden.AddComponent<Recorder>(&log, "h");
+    after.SetEnabled(false);
+    hidden.SetActive(false);
+    parent.SetActive(false);
+    for (int i = 0; i < 3; ++i)
+        Frame(scene);
+    EXPECT_EQ(log, (Log_{"b.Awake", "b.OnEnable", "s.Awake", "s.OnEnable", "h.Awake", "h.OnEnable",
+                         "h.OnDisable", "b.OnDisable", "s.Start", "s.Update", "s.LateUpdate", "s.Update",
+                         "s.LateUpdate", "s.Update", "s.LateUpdate"}));
+    log.clear();
+
+    // Enabled while its object is inactive: nothing yet; activated: it starts next frame.
+    after.SetEnabled(true);
+    Frame(scene);
+    EXPECT_EQ(log, (Log_{"s.Update", "s.LateUpdate"}));
+    log.clear();
+    hidden.SetActive(true);
+    Frame(scene);
+    EXPECT_EQ(log, (Log_{"h.OnEnable", "h.Start", "s.Update", "h.Update", "s.LateUpdate", "h.LateUpdate"}));
+    log.clear();
+
+    // Activated by its parent during the update pass, behind the pass: it starts and
+    // runs from the next frame on, ahead of the others as its creation order says.
+    sw.onUpdate.push_back([&] { parent.SetActive(true); });
+    Frame(scene);
+    EXPECT_EQ(log, (Log_{"s.Update", "b.OnEnable", "h.Update", "s.LateUpdate", "h.LateUpdate"}));
+    log.clear();
+    Frame(scene);
+    EXPECT_EQ(log, (Log_{"b.Start", "b.Update", "s.Update", "h.Update", "b.LateUpdate", "s.LateUpdate",
+                         "h.LateUpdate"}));
+    log.clear();
+
+    // Left out for a few frames, then enabled during a pass ahead of its place: it runs
+    // in that very pass (update and late update alike).
+    after.SetEnabled(false);
+    Frame(scene);
+    Frame(scene);
+    log.clear();
+    sw.onUpdate.push_back([&] { after.SetEnabled(true); });
+    Frame(scene);
+    EXPECT_EQ(log, (Log_{"b.Update", "s.Update", "h.OnEnable", "h.Update", "b.LateUpdate", "s.LateUpdate",
+                         "h.LateUpdate"}));
+    log.clear();
+    before.SetEnabled(false);
+    after.SetEnabled(false);
+    Frame(scene);
+    log.clear();
+    sw.onLate.push_back([&] {
+        before.SetEnabled(true);
+        after.SetEnabled(true);
+    });
+    Frame(scene);
+    EXPECT_EQ(log, (Log_{"s.Update", "s.LateUpdate", "b.OnEnable", "h.OnEnable", "h.LateUpdate"}))
+        << "the late pass had gone by b";
+    log.clear();
+
+    // Added, or enabled, by a Start: the added one starts in the same pass, the enabled
+    // one (already gone by) in the next.
+    auto& off = scene.CreateGameObject("o").AddComponent<Recorder>(&log, "o");
+    off.SetEnabled(false);
+    auto& starter = scene.CreateGameObject("t").AddComponent<Switch>(&log, "t");
+    starter.onStart.push_back([&] {
+        scene.CreateGameObject("a").AddComponent<Recorder>(&log, "a");
+        off.SetEnabled(true);
+    });
+    log.clear();
+    scene.StartPending();
+    EXPECT_EQ(log, (Log_{"t.Start", "a.Awake", "a.OnEnable", "o.OnEnable", "a.Start"}));
+    log.clear();
+    scene.StartPending();
+    EXPECT_EQ(log, (Log_{"o.Start"}));
+    scene.StartPending();
+    EXPECT_EQ(log, (Log_{"o.Start"}));
+    log.clear();
+
+    // Disabled before it ever started, on an active object, enabled frames later.
+    auto& waiting = scene.CreateGameObject("w").AddComponent<Recorder>(&log, "w");
+    waiting.SetEnabled(false);
+    Frame(scene);
+    Frame(scene);
+    log.clear();
+    waiting.SetEnabled(true);
+    scene.StartPending();
+    EXPECT_EQ(log, (Log_{"w.OnEnable", "w.Start"}));
 }
 
 TEST(Routines, WaitInScaledSecondsAndStopWithTheirObject) {
