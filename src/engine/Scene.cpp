@@ -2,6 +2,7 @@
 
 #include "engine/Log.h"
 
+#include <atomic>
 #include <algorithm>
 #include <exception>
 
@@ -28,7 +29,10 @@ void ForEachInTree(GameObject& go, const std::function<void(GameObject&)>& fn) {
 
 } // namespace
 
-Scene::Scene(std::string name, int buildIndex) : _name(std::move(name)), _buildIndex(buildIndex) {}
+Scene::Scene(std::string name, int buildIndex) : _name(std::move(name)), _buildIndex(buildIndex) {
+    static std::atomic<std::uint64_t> made{0};
+    _serial = ++made;
+}
 
 Scene::~Scene() {
     // Objects go before the features (physics, rendering) they may still talk to.

@@ -39,6 +39,9 @@ public:
 
     const std::string& Name() const { return _name; }
     int BuildIndex() const { return _buildIndex; }
+    /// Unique to this scene for the whole run: a scene made later may reuse a freed one's
+    /// address, never its serial.
+    std::uint64_t Serial() const { return _serial; }
 
     GameObject& CreateGameObject(std::string name = "GameObject", Transform* parent = nullptr);
     /// Marks the object, its children and their components for destruction at the end
@@ -195,6 +198,7 @@ private:
     std::uint64_t _nextOrder = 0;
     std::uint64_t _destroyMarks = 0;
     std::uint64_t _makeup = 0;
+    std::uint64_t _serial;
     mutable std::map<std::pair<const void*, bool>, FoundEntry> _found;
     std::vector<Transform*> _movedWatched;   ///< see TakeMovedTransforms
     std::vector<Transform*> _activeChildren; ///< children being (de)activated, see ApplyActive

@@ -3,6 +3,7 @@
 #include "engine/ComponentCast.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
+#include "engine/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -56,10 +57,16 @@ Graphic* UiInput::Raycast(const std::vector<Scene*>& scenes, Vector2 point) {
 void UiInput::Process(const std::vector<Scene*>& scenes) {
     // The hit test runs on pointer frames only: room for what it walks is made when the
     // scenes (or their canvases) change, so the first tap in play grows nothing.
-    static std::vector<Scene*> roomFor;
+    // Scenes are told apart by serial: a new scene may be made where a freed one was.
+    static std::vector<std::uint64_t> roomFor;
     static std::size_t roomForCanvases = 0;
-    if (scenes != roomFor || Canvas::All().size() != roomForCanvases) {
-        roomFor = scenes;
+    bool same = roomFor.size() == scenes.size() && Canvas::All().size() == roomForCanvases;
+    for (std::size_t i = 0; same && i < scenes.size(); ++i)
+        same = scenes[i] && roomFor[i] == scenes[i]->Serial();
+    if (!same) {
+        roomFor.clear();
+        for (Scene* scene : scenes)
+            roomFor.push_back(scene ? scene->Serial() : 0);
         roomForCanvases = Canvas::All().size();
         UiTree::MakeRoom(scenes, CanvasList(), GraphicList());
     }
