@@ -148,9 +148,14 @@ TEST_P(FrameAllocations, SteadyFramesMakeNoHeapCalls) {
     for (; frames < c.counted; ++frames) {
         std::uint64_t before = HeapCounter::Allocations();
         game.Frame();
-        if (ends && run.Outcome() != "none")
+        if (ends && run.Outcome() != "none") {
+            if (HeapCounter::Tracing()) // what follows the last mark is the uncounted end frame
+                std::fprintf(stderr, "[ run ended in frame %d: not counted ]\n", frames);
             break;
+        }
         counted += HeapCounter::Allocations() - before;
+        if (HeapCounter::Tracing() && HeapCounter::Allocations() != before)
+            std::fprintf(stderr, "[ counted frame %d: the calls above ]\n", frames);
     }
     HeapCounter::Arm(false);
     const std::string name = Name({c, 0});
