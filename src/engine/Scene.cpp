@@ -75,6 +75,10 @@ void Scene::TakeMovedTransforms(std::vector<MovedTransform>& into) {
         t->_queued = 0;
     }
     _movedWatched.clear();
+    // Objects made since the last watcher was added (the rest of the scene build) count
+    // too: a collider first switched on in play then finds the room already there.
+    if (_movedWatched.capacity() < _objects.size())
+        _movedWatched.reserve(std::max(_objects.size(), 2 * _movedWatched.capacity()));
 }
 
 void Scene::AddRoot(GameObject& go) {

@@ -63,6 +63,8 @@ public:
     int ChildCount() const { return static_cast<int>(_children.size()); }
     Transform& GetChild(int index) const { return *_children.at(static_cast<std::size_t>(index)); }
     const std::vector<Transform*>& Children() const { return _children; }
+    /// Room for `extra` more children than it has now (something that will carry objects).
+    void ReserveChildren(std::size_t extra) { _children.reserve(_children.size() + extra); }
     int SiblingIndex() const;
     /// Moves it after its siblings (drawn over them; laid out last).
     void SetAsLastSibling();

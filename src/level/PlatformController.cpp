@@ -27,6 +27,8 @@ Engine::GameObject* PlayerObjectOf(const Engine::Collision2D& collision) {
 
 void PlatformController::Inject(Di::DiContainer& c) {
     c.Invoke(*this, &PlatformController::Construct);
+    // The hero becomes a child while carried: its place is made now, not on the first ride.
+    transform().ReserveChildren(1);
 }
 
 Engine::GameObject* PlatformController::Carried() const {

@@ -106,7 +106,13 @@ private:
     PhysicsWorld* _world = nullptr;
     Rigidbody2D* _rigidbody = nullptr;
     b2Body* _ownBody = nullptr; ///< the static body of a collider without a Rigidbody2D
-    std::vector<b2Fixture*> _fixtures;
+    // Room for a simple shape's fixture from the start: a collider first switched on in
+    // play (an oven's flames) builds its fixtures without reaching for the heap.
+    std::vector<b2Fixture*> _fixtures = [] {
+        std::vector<b2Fixture*> v;
+        v.reserve(2);
+        return v;
+    }();
     int _worldIndex = -1;
     int _layer = 0;
     std::uint64_t _seenVersion = 0;          ///< stamp of its transform chain at the last sync
