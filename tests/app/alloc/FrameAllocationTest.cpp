@@ -96,27 +96,14 @@ std::vector<Case> Levels() {
     return cases;
 }
 
-// Not at zero yet, so counted and shown but not failed: art first shown inside the
-// window (a sprite swapped to a picture or a size not drawn before: a pressed pad, an
-// oven turned on, the hero's run frames, a zooming camera) is rasterised then, and
-// physics shapes and contact pairs made in play reach the heap. Take a case off the
-// list once it counts 0.
+// Not at zero yet, so counted and shown but not failed: a save written to disk mid-level
+// (the first tutorial hint of a kind: a new entry, the encoded file and the atomic write's
+// paths), and Box2D's proxy tree or collider list growing the first time an oven's
+// flames are switched on in play. Take a case off the list once it counts 0.
 const std::set<std::string, std::less<>> NotYetZero = {
-    "Hazards",         "Level10Solution", "Level11Solution", "Level12Solution", "Level13Solution",
-    "Level14Solution", "Level15Solution", "Level16Solution", "Level17Solution", "Level18Solution",
-    "Level19Solution", "Level20Solution", "Level21Idle",     "Level21Solution", "Level22Idle",
-    "Level22Solution", "Level23Idle",     "Level23Solution", "Level24Solution", "Level25Idle",
-    "Level25Solution", "Level26Solution", "Level27Idle",     "Level27Solution", "Level28Idle",
-    "Level28Solution", "Level29Idle",     "Level29Solution", "Level30Idle",     "Level30Solution",
-    "Level31Idle",     "Level31Solution", "Level32Solution", "Level33Idle",     "Level33Solution",
-    "Level34Solution", "Level35Solution", "Level36Idle",     "Level36Solution", "Level37Solution",
-    "Level38Idle",     "Level38Solution", "Level39Idle",     "Level39Solution", "Level3Solution",
-    "Level40Idle",     "Level40Solution", "Level41Idle",     "Level41Solution", "Level42Solution",
-    "Level43Solution", "Level44Idle",     "Level44Solution", "Level45Solution", "Level46Idle",
-    "Level46Solution", "Level47Idle",     "Level47Solution", "Level48Solution", "Level49Idle",
-    "Level49Solution", "Level4Solution",  "Level50Idle",     "Level50Solution", "Level5Solution",
-    "Level6Solution",  "Level7Solution",  "Level8Solution",  "Level9Solution",  "SandboxTour",
-    "SandboxWallJump"};
+    "Level12Solution", "Level18Solution", "Level22Solution", "Level25Idle", "Level25Solution",
+    "Level26Solution", "Level28Idle",     "Level28Solution", "Level29Idle", "Level33Solution",
+    "Level44Idle",     "Level44Solution", "Level45Solution"};
 
 class FrameAllocations : public testing::TestWithParam<Case> {};
 
