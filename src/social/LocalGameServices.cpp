@@ -103,26 +103,26 @@ void LocalGameServices::LoadAchievements(
     r.onLoad = std::move(callback);
 }
 
+LocalGameServices::Request& LocalGameServices::QueueReport(int kind, std::string_view id,
+                                                           ReportCallback callback) {
+    Request& r = _pending.emplace_back();
+    r.kind = static_cast<Request::Kind>(kind);
+    r.knownId = KnownId(id);
+    if (!r.knownId)
+        r.otherId = id;
+    r.onReport = std::move(callback);
+    return r;
+}
+
 void LocalGameServices::ReportProgress(std::string_view achievementId, double progress,
                                        ReportCallback callback) {
-    Request& r = _pending.emplace_back();
-    r.kind = Request::Kind::Progress;
-    r.knownId = KnownId(achievementId);
-    if (!r.knownId)
-        r.otherId = achievementId;
-    r.progress = progress;
-    r.onReport = std::move(callback);
+    QueueReport(static_cast<int>(Request::Kind::Progress), achievementId, std::move(callback)).progress =
+        progress;
 }
 
 void LocalGameServices::ReportScore(std::int64_t score, std::string_view leaderboardId,
                                     ReportCallback callback) {
-    Request& r = _pending.emplace_back();
-    r.kind = Request::Kind::Score;
-    r.knownId = KnownId(leaderboardId);
-    if (!r.knownId)
-        r.otherId = leaderboardId;
-    r.score = score;
-    r.onReport = std::move(callback);
+    QueueReport(static_cast<int>(Request::Kind::Score), leaderboardId, std::move(callback)).score = score;
 }
 
 void LocalGameServices::Tick() {

@@ -105,6 +105,8 @@ private:
     std::map<std::string, std::map<std::string, std::int64_t>> _bestByPlayer; ///< by leaderboard id
     /// The settings' copy of `id`, or nothing for an id the settings do not name.
     const std::string* KnownId(std::string_view id) const;
+    /// A progress or score report waiting for the next tick (`kind` is a Request::Kind).
+    Request& QueueReport(int kind, std::string_view id, ReportCallback callback);
 
     std::vector<Request> _pending;
     std::vector<Request> _batch; ///< the requests Tick answers, kept for their storage
