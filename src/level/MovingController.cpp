@@ -62,10 +62,30 @@ Engine::Vector2 MovingController::CalculatePlatformMovement() {
     return position - transform().Position();
 }
 
+namespace {
+
+// x^a for the ease's exponents (1..3): the whole and half powers the shipped platforms and
+// lifts use come from products and a square root, far cheaper than pow each frame.
+float EasePower(float x, float a) {
+    if (a == 2.0f)
+        return x * x;
+    if (a == 2.5f)
+        return x * x * std::sqrt(x);
+    if (a == 1.5f)
+        return x * std::sqrt(x);
+    if (a == 3.0f)
+        return x * x * x;
+    if (a == 1.0f)
+        return x;
+    return std::pow(x, a);
+}
+
+} // namespace
+
 float MovingController::Ease(float x) const {
     float a = easeAmount + 1;
-    float up = std::pow(x, a);
-    return up / (up + std::pow(1 - x, a));
+    float up = EasePower(x, a);
+    return up / (up + EasePower(1 - x, a));
 }
 
 std::string MovingController::PathFault(const std::vector<Engine::Vector2>& waypoints, bool cyclic) {
