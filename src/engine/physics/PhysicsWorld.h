@@ -99,6 +99,7 @@ private:
     void Flush();
 
     // The phases of Step, in order (PhysicsWorldStep.cpp).
+    void MakeHeadroom(Impl& I);
     void RemoveDestroyed();
     void TakeMoves();
     void SyncColliders();

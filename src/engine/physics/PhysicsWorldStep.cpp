@@ -26,6 +26,8 @@ void PhysicsWorld::Step(float dt) {
         return;
     }
 
+    if (I.step == 0)
+        MakeHeadroom(I);
     RemoveDestroyed();
     TakeMoves();
     SyncColliders();
@@ -34,6 +36,27 @@ void PhysicsWorld::Step(float dt) {
     I.world.Step(dt, _settings.velocityIterations, _settings.positionIterations);
     WritePoses();
     Flush();
+}
+
+// Box2D grows its proxy tree and its small-block pools only when they are full: the first
+// collider switched on in play (an oven's flames) would then reach for the heap mid-level.
+// Before the first step, as many proxies again as the world holds (and a few) are made on
+// a body of their own and dropped, so the tree keeps room for them; our collider list gets
+// room for every object of the scene.
+void PhysicsWorld::MakeHeadroom(Impl& I) {
+    I.colliders.reserve(std::max(I.colliders.size(), _scene.ObjectCount()));
+    const int proxies = I.world.GetProxyCount();
+    b2BodyDef def;
+    def.position.Set(-1e5f, -1e5f);
+    b2Body* spare = I.world.CreateBody(&def);
+    b2CircleShape shape;
+    shape.m_radius = 0.1f;
+    b2FixtureDef fixture;
+    fixture.shape = &shape;
+    fixture.isSensor = true;
+    for (int i = 0; i < proxies + 16; ++i)
+        spare->CreateFixture(&fixture);
+    I.world.DestroyBody(spare);
 }
 
 // Destroyed this frame (not yet torn down): out of the world now, ends delivered.
