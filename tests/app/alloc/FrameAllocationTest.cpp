@@ -96,14 +96,12 @@ std::vector<Case> Levels() {
     return cases;
 }
 
-// Not at zero yet, so counted and shown but not failed: a save written to disk mid-level
-// (the first tutorial hint of a kind: a new entry, the encoded file and the atomic write's
-// paths), and Box2D's proxy tree or collider list growing the first time an oven's
-// flames are switched on in play. Take a case off the list once it counts 0.
-const std::set<std::string, std::less<>> NotYetZero = {
-    "Level12Solution", "Level18Solution", "Level22Solution", "Level25Idle", "Level25Solution",
-    "Level26Solution", "Level28Idle",     "Level28Solution", "Level29Idle", "Level33Solution",
-    "Level44Idle",     "Level44Solution", "Level45Solution"};
+// Not at zero yet, so counted and shown but not failed: the tutorial-finished flag saved for
+// the first time mid-level (a new entry, then the store written to disk: the encoded file
+// and the atomic write's paths). Take a case off the list once it counts 0.
+const std::set<std::string, std::less<>> NotYetZero = {"Level12Solution", "Level18Solution",
+                                                       "Level22Solution", "Level26Solution",
+                                                       "Level33Solution", "Level45Solution"};
 
 class FrameAllocations : public testing::TestWithParam<Case> {};
 
