@@ -98,22 +98,30 @@ void SetEnabled(bool enabled) {
     Enabled() = enabled;
 }
 
-bool Peek(Key key, int& width, int& height) {
+// Opens an entry and reads its header, checked against the file's size: false for a missing,
+// odd or damaged entry (the caller rasterises afresh). `in` is left just after the header.
+static bool OpenEntry(Key key, std::ifstream& in, Header& h) {
     if (!Enabled() || Dir().empty())
         return false;
     const std::filesystem::path path = EntryPath(key);
+    // A FIFO or device under an entry's name would block the start: only plain files.
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec))
         return false;
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    in.open(path, std::ios::binary | std::ios::ate);
     if (!in)
         return false;
     auto size = static_cast<std::uintmax_t>(in.tellg());
     in.seekg(0);
+    return in.read(reinterpret_cast<char*>(&h), sizeof h) && std::memcmp(h.magic, Magic, sizeof Magic) == 0 &&
+           h.width != 0 && h.height != 0 && h.width <= MaxSide && h.height <= MaxSide &&
+           size == sizeof h + static_cast<std::uintmax_t>(h.width) * h.height * 4;
+}
+
+bool Peek(Key key, int& width, int& height) {
+    std::ifstream in;
     Header h{};
-    if (!in.read(reinterpret_cast<char*>(&h), sizeof h) || std::memcmp(h.magic, Magic, sizeof Magic) != 0 ||
-        h.width == 0 || h.height == 0 || h.width > MaxSide || h.height > MaxSide ||
-        size != sizeof h + static_cast<std::uintmax_t>(h.width) * h.height * 4)
+    if (!OpenEntry(key, in, h))
         return false;
     width = static_cast<int>(h.width);
     height = static_cast<int>(h.height);
@@ -121,19 +129,9 @@ bool Peek(Key key, int& width, int& height) {
 }
 
 SDL_Surface* Load(Key key) {
-    if (!Enabled() || Dir().empty())
-        return nullptr;
-    const std::filesystem::path path = EntryPath(key);
-    // A FIFO or device under an entry's name would block the start: only plain files.
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec))
-        return nullptr;
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return nullptr;
+    std::ifstream in;
     Header h{};
-    if (!in.read(reinterpret_cast<char*>(&h), sizeof h) || std::memcmp(h.magic, Magic, sizeof Magic) != 0 ||
-        h.width == 0 || h.height == 0 || h.width > MaxSide || h.height > MaxSide)
+    if (!OpenEntry(key, in, h))
         return nullptr;
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(h.width), static_cast<int>(h.height),
                                                     32, SDL_PIXELFORMAT_ARGB8888);
