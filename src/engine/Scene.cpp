@@ -75,8 +75,8 @@ void Scene::TakeMovedTransforms(std::vector<MovedTransform>& into) {
         t->_queued = 0;
     }
     _movedWatched.clear();
-    // Objects made since the last watcher was added (the rest of the scene build) count
-    // too: a collider first switched on in play then finds the room already there.
+    // Room for every object of the scene to move in one step, made here (in the first
+    // steps, or after objects were added) rather than by the first busy frame in play.
     if (_movedWatched.capacity() < _objects.size())
         _movedWatched.reserve(std::max(_objects.size(), 2 * _movedWatched.capacity()));
 }

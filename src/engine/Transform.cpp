@@ -41,12 +41,7 @@ void Transform::Queue(std::uint8_t changes) {
 }
 
 void Transform::AddWatcher(TransformWatcher& w) {
-    // Room for every object of the scene to move in one frame, made now (at scene build,
-    // or as objects are added) rather than by the first busy frame.
-    auto& moved = _owner->scene()._movedWatched;
-    std::size_t room = _owner->scene().ObjectCount();
-    if (moved.capacity() < room)
-        moved.reserve(std::max(room, 2 * moved.capacity()));
+    // Room in the scene's moved list is made once a step (Scene::TakeMovedTransforms).
     w.next = _firstWatcher;
     _firstWatcher = &w;
     CountWatchers(1);
