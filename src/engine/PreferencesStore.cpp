@@ -11,12 +11,6 @@ constexpr auto RetryDelay = std::chrono::seconds(1);
 /// Room in the encode buffer beyond the store as loaded: every spare entry filled, and more.
 constexpr std::size_t EncodeHeadroom = 16u << 10;
 
-std::filesystem::path Beside(const std::filesystem::path& file, const char* suffix) {
-    std::filesystem::path p = file;
-    p += suffix;
-    return p;
-}
-
 /// Unreadable: the bytes never arrived (no permission, not a regular file, an I/O error);
 /// Damaged: they did and do not decode.
 enum class Attempt { Ok, Missing, Unreadable, Damaged };
@@ -43,7 +37,7 @@ std::filesystem::path PreferencesStore::DefaultFile() {
 }
 
 PreferencesStore::PreferencesStore(std::filesystem::path file, PreferencesStoreOptions options)
-    : _writer(file, Beside(file, ".prev")), _options(options) {
+    : _writer(file, file.native() + ".prev"), _options(options) {
     Load();
     if (_options.readOnly)
         return;
