@@ -3,13 +3,27 @@
 #include "engine/IPreferences.h"
 #include "engine/internal/PreferencesFormat.h"
 
+#include <vector>
+
 namespace Engine {
 
 /// Preferences held in memory only: for tests, and the base of the file-backed
 /// store. Refuses (with a logged error) keys and values longer than the store
 /// file can hold, so nothing that was accepted is lost at the next load.
+///
+/// A few spare entries with room for a key and a value are made with the store (and
+/// deleted entries go back to them), so the first save of a progress entry in play (a
+/// tutorial's flag, a level's first time) makes no heap call.
 class MemoryPreferences : public IPreferences {
 public:
+    /// Entries made ahead; each has room for this many bytes of key and of string value.
+    static constexpr std::size_t SpareEntries = 32;
+    static constexpr std::size_t SpareRoom = 64;
+
+    MemoryPreferences();
+    MemoryPreferences(const MemoryPreferences&) = delete;
+    MemoryPreferences& operator=(const MemoryPreferences&) = delete;
+
     bool HasKey(std::string_view key) const override;
     std::string GetString(std::string_view key, std::string_view defaultValue = {}) const override;
     std::int32_t GetInt(std::string_view key, std::int32_t defaultValue = 0) const override;
@@ -32,9 +46,15 @@ protected:
     const Internal::PreferencesLimits& Limits() const { return _limits; }
 
 private:
-    void Set(std::string_view key, Internal::PreferenceValue value);
+    /// Sets an int or float entry.
+    void SetNumber(std::string_view key, Internal::PreferenceValue value);
+    /// A new entry under `key` (from the spares while any are left), or null, logged,
+    /// when the store may hold no more or the key is too long.
+    Internal::PreferenceValue* Add(std::string_view key);
+    void Retire(Internal::PreferenceMap::node_type node);
 
     Internal::PreferenceMap _entries;
+    std::vector<Internal::PreferenceMap::node_type> _spares;
     Internal::PreferencesLimits _limits;
 };
 

@@ -5,6 +5,9 @@
 #include "AllocationCounter.h"
 
 #include "engine/MemoryPreferences.h"
+#include "engine/PreferencesStore.h"
+#include "engine/ScratchDir.h"
+#include "engine/internal/PreferencesFormat.h"
 #include "services/Analytic.h"
 #include "services/PlatformAnalyticService.h"
 #include "services/PlayerPrefsSafe.h"
@@ -53,6 +56,44 @@ TEST(PrefsMemory, ReadingAndRewritingExistingEntriesAllocatesNothing) {
         store, "device-1", {"12345678", {1, 2, 3, 4, 5, 6, 7, 8}, {8, 7, 6, 5, 4, 3, 2, 1}}};
     EXPECT_EQ(again.GetString("LastSavedDate"), "{\"value\":638000000000000000}");
     EXPECT_EQ(again.TryGetFloat("Level 12"), 102.25f);
+}
+
+// The tutorial's tap in a new player's game: a protected entry made for the first time,
+// and the store written to disk at the end of that frame, as the frame loop does it. The
+// second round has a file to keep as the previous generation.
+TEST(PrefsMemory, FirstSaveOfAnEntryAndTheStoreWriteAllocateNothing) {
+    ASSERT_TRUE(AllocationCounter::InstallHooks());
+    ScratchDir dir;
+    const auto file = dir / "data" / Engine::PreferencesStore::FileName; // no folder yet
+    Engine::PreferencesStore store(file);
+    PlayerPrefsSafe prefs{
+        store, "device-1", {"12345678", {1, 2, 3, 4, 5, 6, 7, 8}, {8, 7, 6, 5, 4, 3, 2, 1}}};
+
+    std::string before;
+    for (const char* key : {"Tutorial", "Level 12"}) {
+        allocations = 0;
+        counting = true;
+        prefs.SetInt(key, 1);
+        const bool written = store.FlushIfDirty();
+        counting = false;
+        EXPECT_EQ(allocations, 0) << key;
+        EXPECT_TRUE(written) << key;
+        EXPECT_FALSE(store.IsDirty()) << key;
+        if (!before.empty()) {
+            EXPECT_EQ(ScratchDir::Read(store.PreviousFile()), before) << "the replaced file is kept";
+        }
+        before = ScratchDir::Read(file);
+    }
+    // The file is the format's own encoding of what it holds, and reads back.
+    Engine::Internal::PreferenceMap entries;
+    ASSERT_EQ(Engine::Internal::DecodePreferences(before, entries), "");
+    EXPECT_EQ(entries.size(), 2u);
+    EXPECT_EQ(Engine::Internal::EncodePreferences(entries), before);
+    Engine::PreferencesStore reopened(file, {.readOnly = true});
+    PlayerPrefsSafe again{
+        reopened, "device-1", {"12345678", {1, 2, 3, 4, 5, 6, 7, 8}, {8, 7, 6, 5, 4, 3, 2, 1}}};
+    EXPECT_EQ(again.GetInt("Tutorial", -1), 1);
+    EXPECT_EQ(again.GetInt("Level 12", -1), 1);
 }
 
 TEST(AnalyticsMemory, EventsOfAWarmServiceAllocateNothing) {
