@@ -28,12 +28,17 @@ void MovingController::Update() {
     // The path is in world positions, so the step is applied in world axes (a rotated
     // object still follows its waypoints).
     Engine::Transform& t = transform();
-    t.SetPosition(t.Position() + CalculatePlatformMovement());
+    const Engine::Vector2 now = t.Position(); // read once: the step is taken from it
+    t.SetPosition(now + Step(now));
 }
 
 Engine::Vector2 MovingController::CalculatePlatformMovement() {
     if (Engine::Time::GameTime() < _nextMoveTime || _globalWaypoints.size() < 2)
         return {};
+    return Step(transform().Position());
+}
+
+Engine::Vector2 MovingController::Step(Engine::Vector2 now) {
     const int count = static_cast<int>(_globalWaypoints.size());
     _fromWaypointIndex %= count;
     if (_isStartMove) {
@@ -59,7 +64,7 @@ Engine::Vector2 MovingController::CalculatePlatformMovement() {
         }
         _nextMoveTime = Engine::Time::GameTime() + waitTime;
     }
-    return position - transform().Position();
+    return position - now;
 }
 
 namespace {

@@ -64,6 +64,9 @@ protected:
     virtual void OnProgress(float /*progress*/) {}
 
 private:
+    /// The frame's displacement from `now`, the object's world position (travelling).
+    Engine::Vector2 Step(Engine::Vector2 now);
+
     int _fromWaypointIndex = 0;
     float _percentBetweenWaypoints = 0;
     /// Game time before which the object rests.
