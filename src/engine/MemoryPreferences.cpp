@@ -26,17 +26,23 @@ bool SameValue(const Internal::PreferenceValue& a, const Internal::PreferenceVal
 } // namespace
 
 MemoryPreferences::MemoryPreferences() {
+    ReserveNewEntries(SpareEntries);
+}
+
+void MemoryPreferences::ReserveNewEntries(std::size_t count) {
+    if (_spares.size() >= count)
+        return;
     // Nodes made in a scratch map and taken out of it: a node handle holds its key and
     // value strings with the room they were given.
     Internal::PreferenceMap scratch;
-    for (std::size_t i = 0; i < SpareEntries; ++i) {
+    for (std::size_t i = _spares.size(); i < count; ++i) {
         std::string key = std::to_string(i);
         key.reserve(SpareRoom);
         std::string value;
         value.reserve(SpareRoom);
         scratch.emplace(std::move(key), std::move(value));
     }
-    _spares.reserve(SpareEntries);
+    _spares.reserve(count);
     while (!scratch.empty())
         _spares.push_back(scratch.extract(scratch.begin()));
 }

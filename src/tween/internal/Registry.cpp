@@ -187,7 +187,7 @@ bool Registry::MoveWithinPass(Node& root, double t0, double t1) {
     const double a = std::clamp(c0, ps, pe);
     const double b = std::max(a, c1);
     const bool forwardPass = root.loopType == LoopType::Restart || k % 2 == 0;
-    Render(root, root, forwardPass ? b - ps : pe - b, forwardPass);
+    Write(root, root, forwardPass ? b - ps : pe - b, forwardPass);
     return true;
 }
 
@@ -320,6 +320,7 @@ void Registry::Free(Node& node) {
     node.linked = false;
     node.duration = 0;
     node.captured = false;
+    node.shownBy = nullptr;
     node.elapsed = 0;
     node.begun = false;
     node.busy = false;
