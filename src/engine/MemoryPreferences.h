@@ -16,10 +16,11 @@ namespace Engine {
 /// progress entry in play (a tutorial's flag, a level's first time) makes no heap call.
 class MemoryPreferences : public IPreferences {
 public:
-    /// Entries made ahead with the store; each spare has room for this many bytes of key
-    /// and of string value.
+    /// Entries made ahead with the store, and the room each has for its key and its string
+    /// value (a protected date's Base64 text is 88 bytes).
     static constexpr std::size_t SpareEntries = 32;
-    static constexpr std::size_t SpareRoom = 64;
+    static constexpr std::size_t SpareKeyRoom = 64;
+    static constexpr std::size_t SpareValueRoom = 128;
 
     MemoryPreferences();
     MemoryPreferences(const MemoryPreferences&) = delete;

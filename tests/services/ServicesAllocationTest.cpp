@@ -61,9 +61,9 @@ TEST(PrefsMemory, ReadingAndRewritingExistingEntriesAllocatesNothing) {
 }
 
 // A new player's run: the tutorial's tap makes a protected entry for the first time, then
-// every level won makes its best time, and the store is written to disk at the end of each
-// of those frames, as the frame loop does it. Past the first write there is a file to keep
-// as the previous generation.
+// every level won makes its best time (and saves the date), and the store is written to
+// disk at the end of each of those frames, as the frame loop does it. Past the first write
+// there is a file to keep as the previous generation.
 TEST(PrefsMemory, FirstSavesOfNewEntriesAndTheStoreWritesAllocateNothing) {
     ASSERT_TRUE(AllocationCounter::InstallHooks());
     ScratchDir dir;
@@ -79,10 +79,13 @@ TEST(PrefsMemory, FirstSavesOfNewEntriesAndTheStoreWritesAllocateNothing) {
     for (std::size_t round = 0; round <= levels.size(); ++round) {
         allocations = 0;
         counting = true;
-        if (round == 0)
+        if (round == 0) {
             prefs.SetInt("Tutorial", 1);
-        else
+        } else {
             prefs.SetFloat(levels[round - 1], 10.25f + static_cast<float>(round));
+            prefs.SetString("LastSavedDate",
+                            round % 2 ? "{\"value\":638000000000000000}" : "{\"value\":638000000000000001}");
+        }
         const bool written = store.FlushIfDirty();
         counting = false;
         ASSERT_EQ(allocations, 0) << "round " << round;
@@ -96,7 +99,7 @@ TEST(PrefsMemory, FirstSavesOfNewEntriesAndTheStoreWritesAllocateNothing) {
     // The file is the format's own encoding of what it holds, and reads back.
     Engine::Internal::PreferenceMap entries;
     ASSERT_EQ(Engine::Internal::DecodePreferences(before, entries), "");
-    EXPECT_EQ(entries.size(), levels.size() + 1);
+    EXPECT_EQ(entries.size(), levels.size() + 2);
     EXPECT_EQ(Engine::Internal::EncodePreferences(entries), before);
     Engine::PreferencesStore reopened(file, {.readOnly = true});
     PlayerPrefsSafe again{
@@ -104,6 +107,7 @@ TEST(PrefsMemory, FirstSavesOfNewEntriesAndTheStoreWritesAllocateNothing) {
     EXPECT_EQ(again.GetInt("Tutorial", -1), 1);
     EXPECT_EQ(again.GetFloat("Level 1", -1), 11.25f);
     EXPECT_EQ(again.GetFloat("Level 50", -1), 60.25f);
+    EXPECT_EQ(again.GetString("LastSavedDate"), "{\"value\":638000000000000001}");
 }
 
 TEST(AnalyticsMemory, EventsOfAWarmServiceAllocateNothing) {
