@@ -26,17 +26,23 @@ bool SameValue(const Internal::PreferenceValue& a, const Internal::PreferenceVal
 } // namespace
 
 MemoryPreferences::MemoryPreferences() {
+    ReserveNewEntries(SpareEntries);
+}
+
+void MemoryPreferences::ReserveNewEntries(std::size_t count) {
+    if (_spares.size() >= count)
+        return;
     // Nodes made in a scratch map and taken out of it: a node handle holds its key and
     // value strings with the room they were given.
     Internal::PreferenceMap scratch;
-    for (std::size_t i = 0; i < SpareEntries; ++i) {
+    for (std::size_t i = _spares.size(); i < count; ++i) {
         std::string key = std::to_string(i);
-        key.reserve(SpareRoom);
+        key.reserve(SpareKeyRoom);
         std::string value;
-        value.reserve(SpareRoom);
+        value.reserve(SpareValueRoom);
         scratch.emplace(std::move(key), std::move(value));
     }
-    _spares.reserve(SpareEntries);
+    _spares.reserve(count);
     while (!scratch.empty())
         _spares.push_back(scratch.extract(scratch.begin()));
 }
@@ -145,7 +151,7 @@ Internal::PreferenceValue* MemoryPreferences::Add(std::string_view key) {
 void MemoryPreferences::Retire(Internal::PreferenceMap::node_type node) {
     // Kept only up to the room made at the start (the spares never grow), and only when
     // small: a deleted 200 KiB value is not worth holding on to.
-    constexpr std::size_t MostKept = 16 * SpareRoom;
+    constexpr std::size_t MostKept = 8 * SpareValueRoom;
     const auto* text = std::get_if<std::string>(&node.mapped());
     if (_spares.size() < _spares.capacity() && node.key().capacity() <= MostKept &&
         (!text || text->capacity() <= MostKept))

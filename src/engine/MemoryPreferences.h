@@ -11,14 +11,16 @@ namespace Engine {
 /// store. Refuses (with a logged error) keys and values longer than the store
 /// file can hold, so nothing that was accepted is lost at the next load.
 ///
-/// A few spare entries with room for a key and a value are made with the store (and
-/// deleted entries go back to them), so the first save of a progress entry in play (a
-/// tutorial's flag, a level's first time) makes no heap call.
+/// Spare entries with room for a key and a value are made with the store and by
+/// ReserveNewEntries (and deleted entries go back to them), so the first save of a
+/// progress entry in play (a tutorial's flag, a level's first time) makes no heap call.
 class MemoryPreferences : public IPreferences {
 public:
-    /// Entries made ahead; each has room for this many bytes of key and of string value.
+    /// Entries made ahead with the store, and the room each has for its key and its string
+    /// value (a protected date's Base64 text is 88 bytes).
     static constexpr std::size_t SpareEntries = 32;
-    static constexpr std::size_t SpareRoom = 64;
+    static constexpr std::size_t SpareKeyRoom = 64;
+    static constexpr std::size_t SpareValueRoom = 128;
 
     MemoryPreferences();
     MemoryPreferences(const MemoryPreferences&) = delete;
@@ -32,6 +34,8 @@ public:
     void SetString(std::string_view key, std::string_view value) override;
     void SetInt(std::string_view key, std::int32_t value) override;
     void SetFloat(std::string_view key, float value) override;
+    /// Tops the spare entries up to `count`.
+    void ReserveNewEntries(std::size_t count) override;
     void DeleteKey(std::string_view key) override;
     void DeleteAll() override;
     void Save() override {}

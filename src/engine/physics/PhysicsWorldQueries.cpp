@@ -5,10 +5,15 @@
 
 #include <box2d/b2_distance.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <stdexcept>
+#include <vector>
 
 namespace Engine {
 
@@ -176,7 +181,6 @@ struct OverlapQuery {
 // query would. A leaf whose box misses a circle's cannot hold what that circle touches.
 struct JointOverlapQuery {
     static constexpr int Most = 4;
-    const b2BroadPhase* broadPhase;
     b2Vec2 centres[Most];
     b2AABB boxes[Most];
     Collider2D* found[Most];
@@ -185,9 +189,9 @@ struct JointOverlapQuery {
     float radius;
     LayerMask mask;
     bool triggers;
-    bool QueryCallback(int32 proxyId) {
-        const auto* proxy = static_cast<const b2FixtureProxy*>(broadPhase->GetUserData(proxyId));
-        const b2AABB& leaf = broadPhase->GetFatAABB(proxyId);
+    /// A leaf of the tree whose box touches the joint box; false ends the walk.
+    bool Visit(const b2AABB& leaf, const void* userData) {
+        const auto* proxy = static_cast<const b2FixtureProxy*>(userData);
         bool accepted = false, asked = false;
         for (int i = 0; i < count; ++i) {
             if (found[i] != nullptr || !b2TestOverlap(leaf, boxes[i]))
@@ -226,6 +230,71 @@ struct RayQuery final : b2RayCastCallback {
 };
 
 } // namespace
+} // namespace Engine
+
+namespace Engine::PhysicsDetail {
+
+// Box2D's box test (the same subtractions, so the same answer on every edge) without a
+// branch: in a walk of the tree whether a box is touched is as good as random, and a
+// guessed branch that goes wrong costs more than the test.
+class BoxTest {
+public:
+    explicit BoxTest(const b2AABB& box) : _box(box) {}
+#if defined(__SSE2__)
+    int Touches(const b2AABB& other) const {
+        static_assert(sizeof(b2AABB) == 4 * sizeof(float));
+        const __m128 box = _mm_loadu_ps(&_box.lowerBound.x), node = _mm_loadu_ps(&other.lowerBound.x);
+        // (box.lower - other.upper, other.lower - box.upper): apart where one is above 0.
+        const __m128 gaps = _mm_sub_ps(_mm_movelh_ps(box, node), _mm_movehl_ps(box, node));
+        return _mm_movemask_ps(_mm_cmpgt_ps(gaps, _mm_setzero_ps())) == 0;
+    }
+#else
+    int Touches(const b2AABB& other) const {
+        return b2TestOverlap(other, _box) ? 1 : 0;
+    }
+#endif
+
+private:
+    b2AABB _box;
+};
+
+} // namespace Engine::PhysicsDetail
+
+// The tree's own walk, written out for the joint query: it tests a node's children before
+// stacking them, without branches, which the general one cannot do for a callback it does
+// not know. The leaves come in the library's order (the second child of a node before the
+// first), and that order decides which collider a query finds first.
+template <> inline void b2DynamicTree::Query(Engine::JointOverlapQuery* callback, const b2AABB& aabb) const {
+    const Engine::PhysicsDetail::BoxTest box(aabb);
+    if (m_root == b2_nullNode || !box.Touches(m_nodes[m_root].aabb))
+        return;
+    // A node stacked waits for at most one sibling on each level above it; one more place
+    // takes the child written and not counted.
+    constexpr int32 Room = 128;
+    int32 local[Room];
+    std::vector<int32> deep;
+    int32* stack = local;
+    if (m_nodes[m_root].height + 3 > Room) {
+        deep.resize(static_cast<std::size_t>(m_nodes[m_root].height) + 3);
+        stack = deep.data();
+    }
+    int32 count = 0;
+    stack[count++] = m_root;
+    while (count > 0) {
+        const b2TreeNode& node = m_nodes[stack[--count]];
+        if (node.IsLeaf()) {
+            if (!callback->Visit(node.aabb, node.userData))
+                return;
+            continue;
+        }
+        if (box.Touches(m_nodes[node.child1].aabb))
+            stack[count++] = node.child1;
+        if (box.Touches(m_nodes[node.child2].aabb))
+            stack[count++] = node.child2;
+    }
+}
+
+namespace Engine {
 
 // ---------------------------------------------------------------------------
 // [SECTION] Queries
@@ -252,7 +321,6 @@ void PhysicsWorld::OverlapCircles(const Vector2* centres, int count, float radiu
     }
     for (int first = 0; first < count; first += JointOverlapQuery::Most) {
         JointOverlapQuery q;
-        q.broadPhase = &_impl->world.GetContactManager().m_broadPhase;
         q.count = std::min(count - first, JointOverlapQuery::Most);
         q.open = q.count;
         q.radius = radius;
@@ -272,7 +340,7 @@ void PhysicsWorld::OverlapCircles(const Vector2* centres, int count, float radiu
                 joint.upperBound = b2Max(joint.upperBound, q.boxes[i].upperBound);
             }
         }
-        q.broadPhase->Query(&q, joint);
+        _impl->world.GetContactManager().m_broadPhase.Query(&q, joint);
         std::copy(q.found, q.found + q.count, found + first);
     }
 }
