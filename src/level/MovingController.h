@@ -73,6 +73,7 @@ private:
     double _nextMoveTime = 0;
     std::vector<Engine::Vector2> _globalWaypoints;
     bool _isStartMove = true;
+    float _legLength = 0; ///< of the leg under way, measured as it departs
 };
 
 /// Reads a moving object's fields (speed, waitTime, easeAmount, cyclic, movingAtStart,
