@@ -62,6 +62,8 @@ private:
     static void CollectEvents(const Node& seq, double offset, std::vector<double>& out);
     void Rewind(Node& n, Node& root, bool toStart);
     void Render(Node& tween, Node& root, double p, bool forward);
+    /// Render once its link is known to be alive.
+    void Write(Node& tween, Node& root, double p, bool forward);
     void SweepForward(Node& seq, Node& root, double q0, double q1, bool inc);
     void SweepBackward(Node& seq, Node& root, double q0, double q1, bool inc);
     void SeekChild(const Element& e, Node& root, std::uint64_t sweep, bool firstStep, double from, double to,

@@ -6,6 +6,7 @@
 // so an event at the turn happens once; a restart jumps back to the start, so an
 // event at the start happens again.
 
+#include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "tween/internal/Registry.h"
 
@@ -248,13 +249,18 @@ void Registry::SeekPass(Node& n, Node& root, double p0, double p1, bool forward,
 }
 
 void Registry::Render(Node& tween, Node& root, double p, bool forward) {
-    if (!LinkAlive(tween, root))
-        return;
+    if (LinkAlive(tween, root))
+        Write(tween, root, p, forward);
+}
+
+void Registry::Write(Node& tween, Node& root, double p, bool forward) {
     try {
         if (!tween.captured) {
             tween.target->Capture();
             tween.captured = true;
         }
+        if (tween.shownBy && !tween.shownBy->ActiveInHierarchy())
+            return; // hidden: nothing to show until it is active again
         const double d = tween.duration;
         const float f = d > 0 ? static_cast<float>(p / d) : (forward ? 1.0f : 0.0f);
         tween.target->Apply(Evaluate(tween.ease, f));
