@@ -17,8 +17,11 @@ namespace Gameplay::Game::View {
 void Saw::Start() {
     _began = true;
     TakeSpin();
-    if (_point && _saw)
-        DrawArm(_saw->transform().Position(), _point->transform().Position());
+    if (_point && _saw) {
+        const Engine::Transform* parent = _saw->transform().Parent();
+        DrawArm(_saw->transform().Position(), _point->transform().Position(), parent,
+                parent ? parent->Rotation() : 0);
+    }
 }
 
 void Saw::OnEnable() {
@@ -92,7 +95,7 @@ void Saw::Update() {
         _armCos = c;
     }
     // Drawn where the swing put the blade (only drawn: not read back through the parents).
-    DrawArm(blade, pivot);
+    DrawArm(blade, pivot, parent, above);
 }
 
 Engine::Vector2 Saw::PivotPosition() {
@@ -105,7 +108,8 @@ Engine::Vector2 Saw::PivotPosition() {
     return _pivot;
 }
 
-void Saw::DrawArm(Engine::Vector2 blade, Engine::Vector2 pivot) {
+inline void Saw::DrawArm(Engine::Vector2 blade, Engine::Vector2 pivot, const Engine::Transform* parent,
+                         float above) {
     if (_line) {
         if (_line->PositionCount() == 2) { // set in place: no new list every frame
             _line->SetPosition(0, blade);
@@ -135,7 +139,10 @@ void Saw::DrawArm(Engine::Vector2 blade, Engine::Vector2 pivot) {
             arm.SetPosition(pivot);
             _armAt = pivot;
         }
-        arm.SetRotation(_armAngle);
+        if (arm.Parent() == parent) // what SetRotation does, with the parent's turn at hand
+            arm.SetLocalRotation(parent ? _armAngle - above : _armAngle);
+        else
+            arm.SetRotation(_armAngle);
         arm.SetLocalScale({length, arm.LocalScale().y});
         // Only the arm's own values changed here.
         _armStamp = {stamp.hierarchy, stamp.versions - own + arm.Version()};

@@ -40,7 +40,9 @@ public:
 private:
     void TakeSpin();
     void ReleaseSpin();
-    void DrawArm(Engine::Vector2 blade, Engine::Vector2 pivot);
+    /// `parent` is the blade's parent and `above` its world rotation: an arm beside the
+    /// blade is turned without reading them again.
+    void DrawArm(Engine::Vector2 blade, Engine::Vector2 pivot, const Engine::Transform* parent, float above);
     /// The pivot's world position, read through its parents only when one of them moved.
     Engine::Vector2 PivotPosition();
 

@@ -18,10 +18,6 @@ void SawObject::Awake() {
     }
 }
 
-float SawObject::TurnStep() const {
-    return -(_sawSpeed * Engine::Time::DeltaTime());
-}
-
 void SawObject::Turn() {
     Engine::Transform& t = transform();
     t.SetRotation(t.Rotation() + TurnStep());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/GameObject.h"
+#include "engine/Time.h"
 #include "level/Damagable.h"
 
 namespace Engine {
@@ -22,12 +24,14 @@ public:
     /// One frame's turn about its centre.
     void Turn();
     /// Degrees of that turn (counter-clockwise).
-    float TurnStep() const;
+    float TurnStep() const { return -(_sawSpeed * Engine::Time::DeltaTime()); }
     /// A Saw swinging this blade turns it from its own Update, in place of this one's (one
     /// visit of the blade a frame instead of two); null hands the turning back.
     void DriveFrom(Saw* saw);
     /// Whether this blade's own Update would run now.
-    bool Runs() const { return _began && !IsDestroyPending() && IsActiveAndEnabled(); }
+    bool Runs() const {
+        return _began && !IsDestroyPending() && Enabled() && gameObject().ActiveInHierarchy();
+    }
 
     // Content.
     /// Degrees per second of the blade's own spin (clockwise when positive).

@@ -161,9 +161,10 @@ void Registry::Advance(Node& root, double dt) {
     }
 }
 
-// Most frames of a tween running on its own move it within one pass of its loops: no
-// event, no loop turn, only its value to set. The same as SeekTotal then, without its
-// general walk; false when the move is not of that kind (nothing is done then).
+// Most frames of a tween running on its own move it within one pass of its loops, or
+// just over into the next: no event, only its value to set. The same as SeekTotal then,
+// without its general walk (which also sets the value at the turn, only to set it again
+// at once); false when the move is not of that kind (nothing is done then).
 bool Registry::MoveWithinPass(Node& root, double t0, double t1) {
     const double d = root.duration;
     if (root.isSequence || !(d > 0))
@@ -178,15 +179,27 @@ bool Registry::MoveWithinPass(Node& root, double t0, double t1) {
     const std::int64_t lastPass = endless ? INT64_MAX : root.loops - 1;
     const std::int64_t k =
         std::clamp<std::int64_t>(static_cast<std::int64_t>(std::floor(c0 / d)), 0, lastPass);
-    const double ps = static_cast<double>(k) * d;
-    const double pe = static_cast<double>(k + 1) * d;
-    if (!(c1 < pe))
-        return false; // reaches the end of the pass
+    double ps = static_cast<double>(k) * d;
+    double pe = static_cast<double>(k + 1) * d;
+    double from = c0;
+    std::int64_t pass = k;
+    if (!(c1 < pe)) {
+        // Over the turn into the next pass, and not to its end: SeekTotal goes on from the
+        // turn there.
+        if (k == lastPass)
+            return false;
+        pass = k + 1;
+        from = pe;
+        ps = static_cast<double>(pass) * d;
+        pe = static_cast<double>(pass + 1) * d;
+        if (!(c1 < pe))
+            return false;
+    }
     if (!LinkAlive(root, root))
         return true;
-    const double a = std::clamp(c0, ps, pe);
+    const double a = std::clamp(from, ps, pe);
     const double b = std::max(a, c1);
-    const bool forwardPass = root.loopType == LoopType::Restart || k % 2 == 0;
+    const bool forwardPass = root.loopType == LoopType::Restart || pass % 2 == 0;
     Write(root, root, forwardPass ? b - ps : pe - b, forwardPass);
     return true;
 }
