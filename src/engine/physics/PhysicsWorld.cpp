@@ -243,6 +243,7 @@ void PhysicsWorld::WakeAround(Collider2D& c) {
 
 void PhysicsWorld::MarkDirty(Rigidbody2D& rb) {
     _impl->dirtyBodies.Set(static_cast<std::size_t>(rb._worldIndex));
+    _impl->targetedBodies.Set(static_cast<std::size_t>(rb._worldIndex));
 }
 
 // Only the watchers themselves are read: the colliders and bodies are met in the sync.
@@ -276,10 +277,14 @@ void PhysicsWorld::Unlist(Rigidbody2D& rb) {
     if (rb._movingIndex >= 0) {
         auto& list = _impl->moving;
         auto i = static_cast<std::size_t>(rb._movingIndex);
+        rb._lastWritten = list[i].lastWritten;
+        rb._lastWrittenAngle = list[i].lastWrittenAngle;
         list[i] = list.back();
         list[i].rb->_movingIndex = static_cast<int>(i);
+        _impl->slots[static_cast<std::size_t>(list[i].rb->_worldIndex)].moving = static_cast<int>(i);
         list.pop_back();
         rb._movingIndex = -1;
+        _impl->slots[static_cast<std::size_t>(rb._worldIndex)].moving = -1;
     }
 }
 
@@ -288,7 +293,8 @@ void PhysicsWorld::ListMoving(Rigidbody2D& rb) {
     bool moving = rb._body && rb._body->GetType() != b2_staticBody;
     if (moving && rb._movingIndex < 0) {
         rb._movingIndex = static_cast<int>(_impl->moving.size());
-        _impl->moving.push_back({&rb, rb._body});
+        _impl->slots[static_cast<std::size_t>(rb._worldIndex)].moving = rb._movingIndex;
+        _impl->moving.push_back({&rb, rb._body, 0, rb._lastWritten, rb._lastWrittenAngle});
     } else if (!moving && rb._movingIndex >= 0) {
         Unlist(rb);
     }
@@ -307,8 +313,9 @@ void PhysicsWorld::AddBody(Rigidbody2D& rb) {
     _impl->bodies.push_back(&rb);
     _impl->dirtyBodies.Fit(_impl->bodies.size());
     _impl->movedBodies.Fit(_impl->bodies.size());
+    _impl->targetedBodies.Fit(_impl->bodies.size());
     _impl->syncing.reserve(_impl->bodies.size());
-    _impl->steered.reserve(_impl->bodies.size());
+    _impl->drives.reserve(_impl->bodies.size());
     _impl->written.reserve(_impl->bodies.size());
     _impl->keyed.reserve(_impl->bodies.size());
 
@@ -327,7 +334,7 @@ void PhysicsWorld::AddBody(Rigidbody2D& rb) {
     def.angularDamping = rb._angularDrag;
     def.bullet = rb._bullet;
     rb._body = _impl->world.CreateBody(&def);
-    rb._syncedOwnVersion = rb.transform().Version();
+    _impl->slots.push_back({rb._body, &rb.transform(), rb.transform().Version()});
     rb._lastWritten = pose.position;
     rb._lastWrittenAngle = pose.angle;
     rb.transform().AddWatcher(rb._watch);
@@ -364,10 +371,13 @@ void PhysicsWorld::RemoveBody(Rigidbody2D& rb) {
     auto i = static_cast<std::size_t>(rb._worldIndex);
     _impl->dirtyBodies.Moved(list.size() - 1, i);
     _impl->movedBodies.Moved(list.size() - 1, i);
+    _impl->targetedBodies.Moved(list.size() - 1, i);
     list[i] = list.back();
     list[i]->_worldIndex = static_cast<int>(i);
     list[i]->_watch.place = static_cast<std::uint32_t>(i);
     list.pop_back();
+    _impl->slots[i] = _impl->slots.back();
+    _impl->slots.pop_back();
     rb._worldIndex = -1;
     rb._world = nullptr;
     // The colliders stay: they go to the next body up or become static.

@@ -143,40 +143,43 @@ void PhysicsWorld::SyncColliders() {
     I.refilterAll = false;
 }
 
-// Bodies that code moved (or whose ancestor moved) since the last step.
+// Bodies that code moved (or whose ancestor moved) since the last step. What it reads
+// lies beside the list of bodies, so the components stay untouched unless a MovePosition
+// waits or a body must be placed; what the write-back needs goes into one list of drives.
 void PhysicsWorld::SyncBodies(float dt) {
     Impl& I = *_impl;
-    // The bodies, their transforms and their simulation state are cold by now (the
-    // frame's logic ran in between): ask for all of them before working on the first.
+    // The bodies' transforms and simulation state are cold by now (the frame's logic ran
+    // in between): ask for all of them before working on the first.
     I.syncing.clear();
     I.dirtyBodies.Take([&](std::size_t place) {
         I.syncing.push_back(place);
-        __builtin_prefetch(I.bodies[place]);
+        __builtin_prefetch(I.slots[place].body);
+        __builtin_prefetch(I.slots[place].transform);
     });
     for (std::size_t place : I.syncing) {
-        const Rigidbody2D* rb = I.bodies[place];
-        __builtin_prefetch(rb->_body);
-        __builtin_prefetch(&rb->transform());
-    }
-    for (std::size_t place : I.syncing) {
-        Rigidbody2D* rb = I.bodies[place];
-        b2Body* b = rb->_body;
-        const Transform& t = rb->transform();
-        bool ownMoved = t.Version() != rb->_syncedOwnVersion;
+        BodySlot& slot = I.slots[place];
         bool moved = I.movedBodies.Test(place);
+        bool targeted = I.targetedBodies.Test(place);
         I.movedBodies.Clear(place);
-        if (!moved && !rb->_moveTarget)
+        I.targetedBodies.Clear(place);
+        Rigidbody2D* rb = I.bodies[place];
+        bool byMove = targeted && rb->_moveTarget;
+        if (!moved && !byMove)
             continue;
-        Pose target = WorldPose(t);
-        bool byMove = rb->_moveTarget.has_value();
-        if (rb->_moveTarget) {
+        b2Body* b = slot.body;
+        const Transform& t = *slot.transform;
+        bool ownMoved = t.Version() != slot.syncedOwnVersion;
+        Pose target{};
+        if (moved)
+            target = WorldPose(t);
+        if (byMove) {
             target.position = *rb->_moveTarget;
             if (!moved)
                 target.angle = b->GetAngle();
             rb->_moveTarget.reset();
-            moved = ownMoved = true;
+            ownMoved = true;
         }
-        rb->_syncedOwnVersion = t.Version();
+        slot.syncedOwnVersion = t.Version();
         Vector2 delta = target.position - V2(b->GetPosition());
         float turn = WrapAngle(target.angle - b->GetAngle());
         if (delta.SqrLength() < 1e-12f && std::fabs(turn) < 1e-7f)
@@ -187,14 +190,8 @@ void PhysicsWorld::SyncBodies(float dt) {
         switch (b->GetType()) {
         case b2_kinematicBody:
             if (reachable) {
-                rb->_driven = true;
-                rb->_drivenByMove = byMove;
-                I.moving[static_cast<std::size_t>(rb->_movingIndex)].steeredStep = I.step + 1;
-                I.steered.push_back(rb);
-                rb->_drivenPosition = target.position;
-                rb->_drivenAngle = target.angle;
-                rb->_velocity = V2(b->GetLinearVelocity());
-                rb->_angularVelocity = b->GetAngularVelocity() * Mathf::Rad2Deg;
+                I.drives.push_back({b, rb, slot.moving, false, byMove, target.position, target.angle,
+                                    b->GetLinearVelocity(), b->GetAngularVelocity() * Mathf::Rad2Deg});
                 b->SetLinearVelocity(B2(delta / dt));
                 b->SetAngularVelocity(turn / dt);
                 break;
@@ -207,9 +204,9 @@ void PhysicsWorld::SyncBodies(float dt) {
             if (!ownMoved && reachable && std::fabs(turn) < 1e-7f) {
                 // Carried by a moving parent: travel with it, so a platform under the
                 // body adds no friction drift and walls still stop it.
-                rb->_carry = delta / dt;
-                I.steered.push_back(rb);
-                b->SetLinearVelocity(b->GetLinearVelocity() + B2(rb->_carry));
+                b2Vec2 carry = B2(delta / dt);
+                I.drives.push_back({b, rb, slot.moving, true, false, {}, 0, carry, 0});
+                b->SetLinearVelocity(b->GetLinearVelocity() + carry);
             } else {
                 b->SetTransform(B2(target.position), target.angle);
             }
@@ -230,37 +227,36 @@ void PhysicsWorld::WritePoses() {
     Impl& I = *_impl;
     I.written.clear();
     // Driven and carried first: their velocities go back to what code gave them.
-    for (Rigidbody2D* rb : I.steered) {
-        b2Body* b = rb->_body;
-        if (rb->_driven) {
-            rb->_driven = false;
-            // The step took it there by its velocity, up to rounding; placing it again
-            // would make the broadphase look for its pairs twice in the next step.
-            Vector2 off = V2(b->GetPosition()) - rb->_drivenPosition;
-            if (off.SqrLength() > 1e-10f || std::fabs(WrapAngle(b->GetAngle() - rb->_drivenAngle)) > 1e-5f)
-                b->SetTransform(B2(rb->_drivenPosition), rb->_drivenAngle);
-            b->SetLinearVelocity(B2(rb->_velocity));
-            b->SetAngularVelocity(rb->_angularVelocity * Mathf::Deg2Rad);
-            rb->_lastWritten = rb->_drivenPosition;
-            rb->_lastWrittenAngle = rb->_drivenAngle;
-            // Code already put the transform there, unless the move came from MovePosition.
-            if (rb->_drivenByMove && rb->transform().Position() != rb->_drivenPosition)
-                I.written.push_back(rb);
+    for (const Drive& d : I.drives) {
+        b2Body* b = d.body;
+        if (d.carried) {
+            b->SetLinearVelocity(b->GetLinearVelocity() - d.velocity); // and written back below
             continue;
         }
-        b->SetLinearVelocity(b->GetLinearVelocity() - B2(rb->_carry));
-        rb->_carry = {}; // and written back below like any other
+        // The step took it there by its velocity, up to rounding; placing it again
+        // would make the broadphase look for its pairs twice in the next step.
+        Vector2 off = V2(b->GetPosition()) - d.position;
+        if (off.SqrLength() > 1e-10f || std::fabs(WrapAngle(b->GetAngle() - d.angle)) > 1e-5f)
+            b->SetTransform(B2(d.position), d.angle);
+        b->SetLinearVelocity(d.velocity);
+        b->SetAngularVelocity(d.angularDegrees * Mathf::Deg2Rad);
+        MovingBody& m = I.moving[static_cast<std::size_t>(d.moving)];
+        m.steeredStep = I.step;
+        m.lastWritten = d.position;
+        m.lastWrittenAngle = d.angle;
+        // Code already put the transform there, unless the move came from MovePosition.
+        if (d.byMove && d.rb->transform().Position() != d.position)
+            I.written.push_back(d.rb);
     }
-    I.steered.clear();
+    I.drives.clear();
     // Then what the simulation moved: only awake bodies can have moved.
     for (const MovingBody& m : I.moving) {
         b2Body* b = m.body;
         if (m.steeredStep == I.step || !b->IsAwake())
             continue;
-        Rigidbody2D* rb = m.rb;
-        if (V2(b->GetPosition()) == rb->_lastWritten && b->GetAngle() == rb->_lastWrittenAngle)
+        if (V2(b->GetPosition()) == m.lastWritten && b->GetAngle() == m.lastWrittenAngle)
             continue;
-        I.written.push_back(rb);
+        I.written.push_back(m.rb);
     }
     if (!I.written.empty()) {
         auto depth = [](const Rigidbody2D* rb) {
@@ -282,18 +278,19 @@ void PhysicsWorld::WritePoses() {
             I.written[i] = keyed[i].rb;
         for (Rigidbody2D* rb : I.written) {
             Transform& t = rb->transform();
+            MovingBody& m = I.moving[static_cast<std::size_t>(rb->_movingIndex)];
             b2Vec2 p = rb->_body->GetPosition();
             float angle = rb->_body->GetAngle();
             bool turn =
-                angle != rb->_lastWrittenAngle || std::fabs(t.Rotation() * Mathf::Deg2Rad - angle) > 1e-5f;
+                angle != m.lastWrittenAngle || std::fabs(t.Rotation() * Mathf::Deg2Rad - angle) > 1e-5f;
             // Not queued as moved by code: the body already stands there. Bodies below
             // it are, since they moved with it.
             t.PlaceFromSimulation(V2(p), turn, angle * Mathf::Rad2Deg);
-            rb->_lastWritten = V2(p);
-            rb->_lastWrittenAngle = angle;
+            m.lastWritten = V2(p);
+            m.lastWrittenAngle = angle;
         }
         for (Rigidbody2D* rb : I.written)
-            rb->_syncedOwnVersion = rb->transform().Version();
+            I.slots[static_cast<std::size_t>(rb->_worldIndex)].syncedOwnVersion = rb->transform().Version();
     }
 }
 

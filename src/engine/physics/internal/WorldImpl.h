@@ -169,11 +169,37 @@ struct WrittenBody {
 };
 
 // A non-static body as the write-back meets it: asleep or steered ones are passed over
-// without touching the component.
+// without touching the component. The pose last written to its transform is kept here
+// while it is listed (Rigidbody2D keeps it while it is not).
 struct MovingBody {
     Rigidbody2D* rb;
     b2Body* body;
     std::uint64_t steeredStep = 0; ///< the step that drove it (its velocities are code's)
+    Vector2 lastWritten{};
+    float lastWrittenAngle = 0; ///< radians
+};
+
+// What the sync reads of a body, by its place in the world's list of bodies: it meets the
+// bodies code moved without touching their components. Moved along with the list.
+struct BodySlot {
+    b2Body* body;
+    const Transform* transform;
+    std::uint64_t syncedOwnVersion = 0; ///< its transform's own Version after the last sync
+    int moving = -1;                    ///< its place in `moving`; -1 while static
+};
+
+// A body steered during this step, with what the write-back needs to put back: a kinematic
+// body driven to a pose set by code, or a dynamic one carried by a moving ancestor.
+struct Drive {
+    b2Body* body;
+    Rigidbody2D* rb;
+    int moving;           ///< its place in `moving`
+    bool carried;         ///< carried: `velocity` is the carry to take off again
+    bool byMove;          ///< the target came from MovePosition, not from its transform
+    Vector2 position;     ///< target pose of a driven body
+    float angle;          ///< radians
+    b2Vec2 velocity;      ///< code's velocity of a driven body, or the carry
+    float angularDegrees; ///< code's angular velocity of a driven body
 };
 
 } // namespace Engine::PhysicsDetail
@@ -220,13 +246,15 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     std::vector<PhysicsDetail::WrittenBody> keyed;
     PhysicsDetail::PolygonScratch polygons; ///< shapes are rebuilt in these
     // Pushed, not polled: what moved since the last step, and what the step may move.
-    std::vector<MovedTransform> moved;        ///< taken from the scene before each sync
-    PhysicsDetail::PlaceMarks dirtyColliders; ///< by place in `colliders`: to look at before the next step
-    PhysicsDetail::PlaceMarks dirtyBodies;    ///< by place in `bodies`
-    PhysicsDetail::PlaceMarks movedBodies;    ///< by place in `bodies`: its transform chain moved
+    std::vector<MovedTransform> moved;          ///< taken from the scene before each sync
+    PhysicsDetail::PlaceMarks dirtyColliders;   ///< by place in `colliders`: to look at before the next step
+    PhysicsDetail::PlaceMarks dirtyBodies;      ///< by place in `bodies`
+    PhysicsDetail::PlaceMarks movedBodies;      ///< by place in `bodies`: its transform chain moved
+    PhysicsDetail::PlaceMarks targetedBodies;   ///< by place in `bodies`: a MovePosition waits
+    std::vector<PhysicsDetail::BodySlot> slots; ///< beside `bodies`, place for place
     std::vector<PhysicsDetail::MovingBody> moving; ///< non-static bodies: only they are written back
     std::vector<std::size_t> syncing;              ///< places of the bodies being synced
-    std::vector<Rigidbody2D*> steered;             ///< driven or carried during this step
+    std::vector<PhysicsDetail::Drive> drives;      ///< bodies steered during this step, in sync order
     std::uint64_t step = 0;
     bool dispatching = false;
     bool refilterAll = false;
