@@ -57,7 +57,6 @@ PhysicsWorld::~PhysicsWorld() {
     }
     for (Rigidbody2D* rb : _impl->bodies) {
         rb->transform().RemoveWatcher(rb->_watch);
-        rb->_movingIndex = -1;
         rb->_world = nullptr;
         rb->_body = nullptr;
         rb->_colliders.clear();
@@ -246,58 +245,9 @@ void PhysicsWorld::MarkDirty(Rigidbody2D& rb) {
     _impl->targetedBodies.Set(static_cast<std::size_t>(rb._worldIndex));
 }
 
-// Only the watchers themselves are read: the colliders and bodies are met in the sync.
-void PhysicsWorld::MarkMoved(const Transform& t, std::uint8_t changes) {
-    if (!t.WatchersBelow())
-        return;
-    Impl& I = *_impl;
-    for (const TransformWatcher* w = t.FirstWatcher(); w; w = w->next) {
-        switch (w->kind) {
-        case PhysicsWatch::OnItsBody:
-            if (!(changes & kWatchedReshaped))
-                break;
-            [[fallthrough]];
-        case PhysicsWatch::Collider:
-            I.dirtyColliders.Set(w->place);
-            break;
-        case PhysicsWatch::Body:
-            if (changes & kWatchedMoved) {
-                I.dirtyBodies.Set(w->place);
-                I.movedBodies.Set(w->place);
-            }
-            break;
-        }
-    }
-    if (t.WatchersBelow() > t.WatchersHere())
-        for (const Transform* child : t.Children())
-            MarkMoved(*child, changes);
-}
-
-void PhysicsWorld::Unlist(Rigidbody2D& rb) {
-    if (rb._movingIndex >= 0) {
-        auto& list = _impl->moving;
-        auto i = static_cast<std::size_t>(rb._movingIndex);
-        rb._lastWritten = list[i].lastWritten;
-        rb._lastWrittenAngle = list[i].lastWrittenAngle;
-        list[i] = list.back();
-        list[i].rb->_movingIndex = static_cast<int>(i);
-        _impl->slots[static_cast<std::size_t>(list[i].rb->_worldIndex)].moving = static_cast<int>(i);
-        list.pop_back();
-        rb._movingIndex = -1;
-        _impl->slots[static_cast<std::size_t>(rb._worldIndex)].moving = -1;
-    }
-}
-
 // Only non-static bodies can be moved by a step; the write-back visits just those.
 void PhysicsWorld::ListMoving(Rigidbody2D& rb) {
-    bool moving = rb._body && rb._body->GetType() != b2_staticBody;
-    if (moving && rb._movingIndex < 0) {
-        rb._movingIndex = static_cast<int>(_impl->moving.size());
-        _impl->slots[static_cast<std::size_t>(rb._worldIndex)].moving = rb._movingIndex;
-        _impl->moving.push_back({&rb, rb._body, 0, rb._lastWritten, rb._lastWrittenAngle});
-    } else if (!moving && rb._movingIndex >= 0) {
-        Unlist(rb);
-    }
+    _impl->slots[static_cast<std::size_t>(rb._worldIndex)].moving = rb._body->GetType() != b2_staticBody;
 }
 
 // ---------------------------------------------------------------------------
@@ -314,7 +264,6 @@ void PhysicsWorld::AddBody(Rigidbody2D& rb) {
     _impl->dirtyBodies.Fit(_impl->bodies.size());
     _impl->movedBodies.Fit(_impl->bodies.size());
     _impl->targetedBodies.Fit(_impl->bodies.size());
-    _impl->syncing.reserve(_impl->bodies.size());
     _impl->drives.reserve(_impl->bodies.size());
     _impl->written.reserve(_impl->bodies.size());
     _impl->keyed.reserve(_impl->bodies.size());
@@ -334,9 +283,8 @@ void PhysicsWorld::AddBody(Rigidbody2D& rb) {
     def.angularDamping = rb._angularDrag;
     def.bullet = rb._bullet;
     rb._body = _impl->world.CreateBody(&def);
-    _impl->slots.push_back({rb._body, &rb.transform(), rb.transform().Version()});
-    rb._lastWritten = pose.position;
-    rb._lastWrittenAngle = pose.angle;
+    _impl->slots.push_back(
+        {rb._body, &rb.transform(), rb.transform().Version(), 0, pose.position, pose.angle});
     rb.transform().AddWatcher(rb._watch);
     ListMoving(rb);
     if (rb._moveTarget)
@@ -365,7 +313,6 @@ void PhysicsWorld::RemoveBody(Rigidbody2D& rb) {
     }
     _impl->world.DestroyBody(rb._body);
     rb._body = nullptr;
-    Unlist(rb);
     rb.transform().RemoveWatcher(rb._watch);
     auto& list = _impl->bodies;
     auto i = static_cast<std::size_t>(rb._worldIndex);

@@ -85,6 +85,34 @@ void PhysicsWorld::RemoveDestroyed() {
     }
 }
 
+// Only the watchers themselves are read: the colliders and bodies are met in the sync.
+// Beside TakeMoves, which calls it for every moved transform.
+void PhysicsWorld::MarkMoved(const Transform& t, std::uint8_t changes) {
+    if (!t.WatchersBelow())
+        return;
+    Impl& I = *_impl;
+    for (const TransformWatcher* w = t.FirstWatcher(); w; w = w->next) {
+        switch (w->kind) {
+        case PhysicsWatch::OnItsBody:
+            if (!(changes & kWatchedReshaped))
+                break;
+            [[fallthrough]];
+        case PhysicsWatch::Collider:
+            I.dirtyColliders.Set(w->place);
+            break;
+        case PhysicsWatch::Body:
+            if (changes & kWatchedMoved) {
+                I.dirtyBodies.Set(w->place);
+                I.movedBodies.Set(w->place);
+            }
+            break;
+        }
+    }
+    if (t.WatchersBelow() > t.WatchersHere())
+        for (const Transform* child : t.Children())
+            MarkMoved(*child, changes);
+}
+
 // What code moved since the last step (transforms with colliders or bodies on or below
 // them, queued by the transforms themselves) becomes the colliders and bodies to look at,
 // in the order the world keeps them, as a full pass would meet them.
@@ -150,13 +178,11 @@ void PhysicsWorld::SyncBodies(float dt) {
     Impl& I = *_impl;
     // The bodies' transforms and simulation state are cold by now (the frame's logic ran
     // in between): ask for all of them before working on the first.
-    I.syncing.clear();
-    I.dirtyBodies.Take([&](std::size_t place) {
-        I.syncing.push_back(place);
+    I.dirtyBodies.ForEach([&](std::size_t place) {
         __builtin_prefetch(I.slots[place].body);
         __builtin_prefetch(I.slots[place].transform);
     });
-    for (std::size_t place : I.syncing) {
+    I.dirtyBodies.Take([&](std::size_t place) {
         BodySlot& slot = I.slots[place];
         bool moved = I.movedBodies.Test(place);
         bool targeted = I.targetedBodies.Test(place);
@@ -165,7 +191,7 @@ void PhysicsWorld::SyncBodies(float dt) {
         Rigidbody2D* rb = I.bodies[place];
         bool byMove = targeted && rb->_moveTarget;
         if (!moved && !byMove)
-            continue;
+            return;
         b2Body* b = slot.body;
         const Transform& t = *slot.transform;
         bool ownMoved = t.Version() != slot.syncedOwnVersion;
@@ -183,15 +209,16 @@ void PhysicsWorld::SyncBodies(float dt) {
         Vector2 delta = target.position - V2(b->GetPosition());
         float turn = WrapAngle(target.angle - b->GetAngle());
         if (delta.SqrLength() < 1e-12f && std::fabs(turn) < 1e-7f)
-            continue;
+            return;
         // Beyond these a step cannot travel: place the body instead.
         bool reachable =
             delta.Length() <= 0.5f * b2_maxTranslation && std::fabs(turn) <= 0.5f * b2_maxRotation;
         switch (b->GetType()) {
         case b2_kinematicBody:
             if (reachable) {
-                I.drives.push_back({b, rb, slot.moving, false, byMove, target.position, target.angle,
-                                    b->GetLinearVelocity(), b->GetAngularVelocity() * Mathf::Rad2Deg});
+                I.drives.push_back({static_cast<std::uint32_t>(place), false, byMove, target.position,
+                                    target.angle, b->GetLinearVelocity(),
+                                    b->GetAngularVelocity() * Mathf::Rad2Deg});
                 b->SetLinearVelocity(B2(delta / dt));
                 b->SetAngularVelocity(turn / dt);
                 break;
@@ -205,7 +232,7 @@ void PhysicsWorld::SyncBodies(float dt) {
                 // Carried by a moving parent: travel with it, so a platform under the
                 // body adds no friction drift and walls still stop it.
                 b2Vec2 carry = B2(delta / dt);
-                I.drives.push_back({b, rb, slot.moving, true, false, {}, 0, carry, 0});
+                I.drives.push_back({static_cast<std::uint32_t>(place), true, false, {}, 0, carry, 0});
                 b->SetLinearVelocity(b->GetLinearVelocity() + carry);
             } else {
                 b->SetTransform(B2(target.position), target.angle);
@@ -218,7 +245,7 @@ void PhysicsWorld::SyncBodies(float dt) {
                 WakeAround(*c);
             break;
         }
-    }
+    });
 }
 
 // Write poses back to transforms, parents before children so a child's world pose
@@ -228,7 +255,8 @@ void PhysicsWorld::WritePoses() {
     I.written.clear();
     // Driven and carried first: their velocities go back to what code gave them.
     for (const Drive& d : I.drives) {
-        b2Body* b = d.body;
+        BodySlot& slot = I.slots[d.place];
+        b2Body* b = slot.body;
         if (d.carried) {
             b->SetLinearVelocity(b->GetLinearVelocity() - d.velocity); // and written back below
             continue;
@@ -240,23 +268,23 @@ void PhysicsWorld::WritePoses() {
             b->SetTransform(B2(d.position), d.angle);
         b->SetLinearVelocity(d.velocity);
         b->SetAngularVelocity(d.angularDegrees * Mathf::Deg2Rad);
-        MovingBody& m = I.moving[static_cast<std::size_t>(d.moving)];
-        m.steeredStep = I.step;
-        m.lastWritten = d.position;
-        m.lastWrittenAngle = d.angle;
+        slot.steeredStep = I.step;
+        slot.lastWritten = d.position;
+        slot.lastWrittenAngle = d.angle;
         // Code already put the transform there, unless the move came from MovePosition.
-        if (d.byMove && d.rb->transform().Position() != d.position)
-            I.written.push_back(d.rb);
+        if (d.byMove && slot.transform->Position() != d.position)
+            I.written.push_back(I.bodies[d.place]);
     }
     I.drives.clear();
     // Then what the simulation moved: only awake bodies can have moved.
-    for (const MovingBody& m : I.moving) {
-        b2Body* b = m.body;
-        if (m.steeredStep == I.step || !b->IsAwake())
+    for (std::size_t place = 0; place < I.slots.size(); ++place) {
+        const BodySlot& slot = I.slots[place];
+        b2Body* b = slot.body;
+        if (!slot.moving || slot.steeredStep == I.step || !b->IsAwake())
             continue;
-        if (V2(b->GetPosition()) == m.lastWritten && b->GetAngle() == m.lastWrittenAngle)
+        if (V2(b->GetPosition()) == slot.lastWritten && b->GetAngle() == slot.lastWrittenAngle)
             continue;
-        I.written.push_back(m.rb);
+        I.written.push_back(I.bodies[place]);
     }
     if (!I.written.empty()) {
         auto depth = [](const Rigidbody2D* rb) {
@@ -278,7 +306,7 @@ void PhysicsWorld::WritePoses() {
             I.written[i] = keyed[i].rb;
         for (Rigidbody2D* rb : I.written) {
             Transform& t = rb->transform();
-            MovingBody& m = I.moving[static_cast<std::size_t>(rb->_movingIndex)];
+            BodySlot& m = I.slots[static_cast<std::size_t>(rb->_worldIndex)];
             b2Vec2 p = rb->_body->GetPosition();
             float angle = rb->_body->GetAngle();
             bool turn =

@@ -106,11 +106,6 @@ private:
     int _worldIndex = -1;
     std::optional<Vector2> _moveTarget;
     TransformWatcher _watch{this, PhysicsWatch::Body}; ///< on its transform while in a world
-    int _movingIndex = -1;                             ///< place among the world's non-static bodies
-    // The pose last written to its transform, while it is not among the non-static bodies
-    // (which keep it in the world's own list).
-    Vector2 _lastWritten{};
-    float _lastWrittenAngle = 0;
 };
 
 } // namespace Engine

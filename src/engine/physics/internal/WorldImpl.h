@@ -148,6 +148,12 @@ struct PlaceMarks {
         for (std::size_t i = 0; i < places; ++i)
             Set(i);
     }
+    /// Calls fn(place) for each mark in order, leaving them.
+    template <class Fn> void ForEach(Fn&& fn) const {
+        for (std::size_t w = 0; w < words.size(); ++w)
+            for (std::uint64_t bits = words[w]; bits; bits &= bits - 1)
+                fn(w * 64 + static_cast<std::size_t>(__builtin_ctzll(bits)));
+    }
     /// Calls fn(place) for each mark in order, clearing them; marks made by fn wait.
     template <class Fn> void Take(Fn&& fn) {
         for (std::size_t w = 0; w < words.size(); ++w) {
@@ -168,32 +174,23 @@ struct WrittenBody {
     Rigidbody2D* rb;
 };
 
-// A non-static body as the write-back meets it: asleep or steered ones are passed over
-// without touching the component. The pose last written to its transform is kept here
-// while it is listed (Rigidbody2D keeps it while it is not).
-struct MovingBody {
-    Rigidbody2D* rb;
-    b2Body* body;
-    std::uint64_t steeredStep = 0; ///< the step that drove it (its velocities are code's)
-    Vector2 lastWritten{};
-    float lastWrittenAngle = 0; ///< radians
-};
-
-// What the sync reads of a body, by its place in the world's list of bodies: it meets the
-// bodies code moved without touching their components. Moved along with the list.
+// What the sync and the write-back keep of a body, by its place in the world's list of
+// bodies: they meet the bodies code or the simulation moved without touching their
+// components. Moved along with the list.
 struct BodySlot {
     b2Body* body;
     const Transform* transform;
     std::uint64_t syncedOwnVersion = 0; ///< its transform's own Version after the last sync
-    int moving = -1;                    ///< its place in `moving`; -1 while static
+    std::uint64_t steeredStep = 0;      ///< the step that drove it (its velocities are code's)
+    Vector2 lastWritten{};              ///< the pose last written to its transform
+    float lastWrittenAngle = 0;         ///< radians
+    bool moving = false;                ///< not static: the write-back looks at it
 };
 
 // A body steered during this step, with what the write-back needs to put back: a kinematic
 // body driven to a pose set by code, or a dynamic one carried by a moving ancestor.
 struct Drive {
-    b2Body* body;
-    Rigidbody2D* rb;
-    int moving;           ///< its place in `moving`
+    std::uint32_t place;  ///< in `bodies`
     bool carried;         ///< carried: `velocity` is the carry to take off again
     bool byMove;          ///< the target came from MovePosition, not from its transform
     Vector2 position;     ///< target pose of a driven body
@@ -252,9 +249,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     PhysicsDetail::PlaceMarks movedBodies;      ///< by place in `bodies`: its transform chain moved
     PhysicsDetail::PlaceMarks targetedBodies;   ///< by place in `bodies`: a MovePosition waits
     std::vector<PhysicsDetail::BodySlot> slots; ///< beside `bodies`, place for place
-    std::vector<PhysicsDetail::MovingBody> moving; ///< non-static bodies: only they are written back
-    std::vector<std::size_t> syncing;              ///< places of the bodies being synced
-    std::vector<PhysicsDetail::Drive> drives;      ///< bodies steered during this step, in sync order
+    std::vector<PhysicsDetail::Drive> drives;   ///< bodies steered during this step, in sync order
     std::uint64_t step = 0;
     bool dispatching = false;
     bool refilterAll = false;
