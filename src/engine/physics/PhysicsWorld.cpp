@@ -106,9 +106,14 @@ void PhysicsWorld::SetLayersCollide(int a, int b, bool collide) {
     _impl->refilterAll = true;
 }
 
+// The living worlds are few (one a loaded scene), so looking among them costs less each
+// step than a search of the scene's features by type; a scene has at most one.
 void PhysicsWorld::StepScene(Scene& scene, float dt) {
-    if (auto* world = scene.FindFeature<PhysicsWorld>())
-        world->Step(dt);
+    for (PhysicsWorld* world : s_worlds)
+        if (&world->_scene == &scene) {
+            world->Step(dt);
+            return;
+        }
 }
 
 void PhysicsWorld::AddCollider(Collider2D& c) {
@@ -264,7 +269,6 @@ void PhysicsWorld::AddBody(Rigidbody2D& rb) {
     _impl->dirtyBodies.Fit(_impl->bodies.size());
     _impl->movedBodies.Fit(_impl->bodies.size());
     _impl->targetedBodies.Fit(_impl->bodies.size());
-    _impl->drives.reserve(_impl->bodies.size());
     _impl->written.reserve(_impl->bodies.size());
     _impl->keyed.reserve(_impl->bodies.size());
 

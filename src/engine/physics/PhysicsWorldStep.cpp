@@ -85,12 +85,9 @@ void PhysicsWorld::RemoveDestroyed() {
     }
 }
 
+namespace {
 // Only the watchers themselves are read: the colliders and bodies are met in the sync.
-// Beside TakeMoves, which calls it for every moved transform.
-void PhysicsWorld::MarkMoved(const Transform& t, std::uint8_t changes) {
-    if (!t.WatchersBelow())
-        return;
-    Impl& I = *_impl;
+inline void MarkWatchers(PhysicsWorld::Impl& I, const Transform& t, std::uint8_t changes) {
     for (const TransformWatcher* w = t.FirstWatcher(); w; w = w->next) {
         switch (w->kind) {
         case PhysicsWatch::OnItsBody:
@@ -108,6 +105,13 @@ void PhysicsWorld::MarkMoved(const Transform& t, std::uint8_t changes) {
             break;
         }
     }
+}
+} // namespace
+
+void PhysicsWorld::MarkMoved(const Transform& t, std::uint8_t changes) {
+    if (!t.WatchersBelow())
+        return;
+    MarkWatchers(*_impl, t, changes);
     if (t.WatchersBelow() > t.WatchersHere())
         for (const Transform* child : t.Children())
             MarkMoved(*child, changes);
@@ -119,8 +123,14 @@ void PhysicsWorld::MarkMoved(const Transform& t, std::uint8_t changes) {
 void PhysicsWorld::TakeMoves() {
     Impl& I = *_impl;
     _scene.TakeMovedTransforms(I.moved);
-    for (const MovedTransform& m : I.moved)
-        MarkMoved(*m.transform, m.changes);
+    for (const MovedTransform& m : I.moved) {
+        // Most moved transforms carry their watchers themselves, none below.
+        const Transform& t = *m.transform;
+        if (t.WatchersBelow() == t.WatchersHere())
+            MarkWatchers(I, t, m.changes);
+        else
+            MarkMoved(t, m.changes);
+    }
     I.moved.clear();
     if (I.refilterAll)
         I.dirtyColliders.SetAll(I.colliders.size());
@@ -173,7 +183,7 @@ void PhysicsWorld::SyncColliders() {
 
 // Bodies that code moved (or whose ancestor moved) since the last step. What it reads
 // lies beside the list of bodies, so the components stay untouched unless a MovePosition
-// waits or a body must be placed; what the write-back needs goes into one list of drives.
+// waits or a body must be placed; what the write-back needs stays beside them too.
 void PhysicsWorld::SyncBodies(float dt) {
     Impl& I = *_impl;
     // The bodies' transforms and simulation state are cold by now (the frame's logic ran
@@ -216,9 +226,13 @@ void PhysicsWorld::SyncBodies(float dt) {
         switch (b->GetType()) {
         case b2_kinematicBody:
             if (reachable) {
-                I.drives.push_back({static_cast<std::uint32_t>(place), false, byMove, target.position,
-                                    target.angle, b->GetLinearVelocity(),
-                                    b->GetAngularVelocity() * Mathf::Rad2Deg});
+                slot.steeredStep = I.step + 1;
+                slot.carried = false;
+                slot.byMove = byMove;
+                slot.drivenPosition = target.position;
+                slot.drivenAngle = target.angle;
+                slot.velocity = b->GetLinearVelocity();
+                slot.angularDegrees = b->GetAngularVelocity() * Mathf::Rad2Deg;
                 b->SetLinearVelocity(B2(delta / dt));
                 b->SetAngularVelocity(turn / dt);
                 break;
@@ -231,9 +245,10 @@ void PhysicsWorld::SyncBodies(float dt) {
             if (!ownMoved && reachable && std::fabs(turn) < 1e-7f) {
                 // Carried by a moving parent: travel with it, so a platform under the
                 // body adds no friction drift and walls still stop it.
-                b2Vec2 carry = B2(delta / dt);
-                I.drives.push_back({static_cast<std::uint32_t>(place), true, false, {}, 0, carry, 0});
-                b->SetLinearVelocity(b->GetLinearVelocity() + carry);
+                slot.steeredStep = I.step + 1;
+                slot.carried = true;
+                slot.velocity = B2(delta / dt);
+                b->SetLinearVelocity(b->GetLinearVelocity() + slot.velocity);
             } else {
                 b->SetTransform(B2(target.position), target.angle);
             }
@@ -253,34 +268,32 @@ void PhysicsWorld::SyncBodies(float dt) {
 void PhysicsWorld::WritePoses() {
     Impl& I = *_impl;
     I.written.clear();
-    // Driven and carried first: their velocities go back to what code gave them.
-    for (const Drive& d : I.drives) {
-        BodySlot& slot = I.slots[d.place];
-        b2Body* b = slot.body;
-        if (d.carried) {
-            b->SetLinearVelocity(b->GetLinearVelocity() - d.velocity); // and written back below
-            continue;
-        }
-        // The step took it there by its velocity, up to rounding; placing it again
-        // would make the broadphase look for its pairs twice in the next step.
-        Vector2 off = V2(b->GetPosition()) - d.position;
-        if (off.SqrLength() > 1e-10f || std::fabs(WrapAngle(b->GetAngle() - d.angle)) > 1e-5f)
-            b->SetTransform(B2(d.position), d.angle);
-        b->SetLinearVelocity(d.velocity);
-        b->SetAngularVelocity(d.angularDegrees * Mathf::Deg2Rad);
-        slot.steeredStep = I.step;
-        slot.lastWritten = d.position;
-        slot.lastWrittenAngle = d.angle;
-        // Code already put the transform there, unless the move came from MovePosition.
-        if (d.byMove && slot.transform->Position() != d.position)
-            I.written.push_back(I.bodies[d.place]);
-    }
-    I.drives.clear();
-    // Then what the simulation moved: only awake bodies can have moved.
+    // Driven and carried ones get their velocities back (in the order the sync steered
+    // them); then what the simulation moved is written back: only awake bodies can have.
     for (std::size_t place = 0; place < I.slots.size(); ++place) {
-        const BodySlot& slot = I.slots[place];
+        BodySlot& slot = I.slots[place];
         b2Body* b = slot.body;
-        if (!slot.moving || slot.steeredStep == I.step || !b->IsAwake())
+        if (slot.steeredStep == I.step) {
+            if (slot.carried) {
+                b->SetLinearVelocity(b->GetLinearVelocity() - slot.velocity); // and written back below
+            } else {
+                // The step took it there by its velocity, up to rounding; placing it again
+                // would make the broadphase look for its pairs twice in the next step.
+                Vector2 off = V2(b->GetPosition()) - slot.drivenPosition;
+                if (off.SqrLength() > 1e-10f ||
+                    std::fabs(WrapAngle(b->GetAngle() - slot.drivenAngle)) > 1e-5f)
+                    b->SetTransform(B2(slot.drivenPosition), slot.drivenAngle);
+                b->SetLinearVelocity(slot.velocity);
+                b->SetAngularVelocity(slot.angularDegrees * Mathf::Deg2Rad);
+                slot.lastWritten = slot.drivenPosition;
+                slot.lastWrittenAngle = slot.drivenAngle;
+                // Code already put the transform there, unless the move came from MovePosition.
+                if (slot.byMove && slot.transform->Position() != slot.drivenPosition)
+                    I.written.push_back(I.bodies[place]);
+                continue;
+            }
+        }
+        if (!slot.moving || !b->IsAwake())
             continue;
         if (V2(b->GetPosition()) == slot.lastWritten && b->GetAngle() == slot.lastWrittenAngle)
             continue;

@@ -181,22 +181,19 @@ struct BodySlot {
     b2Body* body;
     const Transform* transform;
     std::uint64_t syncedOwnVersion = 0; ///< its transform's own Version after the last sync
-    std::uint64_t steeredStep = 0;      ///< the step that drove it (its velocities are code's)
+    std::uint64_t steeredStep = 0;      ///< the step that drove or carried it
     Vector2 lastWritten{};              ///< the pose last written to its transform
     float lastWrittenAngle = 0;         ///< radians
     bool moving = false;                ///< not static: the write-back looks at it
-};
-
-// A body steered during this step, with what the write-back needs to put back: a kinematic
-// body driven to a pose set by code, or a dynamic one carried by a moving ancestor.
-struct Drive {
-    std::uint32_t place;  ///< in `bodies`
-    bool carried;         ///< carried: `velocity` is the carry to take off again
-    bool byMove;          ///< the target came from MovePosition, not from its transform
-    Vector2 position;     ///< target pose of a driven body
-    float angle;          ///< radians
-    b2Vec2 velocity;      ///< code's velocity of a driven body, or the carry
-    float angularDegrees; ///< code's angular velocity of a driven body
+    // What the write-back of `steeredStep` puts back: a kinematic body driven to a pose
+    // set by code gets code's velocities again; a dynamic one carried by a moving
+    // ancestor loses the carry.
+    bool carried = false;
+    bool byMove = false; ///< the target came from MovePosition, not from its transform
+    Vector2 drivenPosition{};
+    float drivenAngle = 0;    ///< radians
+    b2Vec2 velocity{0, 0};    ///< code's velocity of a driven body, or the carry
+    float angularDegrees = 0; ///< code's angular velocity of a driven body
 };
 
 } // namespace Engine::PhysicsDetail
@@ -249,7 +246,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     PhysicsDetail::PlaceMarks movedBodies;      ///< by place in `bodies`: its transform chain moved
     PhysicsDetail::PlaceMarks targetedBodies;   ///< by place in `bodies`: a MovePosition waits
     std::vector<PhysicsDetail::BodySlot> slots; ///< beside `bodies`, place for place
-    std::vector<PhysicsDetail::Drive> drives;   ///< bodies steered during this step, in sync order
+                                                ///< bodies steered during this step, in sync order
     std::uint64_t step = 0;
     bool dispatching = false;
     bool refilterAll = false;
