@@ -42,7 +42,7 @@ void Collector::Deactivate() {
 
 void Collector::ClearCollectedEntities() {
     for (Entity* e : _entities)
-        _collected[static_cast<std::size_t>(e->_slot)] = 0;
+        _holds[static_cast<std::size_t>(e->_slot)] &= ~Collected;
     if (_context && _context->HasParked())
         for (Entity* e : _entities)
             _context->Unpark(*e);
@@ -50,13 +50,14 @@ void Collector::ClearCollectedEntities() {
 }
 
 void Collector::StartRunsAgain() {
-    // After four billion runs: forget the old ones so none looks current.
-    std::fill(_taken.begin(), _taken.end(), 0);
+    // After two billion runs: forget the old ones so none looks current.
+    for (std::uint32_t& hold : _holds)
+        hold &= Collected;
     _run = 1;
 }
 
 void Collector::KeepAfter(std::size_t count) {
-    _entities.erase(_entities.begin(), _entities.begin() + static_cast<std::ptrdiff_t>(count));
+    _entities.EraseFirst(count);
 }
 
 void Collector::Detach() {

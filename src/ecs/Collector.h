@@ -2,6 +2,7 @@
 
 #include "ecs/EntityView.h"
 #include "ecs/TriggerOnEvent.h"
+#include "ecs/internal/EntityList.h"
 
 #include <span>
 #include <string>
@@ -39,19 +40,26 @@ public:
     /// In collection order. Invalidated by the next collection or clear.
     std::span<Entity* const> collectedEntities() const { return _entities; }
     template <class TEntity> EntityView<TEntity> CollectedEntities() const {
-        return EntityView<TEntity>(_entities);
+        return EntityView<TEntity>(std::span<Entity* const>(_entities));
     }
     /// "Collector(Group(AllOf(Speed)))"
     std::string ToString() const;
 
-    /// For a reactive system taking the collected entities over: Unmark(i) lets entity i be
-    /// collected again (appended, retained anew) while it stays in the list, still held;
-    /// DropFirst(count) then drops the first `count` entries, which the system has taken over
-    /// or released itself, keeping those collected since.
-    Entity* Unmark(std::size_t i) {
+    /// For a reactive system taking the collected entities over, in a run (below): Unmark(i)
+    /// lets entity i be collected again (appended, retained anew) while it stays in the list,
+    /// still held, and gives its row; DropFirst(count) then drops the first `count` entries,
+    /// which the system has taken over or let go, keeping those collected since.
+    struct Unmarked {
+        Entity* entity;
+        std::size_t row;
+    };
+    Unmarked Unmark(std::size_t i) {
         Entity* e = _entities[i];
-        _collected[RowOf(e)] = 0;
-        return e;
+        const std::size_t row = RowOf(e);
+        // The entities of the list are distinct, so a run meets each of them here first:
+        // whatever run the word names is an earlier one, and the whole word is cleared.
+        _holds[row] = 0;
+        return {e, row};
     }
     inline void DropFirst(std::size_t count);
 
@@ -60,11 +68,15 @@ public:
 
     /// The reactive system this collector hands its entities over to.
     void SetTaker(const void* taker) { _taker = taker; }
-    /// A run of that system: between BeginRun() and EndRun(), Take(e) hands an unmarked entity
-    /// over (the system holds it until EndRun) and LetGo(e) ends the collector's hold of one
-    /// instead. Neither touches the entity: holds are kept here, by row (see Collect).
-    void BeginRun() { _running = true; }
-    void Take(const Entity& entity) { _taken[RowOf(&entity)] = _run; }
+    /// A run of that system: between BeginRun() and EndRun(), Take(row, mark) hands an
+    /// unmarked entity over (the system holds it until EndRun; `mark` is BeginRun()'s) and
+    /// LetGo(e) ends the collector's hold of one instead. Neither touches the entity: holds are
+    /// kept here, by row (see Collect).
+    std::uint32_t BeginRun() {
+        _running = true;
+        return _run << 1;
+    }
+    void Take(std::size_t row, std::uint32_t mark) { _holds[row] |= mark; }
     inline void LetGo(Entity& entity);
     inline void EndRun();
 
@@ -73,9 +85,8 @@ private:
     friend class Entity;
 
     void GrowRows(std::size_t rows) {
-        if (_collected.size() < rows) {
-            _collected.resize(rows, 0);
-            _taken.resize(rows, 0);
+        if (_holds.size() < rows) {
+            _holds.resize(rows, 0);
             _entities.reserve(rows); // each entity once, but for those collected again in a run
         }
     }
@@ -84,9 +95,9 @@ private:
     /// Collect() once the flag is set.
     [[gnu::always_inline]] inline void Append(Entity& entity);
     /// Whether the entity is collected (and so held) now.
-    bool Holds(const Entity& entity) const { return _collected[RowOf(&entity)] != 0; }
+    bool Holds(const Entity& entity) const { return (_holds[RowOf(&entity)] & Collected) != 0; }
     /// Whether the taker holds the entity now, in a run.
-    bool TakerHolds(const Entity& entity) const { return _running && _taken[RowOf(&entity)] == _run; }
+    bool TakerHolds(const Entity& entity) const { return _running && _holds[RowOf(&entity)] >> 1 == _run; }
     static inline std::size_t RowOf(const Entity* entity);
     void Detach(); // the context is going away
 
@@ -97,10 +108,15 @@ private:
 
     ContextBase* _context;
     std::vector<Trigger> _triggers;
-    std::vector<Entity*> _entities;
-    std::vector<std::uint8_t> _collected; // by entity row; the context grows it
-    std::vector<std::uint32_t> _taken;    // by entity row: the run in which the taker took it
-    std::uint32_t _run = 1;
+    EntityList _entities;
+    // By entity row (the context grows it): whether collected (bit 0), and above it the run in
+    // which the taker took the entity. One word serves both, so a replacement and a run each
+    // touch one array; words rather than bytes, so writing them leaves the compiler sure that
+    // no pointer changed.
+    static constexpr std::uint32_t Collected = 1;
+    static constexpr std::uint32_t RunLimit = std::uint32_t{1} << 31;
+    std::vector<std::uint32_t> _holds;
+    std::uint32_t _run = 1; // below RunLimit, never 0
     bool _running = false;
     bool _active = false;
     const void* _taker = nullptr;

@@ -24,6 +24,8 @@ public:
         if constexpr (requires { TEntity::KnownComponentCount; })
             if (totalComponents < TEntity::KnownComponentCount)
                 ThrowTooFewComponents(totalComponents, TEntity::KnownComponentCount);
+        if constexpr (requires { TEntity::KnownComponentTypes; })
+            CheckRegisteredTypes(TEntity::KnownComponentTypes);
     }
 
     TEntity* CreateEntity() override { return static_cast<TEntity*>(CreateEntityBase()); }

@@ -72,6 +72,9 @@ void ContextBase::GrowRows(std::size_t rows) {
     _entities.reserve(capacity);
     _reusable.reserve(capacity);
     _parked.reserve(capacity);
+    _columnSink.resize(capacity);
+    _collectedSink.resize(capacity, Collector::Collected);
+    _absentPositions.resize(capacity, -1);
     RebuildRoutes();
 }
 
@@ -91,16 +94,35 @@ void ContextBase::RebuildRoutes() {
         lane.routes.clear();
         for (const GroupLink& link : lane.groups) {
             GroupBase& group = *link.group;
-            Route route{group._positions.data(), link.column ? link.column->data() : nullptr,
-                        &group._handlerCount, nullptr, nullptr};
-            if (group._collectors.empty())
+            Route route{group._positions.data(), link.column ? link.column->data() : _columnSink.data(),
+                        _collectedSink.data(), nullptr};
+            // A group with neither a column of the index nor collectors has nothing to do.
+            if (group._collectors.empty() && link.column)
                 lane.routes.push_back(route);
             for (const auto& c : group._collectors) {
-                route.collected = c.collector->_collected.data();
+                route.holds = c.collector->_holds.data();
                 route.collector = c.collector;
                 lane.routes.push_back(route);
-                route.columnData = nullptr; // written once is enough
             }
+        }
+        lane.first = lane.routes.empty()
+                         ? Route{_absentPositions.data(), _columnSink.data(), _collectedSink.data(), nullptr}
+                         : lane.routes.front();
+        lane.routesAfterFirst = lane.routes.empty() ? 0 : static_cast<int>(lane.routes.size() - 1);
+        lane.more = lane.routes.empty() ? nullptr : lane.routes.data() + 1;
+        UpdateDetour(lane);
+    }
+}
+
+void ContextBase::GroupHandlersChanged(GroupBase& group, bool any) {
+    // Only groups the lanes know count: a group is linked into them once made.
+    if (std::find(_groupList.begin(), _groupList.end(), &group) == _groupList.end())
+        return;
+    for (int index : group.matcher().indices()) {
+        if (index >= 0 && index < _totalComponents) {
+            Lane& lane = _lanes[static_cast<std::size_t>(index)];
+            lane.loudGroups += any ? 1 : -1;
+            UpdateDetour(lane);
         }
     }
 }
@@ -195,6 +217,18 @@ void ContextBase::ThrowTooFewComponents(int totalComponents, int needed) const {
     throw ComponentTypeException("Context '" + _info.name + "' has " + std::to_string(totalComponents) +
                                      " components; its entities use " + std::to_string(needed) + ".",
                                  "Give the context the whole component table of its entity type.");
+}
+
+void ContextBase::CheckRegisteredTypes(std::span<const ComponentType> types) const {
+    for (std::size_t i = 0; i < types.size(); ++i) {
+        const std::type_info* registered = i < _lanes.size() ? _lanes[i].registered : nullptr;
+        if (!types[i].Type || !registered || *registered != *types[i].Type) {
+            throw ComponentTypeException("Context '" + _info.name + "' does not register " +
+                                             std::string(types[i].FullName) + " at index " +
+                                             std::to_string(i) + ": its entities expect it there.",
+                                         "Give the context the whole component table of its entity type.");
+        }
+    }
 }
 
 bool ContextBase::HoldsQuietly(const Entity& entity, const void* owner) const {
@@ -301,10 +335,16 @@ GroupBase& ContextBase::GetGroupBase(const Matcher& matcher) {
     if (_recordOwners)
         for (auto& e : _all)
             e->ReserveOwners(OwnersWanted());
-    for (int index : named.indices())
-        if (index >= 0 && index < _totalComponents)
-            _lanes[static_cast<std::size_t>(index)].groups.push_back(
-                GroupLink{&group, group.PackedColumn(index)});
+    for (int index : named.indices()) {
+        if (index >= 0 && index < _totalComponents) {
+            Lane& lane = _lanes[static_cast<std::size_t>(index)];
+            lane.groups.push_back(GroupLink{&group, group.PackedColumn(index)});
+            if (group.HasHandlers()) {
+                ++lane.loudGroups;
+                UpdateDetour(lane);
+            }
+        }
+    }
     RebuildRoutes();
     PrepareChangeScratch();
     OnGroupCreated.Invoke(group);
@@ -358,6 +398,24 @@ void ContextBase::ComponentAddedOrRemoved(Entity& entity, int index, IComponent*
     }
 }
 
+void ContextBase::ReplacedLoudly(Entity& entity, int index, IComponent* previous, IComponent* replacement) {
+    const auto row = static_cast<std::size_t>(entity._slot);
+    for (const GroupLink& link : _lanes[static_cast<std::size_t>(index)].groups) {
+        GroupBase& group = *link.group;
+        const int position = group._positions[row];
+        if (position < 0)
+            continue;
+        if (link.column)
+            (*link.column)[static_cast<std::size_t>(position)] = replacement;
+        // The replacement is a removal and an addition, so every collector gathers the entity
+        // whatever event it watches; with no handler nothing can intervene between the two.
+        if (!group.HasHandlers())
+            for (const auto& c : group._collectors)
+                c.collector->Collect(entity);
+    }
+    ReplacedWithHandlers(entity, index, previous, replacement);
+}
+
 void ContextBase::ReplacedWithHandlers(Entity& entity, int index, IComponent* previous,
                                        IComponent* replacement) {
     // A handler may add groups (the list grows) or take the entity out of a group.
@@ -365,7 +423,7 @@ void ContextBase::ReplacedWithHandlers(Entity& entity, int index, IComponent* pr
     const std::size_t count = groups.size();
     for (std::size_t i = 0; i < count; ++i) {
         GroupBase& group = *groups[i].group;
-        if (group._handlerCount != 0 && group.ContainsEntity(&entity))
+        if (group.HasHandlers() && group.ContainsEntity(&entity))
             group.UpdateEntityWithHandlers(entity, index, previous, replacement);
     }
 }

@@ -4,6 +4,7 @@
 #include "ecs/IContext.h"
 #include "ecs/Matcher.h"
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <span>
@@ -80,6 +81,9 @@ public:
 protected:
     /// For an entity type that reads its components without bounds checks.
     [[noreturn]] void ThrowTooFewComponents(int totalComponents, int needed) const;
+    /// For an entity type that replaces without class checks: throws ComponentTypeException
+    /// unless index i registers types[i].Type, for every i.
+    void CheckRegisteredTypes(std::span<const ComponentType> types) const;
 
 private:
     friend class Entity;
@@ -92,36 +96,59 @@ private:
         GroupBase* group;
         std::vector<IComponent*>* column; // nullptr: the group keeps no column of the index
     };
-    /// Everything a change of one component index touches, side by side: its pool, its
-    /// registered class and the groups that care.
-    /// What a replacement nobody but collectors hears of does for one group of the lane and one
-    /// of its collectors (a group without collectors has one route without): every array it
-    /// touches reached straight from here. Those arrays move only when rows grow (groups keep
-    /// room for every row), and the routes are made again then and whenever groups or their
-    /// collectors change (RebuildRoutes).
+    /// What a replacement on a lane whose groups have no handlers does for one group of the lane
+    /// and one of its collectors (a group without collectors has one route without): every array
+    /// it touches reached straight from here. A group that keeps no column of the index, or has no
+    /// collector, points at the context's sinks instead (a column nobody reads, flags that are
+    /// all set), so the path tests nothing but the entity's place in the group. Those arrays move
+    /// only when rows grow (groups keep room for every row), and the routes are made again then
+    /// and whenever groups or their collectors change (RebuildRoutes).
     struct Route {
         const int* positions;    // the group's, by entity row
-        IComponent** columnData; // the group's packed column of the index, or nullptr
-        const int* handlerCount; // the group's: handlers hear of the change by the slow path
-        std::uint8_t* collected; // the collector's flags by entity row, or nullptr
-        Collector* collector;
+        IComponent** columnData; // the group's packed column of the index, or the sink
+        std::uint32_t* holds;    // the collector's, by entity row, or the sink
+        Collector* collector;    // nullptr with the sink
+
+        [[gnu::always_inline]] inline void Take(Entity& entity, std::size_t row,
+                                                IComponent* replacement) const;
     };
-    struct Lane {
+    /// Everything a change of one component index touches: its pool, its registered class and the
+    /// groups that care. What a quiet replacement reads comes first, in one cache line: the
+    /// pool, the handler count and the first route, which a lane without routes points at
+    /// rows that no group holds (so it needs no test of its own).
+    struct alignas(64) Lane {
         std::vector<IComponent*> pool;
+        // Whether a replacement takes more than the first route: routes after it, or groups with
+        // handlers (loudGroups: replacements then take ReplacedLoudly).
+        bool detour = false;
+        Route first{};
+        int loudGroups = 0;
+        int routesAfterFirst = 0;
+        const Route* more = nullptr; // the routes after the first
         const std::type_info* registered = nullptr;
-        std::vector<GroupLink> groups;
         std::vector<Route> routes;
+        std::vector<GroupLink> groups;
     };
     void RebuildRoutes();
+    static void UpdateDetour(Lane& lane) { lane.detour = lane.loudGroups != 0 || lane.routesAfterFirst != 0; }
 
     void ComponentAddedOrRemoved(Entity& entity, int index, IComponent* component);
     [[gnu::always_inline]] inline void ComponentReplaced(Entity& entity, int index, IComponent* previous,
                                                          IComponent* replacement);
-    /// Brings the groups of the lane up to date and lets the collectors of those without
-    /// handlers collect; returns whether handlers must hear of it (ReplacedWithHandlers).
-    [[gnu::always_inline]] inline bool ComponentReplacedQuietly(Entity& entity, const Lane& lane,
-                                                                IComponent* replacement);
+    /// A replacement on a lane none of whose groups has handlers (loudGroups == 0): the groups'
+    /// columns take the replacement and their collectors gather the entity. Without a detour
+    /// that is the first route alone (TakeFirstRoute).
+    [[gnu::always_inline]] static inline void RouteQuietly(Entity& entity, const Lane& lane,
+                                                           IComponent* replacement);
+    [[gnu::always_inline]] static inline void TakeFirstRoute(Entity& entity, const Lane& lane,
+                                                             IComponent* replacement);
+    /// A replacement on a lane with handlers: every column first, and the collectors of groups
+    /// without handlers, then the groups with handlers in turn (ReplacedWithHandlers).
+    void ReplacedLoudly(Entity& entity, int index, IComponent* previous, IComponent* replacement);
     void ReplacedWithHandlers(Entity& entity, int index, IComponent* previous, IComponent* replacement);
+    void GroupHandlersChanged(GroupBase& group, bool any);
+    static_assert(offsetof(Lane, first) + sizeof(Route) <= 64,
+                  "a quiet replacement reads one line of its lane");
     void DestroyEntity(Entity& entity);
     /// Whether `owner` is one of this context's collectors, or the system one hands over to,
     /// and holds the entity.
@@ -190,6 +217,10 @@ private:
     // arrays of the same capacity.
     std::unique_ptr<IComponent*[]> _slotStorage;
     std::size_t _rowCapacity = 0;
+    // Where routes without a column or a collector point (see Route), a row each.
+    std::vector<IComponent*> _columnSink;
+    std::vector<std::uint32_t> _collectedSink;
+    std::vector<int> _absentPositions; // -1 in every row
     std::vector<std::unique_ptr<IComponent>> _ownedComponents;
 
     std::unordered_map<Matcher, std::unique_ptr<GroupBase>, Matcher::Hasher> _groups;

@@ -36,6 +36,10 @@ void Entity::ReplaceComponent(int index, IComponent* replacement) {
     ReplaceChecked(index, replacement);
 }
 
+void Entity::ReplaceCheckedOutOfLine(int index, IComponent* replacement) {
+    ReplaceChecked(index, replacement);
+}
+
 void Entity::CheckClass(int index, const IComponent* component) const {
     const std::type_info* registered = _lanes[index].registered;
     if (registered && typeid(*component) != *registered)

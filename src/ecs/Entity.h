@@ -99,30 +99,17 @@ public:
     }
     /// ReplaceWith() for an index known to be one of the context's (KnownComponentCount).
     template <class T, class Fill> [[gnu::always_inline]] void ReplaceWithInRange(int index, Fill&& fill) {
-        ContextBase::Lane& lane = _lanes[index];
-        // The steady state of a value written every frame: a registered class, a component to
-        // replace and an object in the pool. The object is filled where it lies, on top of the
-        // pool, and changes places with the previous one, so the pool's size never moves. A
-        // destroyed entity has no components, so it never gets this far.
-        IComponent*& slot = _slots[index];
-        if (lane.registered == &typeid(T) && slot && !lane.pool.empty()) [[likely]] {
-            T& component = static_cast<T&>(*lane.pool.back());
-            fill(component);
-            IComponent* previous = slot;
-            slot = &component;
-            if (!_context->ComponentReplacedQuietly(*this, lane, &component)) {
-                lane.pool.back() = previous;
-                return;
-            }
-            // Handlers may take objects from the pool: it holds what it would hold otherwise.
-            lane.pool.pop_back();
-            _context->ReplacedWithHandlers(*this, index, previous, &component);
-            lane.pool.push_back(previous);
+        if (_lanes[index].registered == &typeid(T) && ReplaceInPool<T>(index, fill)) [[likely]]
             return;
-        }
-        if (!_enabled)
-            ThrowNotEnabled("replace", index);
-        ReplaceWithSlow<T>(index, fill);
+        ReplaceWithoutPool<T>(index, fill);
+    }
+    /// ReplaceWithInRange() for an index whose registered class is known to be T: the entity
+    /// type's table says so, and Context<TEntity> checks the whole table against the context's
+    /// once (KnownComponentTypes), so no call checks the class again.
+    template <class T, class Fill> [[gnu::always_inline]] void ReplaceWithKnown(int index, Fill&& fill) {
+        if (ReplaceInPool<T>(index, fill)) [[likely]]
+            return;
+        ReplaceWithoutPool<T>(index, fill);
     }
     /// Sets a flag component: a pooled object for `index` if there is one, else `shared` (an
     /// instance that outlives the context). Writing the current state does nothing.
@@ -192,11 +179,51 @@ public:
 
 protected:
     template <class T> static const T& Cast(const IComponent* component, int index);
-    template <class T, class Fill> [[gnu::noinline]] void ReplaceWithSlow(int index, Fill& fill) {
-        T& component = CreateChecked<T>(index);
+    /// The steady state of a value written every frame, for an index whose pool holds objects of
+    /// T only: a component to replace and an object in the pool. The object is filled where it
+    /// lies, on top of the pool, and changes places with the previous one, so the pool's size
+    /// never moves. A destroyed entity has no components, so it never gets this far. Returns
+    /// false, having done nothing, when the entity lacks the component or the pool is empty.
+    template <class T, class Fill> [[gnu::always_inline]] bool ReplaceInPool(int index, Fill& fill) {
+        ContextBase::Lane& lane = _lanes[index];
+        IComponent*& slot = _slots[index];
+        IComponent* const previous = slot;
+        auto& pool = lane.pool;
+        if (!previous || pool.empty()) [[unlikely]]
+            return false;
+        IComponent*& top = pool.back();
+        T& component = static_cast<T&>(*top);
         fill(component);
-        ReplaceChecked(index, &component);
+        slot = &component;
+        if (!lane.detour) [[likely]] {
+            top = previous;
+            ContextBase::TakeFirstRoute(*this, lane, &component);
+            return true;
+        }
+        if (lane.loudGroups == 0) {
+            top = previous;
+            ContextBase::RouteQuietly(*this, lane, &component);
+            return true;
+        }
+        // Handlers may take objects from the pool: it holds what it would hold otherwise.
+        pool.pop_back();
+        _context->ReplacedLoudly(*this, index, previous, &component);
+        lane.pool.push_back(previous);
+        return true;
     }
+    /// Every other replacement: a new or pooled object, checked, filled, then put in place. The
+    /// fill stays with the caller, so nothing it refers to has to leave the caller's registers.
+    template <class T, class Fill> [[gnu::always_inline]] void ReplaceWithoutPool(int index, Fill& fill) {
+        if (!_enabled)
+            ThrowNotEnabled("replace", index);
+        T& component = CreateForReplacement<T>(index);
+        fill(component);
+        ReplaceCheckedOutOfLine(index, &component);
+    }
+    template <class T> [[gnu::noinline]] T& CreateForReplacement(int index) {
+        return CreateChecked<T>(index);
+    }
+    [[gnu::noinline]] void ReplaceCheckedOutOfLine(int index, IComponent* replacement);
     /// ReplaceComponent once index and state are checked.
     [[gnu::always_inline]] inline void ReplaceChecked(int index, IComponent* replacement);
     /// CreateComponent once the index is checked.

@@ -7,6 +7,22 @@
 
 namespace Ecs {
 
+/// The number of handlers of several events together (ShareCountWith), so their owner can tell
+/// with one test whether anyone listens to any of them. `changed(owner, any)` hears when the
+/// count leaves or comes back to zero.
+struct HandlerTally {
+    int count = 0;
+    void (*changed)(void* owner, bool any) = nullptr;
+    void* owner = nullptr;
+
+    void Add(int delta) {
+        const bool before = count != 0;
+        count += delta;
+        if (changed && before != (count != 0))
+            changed(owner, count != 0);
+    }
+};
+
 /// A multicast callback list, invoked in subscription order.
 ///
 /// Re-entrancy: a handler may add or remove handlers (itself included) and may invoke the same
@@ -57,12 +73,11 @@ public:
     bool HasHandlers() const { return _live != 0; }
     int Count() const { return _live; }
 
-    /// Also keeps `*tally` up to date with this event's number of handlers, so an owner of several
-    /// events can tell with one test whether anyone listens to any of them.
-    void ShareCountWith(int* tally) {
+    /// Also keeps `*tally` up to date with this event's number of handlers.
+    void ShareCountWith(HandlerTally* tally) {
         _tally = tally;
-        if (_tally)
-            *_tally += _live;
+        if (_tally && _live != 0)
+            _tally->Add(_live);
     }
 
     /// Cheap when nobody listens: the common case on the replacement path.
@@ -97,8 +112,8 @@ private:
 
     void AddToCount(int delta) {
         _live += delta;
-        if (_tally)
-            *_tally += delta;
+        if (_tally && delta != 0)
+            _tally->Add(delta);
     }
 
     void Compact() {
@@ -118,7 +133,7 @@ private:
     std::vector<Entry> _pending;
     Token _lastToken = 0;
     int _live = 0;
-    int* _tally = nullptr;
+    HandlerTally* _tally = nullptr;
     int _invoking = 0;
     bool _dirty = false;
 };

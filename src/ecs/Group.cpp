@@ -131,6 +131,11 @@ void GroupBase::AddCollector(Collector* collector, GroupEvent groupEvent) {
     _context->RebuildRoutes();
 }
 
+void GroupBase::HandlersChanged(void* group, bool any) {
+    auto& self = *static_cast<GroupBase*>(group);
+    self._context->GroupHandlersChanged(self, any);
+}
+
 void GroupBase::RemoveCollector(Collector* collector) {
     std::erase_if(_collectors, [collector](const CollectorLink& l) { return l.collector == collector; });
     _context->RebuildRoutes();

@@ -44,9 +44,11 @@ public:
     using UpdateEvent = Event<GroupBase&, Entity*, int, IComponent*, IComponent*>;
 
     GroupBase(ContextBase& context, Matcher matcher) : _context(&context), _matcher(std::move(matcher)) {
-        OnEntityAdded.ShareCountWith(&_handlerCount);
-        OnEntityRemoved.ShareCountWith(&_handlerCount);
-        OnEntityUpdated.ShareCountWith(&_handlerCount);
+        _handlers.changed = &HandlersChanged;
+        _handlers.owner = this;
+        OnEntityAdded.ShareCountWith(&_handlers);
+        OnEntityRemoved.ShareCountWith(&_handlers);
+        OnEntityUpdated.ShareCountWith(&_handlers);
         _packed.resize(_matcher.allOfIndices().size());
     }
     virtual ~GroupBase();
@@ -105,6 +107,9 @@ private:
             column.reserve(rows);
     }
     void AddCollector(Collector* collector, GroupEvent groupEvent);
+    /// The context keeps, per component index, how many of its groups have handlers.
+    static void HandlersChanged(void* group, bool any);
+    bool HasHandlers() const { return _handlers.count != 0; }
     void RemoveCollector(Collector* collector);
 
     struct CollectorLink {
@@ -118,7 +123,7 @@ private:
     std::vector<int> _positions;                   // by entity slot: index into _entities, or -1
     std::vector<std::vector<IComponent*>> _packed; // per all-of index, parallel to _entities
     std::vector<CollectorLink> _collectors;
-    int _handlerCount = 0; // of the three events together
+    HandlerTally _handlers; // of the three events together
 };
 
 /// A group of a context of TEntity.

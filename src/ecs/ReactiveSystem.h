@@ -24,7 +24,7 @@ public:
         const std::size_t count = static_cast<std::size_t>(collector.count());
         if (count == 0)
             return;
-        collector.BeginRun();
+        const std::uint32_t mark = collector.BeginRun();
         struct EndRun {
             Collector& collector;
             ~EndRun() { collector.EndRun(); } // lets go of every entity of the list at once
@@ -36,15 +36,16 @@ public:
         // (what it holds then means nothing), so a steady count of entities costs no clearing.
         if (_buffer.size() < count)
             _buffer.resize(count);
-        TEntity** taken = _buffer.data();
-        std::size_t kept = 0;
+        TEntity** const taken = _buffer.data();
+        TEntity** out = taken;
         std::size_t i = 0;
         try {
             for (; i < count; ++i) {
-                auto* e = static_cast<TEntity*>(collector.Unmark(i));
+                const auto [entity, row] = collector.Unmark(i);
+                auto* e = static_cast<TEntity*>(entity);
                 if (Filter(e)) {
-                    collector.Take(*e);
-                    taken[kept++] = e;
+                    collector.Take(row, mark);
+                    *out++ = e;
                 } else {
                     collector.LetGo(*e);
                 }
@@ -52,14 +53,15 @@ public:
         } catch (...) {
             // Filter threw at entity i (already unmarked): it and the rest are still the
             // collector's, to let go; those passed before are the system's until the run ends.
-            _buffer.resize(kept);
+            KeepFirst(static_cast<std::size_t>(out - taken));
             collector.LetGo(*collector.collectedEntities()[i]);
             while (++i < count)
-                collector.LetGo(*collector.Unmark(i));
+                collector.LetGo(*collector.Unmark(i).entity);
             collector.DropFirst(count);
             throw;
         }
-        _buffer.resize(kept);
+        const auto kept = static_cast<std::size_t>(out - taken);
+        KeepFirst(kept);
         collector.DropFirst(count);
         if (kept != 0)
             Execute(_buffer);
@@ -89,6 +91,11 @@ protected:
     virtual void Execute(std::vector<TEntity*>& entities) = 0;
 
 private:
+    /// Shortens the list (never lengthens it).
+    void KeepFirst(std::size_t kept) {
+        _buffer.erase(_buffer.begin() + static_cast<std::ptrdiff_t>(kept), _buffer.end());
+    }
+
     std::unique_ptr<Collector> _collector;
     std::vector<TEntity*> _buffer;
 };

@@ -62,13 +62,18 @@ bool WriteAll(int fd, std::string_view bytes, int& err) {
 }
 
 /// Creates `path` (a temp name of ours) holding `bytes`, synced to disk. Returns an error
-/// text or "". Whatever had the name goes first and the file is made new: a FIFO left
-/// there would block the open, a symlink would send the bytes elsewhere.
-std::string WriteSynced(const std::filesystem::path& path, std::string_view bytes) {
+/// text or "", and sets `noDir` when the directory it goes in is missing. Whatever had the
+/// name goes first and the file is made new: a FIFO left there would block the open, a
+/// symlink would send the bytes elsewhere.
+std::string WriteSynced(const std::filesystem::path& path, std::string_view bytes, bool* noDir = nullptr) {
     ::unlink(path.c_str());
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return Describe("cannot create", path, errno);
+    if (fd < 0) {
+        int err = errno;
+        if (noDir)
+            *noDir = err == ENOENT;
+        return Describe("cannot create", path, err);
+    }
     int err = 0;
     bool ok = WriteAll(fd, bytes, err);
     if (ok && (err = Injected("fsync")) != 0)
@@ -99,11 +104,10 @@ std::string SyncDirectory(const std::filesystem::path& dir) {
     return result;
 }
 
-/// Keeps the current file under `keep`: a hard link made beside it and renamed
-/// into place, so `keep` is always either its old or its new complete self.
-std::string KeepPrevious(const std::filesystem::path& path, const std::filesystem::path& keep) {
-    std::filesystem::path staging = keep;
-    staging += ".tmp";
+/// Keeps the current file under `keep`: a hard link made beside it as `staging` and
+/// renamed into place, so `keep` is always either its old or its new complete self.
+std::string KeepCopy(const std::filesystem::path& path, const std::filesystem::path& keep,
+                     const std::filesystem::path& staging) {
     ::unlink(staging.c_str());
     if (::link(path.c_str(), staging.c_str()) != 0) {
         if (errno == ENOENT)
@@ -123,34 +127,57 @@ std::string KeepPrevious(const std::filesystem::path& path, const std::filesyste
     return {};
 }
 
+std::filesystem::path Beside(const std::filesystem::path& path, const char* suffix) {
+    std::filesystem::path p = path;
+    p += suffix;
+    return p;
+}
+
 } // namespace
 
-AtomicWriteResult WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes,
-                                      const std::filesystem::path& keepPrevious) {
+AtomicFile::AtomicFile(std::filesystem::path path, std::filesystem::path keepPrevious)
+    : _path(std::move(path)), _keep(std::move(keepPrevious)), _dir(_path.parent_path()),
+      _temp(Beside(_path, ".tmp")),
+      _keepStaging(_keep.empty() ? std::filesystem::path() : Beside(_keep, ".tmp")) {}
+
+void AtomicFile::CreateDirectory() const {
+    if (_dir.empty())
+        return;
+    std::error_code ec;
+    std::filesystem::create_directories(_dir, ec);
+}
+
+AtomicWriteResult AtomicFile::Write(std::string_view bytes) const {
     AtomicWriteResult result;
-    std::filesystem::path dir = path.parent_path();
-    if (!dir.empty()) {
-        std::error_code ec;
-        std::filesystem::create_directories(dir, ec);
+    bool noDir = false;
+    result.error = WriteSynced(_temp, bytes, &noDir);
+    if (noDir && !_dir.empty()) {
+        // Removed since the file was opened (a player clearing out their data folder).
+        CreateDirectory();
+        result.error = WriteSynced(_temp, bytes);
     }
-    std::filesystem::path temp = path;
-    temp += ".tmp";
-    result.error = WriteSynced(temp, bytes);
     if (!result.error.empty())
         return result;
 
-    if (!keepPrevious.empty())
-        result.warning = KeepPrevious(path, keepPrevious);
+    if (!_keep.empty())
+        result.warning = KeepCopy(_path, _keep, _keepStaging);
 
     int injected = Injected("rename");
-    if (injected != 0 || ::rename(temp.c_str(), path.c_str()) != 0) {
-        result.error = Describe("cannot replace", path, injected ? injected : errno);
-        ::unlink(temp.c_str());
+    if (injected != 0 || ::rename(_temp.c_str(), _path.c_str()) != 0) {
+        result.error = Describe("cannot replace", _path, injected ? injected : errno);
+        ::unlink(_temp.c_str());
         return result;
     }
-    if (std::string e = SyncDirectory(dir); !e.empty() && result.warning.empty())
+    if (std::string e = SyncDirectory(_dir); !e.empty() && result.warning.empty())
         result.warning = e;
     return result;
+}
+
+AtomicWriteResult WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes,
+                                      const std::filesystem::path& keepPrevious) {
+    AtomicFile file(path, keepPrevious);
+    file.CreateDirectory();
+    return file.Write(bytes);
 }
 
 ReadStatus ReadFileLimited(const std::filesystem::path& path, std::size_t maxBytes, std::string& out,

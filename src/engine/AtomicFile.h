@@ -24,6 +24,29 @@ struct AtomicWriteResult {
 AtomicWriteResult WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes,
                                       const std::filesystem::path& keepPrevious = {});
 
+/// One file replaced again and again as WriteFileAtomically does it, for a store that
+/// writes while the game plays: the temp, previous-copy and directory names are worked
+/// out once, and the directory made once, when it is opened, so a write makes no heap
+/// call (bar its error texts). Should the directory vanish later, a write makes it again.
+class AtomicFile {
+public:
+    explicit AtomicFile(std::filesystem::path path, std::filesystem::path keepPrevious = {});
+
+    /// Makes the file's directory and its parents if missing; a failure shows at the write.
+    void CreateDirectory() const;
+    AtomicWriteResult Write(std::string_view bytes) const;
+
+    const std::filesystem::path& Path() const { return _path; }
+    const std::filesystem::path& KeepPrevious() const { return _keep; }
+
+private:
+    std::filesystem::path _path;
+    std::filesystem::path _keep;
+    std::filesystem::path _dir;
+    std::filesystem::path _temp;        ///< beside _path
+    std::filesystem::path _keepStaging; ///< beside _keep
+};
+
 enum class ReadStatus { Ok, Missing, Failed };
 
 /// Reads a whole file of at most maxBytes; the size is checked before anything

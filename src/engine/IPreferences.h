@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -33,6 +34,10 @@ public:
     virtual void SetString(std::string_view key, std::string_view value) = 0;
     virtual void SetInt(std::string_view key, std::int32_t value) = 0;
     virtual void SetFloat(std::string_view key, float value) = 0;
+
+    /// Makes room ahead for `count` entries not in the store yet, so that setting them
+    /// later, in play, makes no heap call (in stores that can). Nothing is set or written.
+    virtual void ReserveNewEntries(std::size_t count) { (void)count; }
 
     virtual void DeleteKey(std::string_view key) = 0;
     virtual void DeleteAll() = 0;

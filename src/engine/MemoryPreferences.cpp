@@ -25,6 +25,28 @@ bool SameValue(const Internal::PreferenceValue& a, const Internal::PreferenceVal
 
 } // namespace
 
+MemoryPreferences::MemoryPreferences() {
+    ReserveNewEntries(SpareEntries);
+}
+
+void MemoryPreferences::ReserveNewEntries(std::size_t count) {
+    if (_spares.size() >= count)
+        return;
+    // Nodes made in a scratch map and taken out of it: a node handle holds its key and
+    // value strings with the room they were given.
+    Internal::PreferenceMap scratch;
+    for (std::size_t i = _spares.size(); i < count; ++i) {
+        std::string key = std::to_string(i);
+        key.reserve(SpareKeyRoom);
+        std::string value;
+        value.reserve(SpareValueRoom);
+        scratch.emplace(std::move(key), std::move(value));
+    }
+    _spares.reserve(count);
+    while (!scratch.empty())
+        _spares.push_back(scratch.extract(scratch.begin()));
+}
+
 bool MemoryPreferences::HasKey(std::string_view key) const {
     return _entries.find(key) != _entries.end();
 }
@@ -70,53 +92,85 @@ void MemoryPreferences::SetString(std::string_view key, std::string_view value) 
             if (*held == value)
                 return;
             held->assign(value);
-            OnChanged();
-            return;
+        } else {
+            it->second = std::string(value);
         }
+        OnChanged();
+        return;
     }
-    Set(key, std::string(value));
+    Internal::PreferenceValue* made = Add(key);
+    if (!made)
+        return;
+    if (auto* held = std::get_if<std::string>(made))
+        held->assign(value);
+    else
+        *made = std::string(value);
+    OnChanged();
 }
 
 void MemoryPreferences::SetInt(std::string_view key, std::int32_t value) {
-    Set(key, value);
+    SetNumber(key, value);
 }
 void MemoryPreferences::SetFloat(std::string_view key, float value) {
-    Set(key, value);
+    SetNumber(key, value);
 }
 
-void MemoryPreferences::Set(std::string_view key, Internal::PreferenceValue value) {
-    if (key.size() > _limits.maxKeyBytes) {
-        Log::Error("Preferences: key of " + std::to_string(key.size()) + " bytes is longer than " +
-                   std::to_string(_limits.maxKeyBytes) + "; not stored");
-        return;
-    }
+void MemoryPreferences::SetNumber(std::string_view key, Internal::PreferenceValue value) {
     auto it = _entries.find(key);
     if (it != _entries.end()) {
         if (SameValue(it->second, value))
             return;
         it->second = std::move(value);
     } else {
-        if (_entries.size() >= _limits.maxEntries) {
-            Log::Error("Preferences: already " + std::to_string(_entries.size()) + " entries; not stored");
+        Internal::PreferenceValue* made = Add(key);
+        if (!made)
             return;
-        }
-        _entries.emplace(std::string(key), std::move(value));
+        *made = std::move(value);
     }
     OnChanged();
+}
+
+Internal::PreferenceValue* MemoryPreferences::Add(std::string_view key) {
+    if (key.size() > _limits.maxKeyBytes) {
+        Log::Error("Preferences: key of " + std::to_string(key.size()) + " bytes is longer than " +
+                   std::to_string(_limits.maxKeyBytes) + "; not stored");
+        return nullptr;
+    }
+    if (_entries.size() >= _limits.maxEntries) {
+        Log::Error("Preferences: already " + std::to_string(_entries.size()) + " entries; not stored");
+        return nullptr;
+    }
+    if (_spares.empty())
+        return &_entries.emplace(std::string(key), std::string()).first->second;
+    Internal::PreferenceMap::node_type node = std::move(_spares.back());
+    _spares.pop_back();
+    node.key().assign(key);
+    return &_entries.insert(std::move(node)).position->second;
+}
+
+void MemoryPreferences::Retire(Internal::PreferenceMap::node_type node) {
+    // Kept only up to the room made at the start (the spares never grow), and only when
+    // small: a deleted 200 KiB value is not worth holding on to.
+    constexpr std::size_t MostKept = 8 * SpareValueRoom;
+    const auto* text = std::get_if<std::string>(&node.mapped());
+    if (_spares.size() < _spares.capacity() && node.key().capacity() <= MostKept &&
+        (!text || text->capacity() <= MostKept))
+        _spares.push_back(std::move(node));
 }
 
 void MemoryPreferences::DeleteKey(std::string_view key) {
     auto it = _entries.find(key);
     if (it == _entries.end())
         return;
-    _entries.erase(it);
+    Retire(_entries.extract(it));
     OnChanged();
 }
 
 void MemoryPreferences::DeleteAll() {
     if (_entries.empty())
         return;
-    _entries.clear();
+    while (!_entries.empty())
+        Retire(_entries.extract(_entries.begin()));
     OnChanged();
 }
 

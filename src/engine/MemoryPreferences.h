@@ -3,13 +3,29 @@
 #include "engine/IPreferences.h"
 #include "engine/internal/PreferencesFormat.h"
 
+#include <vector>
+
 namespace Engine {
 
 /// Preferences held in memory only: for tests, and the base of the file-backed
 /// store. Refuses (with a logged error) keys and values longer than the store
 /// file can hold, so nothing that was accepted is lost at the next load.
+///
+/// Spare entries with room for a key and a value are made with the store and by
+/// ReserveNewEntries (and deleted entries go back to them), so the first save of a
+/// progress entry in play (a tutorial's flag, a level's first time) makes no heap call.
 class MemoryPreferences : public IPreferences {
 public:
+    /// Entries made ahead with the store, and the room each has for its key and its string
+    /// value (a protected date's Base64 text is 88 bytes).
+    static constexpr std::size_t SpareEntries = 32;
+    static constexpr std::size_t SpareKeyRoom = 64;
+    static constexpr std::size_t SpareValueRoom = 128;
+
+    MemoryPreferences();
+    MemoryPreferences(const MemoryPreferences&) = delete;
+    MemoryPreferences& operator=(const MemoryPreferences&) = delete;
+
     bool HasKey(std::string_view key) const override;
     std::string GetString(std::string_view key, std::string_view defaultValue = {}) const override;
     std::int32_t GetInt(std::string_view key, std::int32_t defaultValue = 0) const override;
@@ -18,6 +34,8 @@ public:
     void SetString(std::string_view key, std::string_view value) override;
     void SetInt(std::string_view key, std::int32_t value) override;
     void SetFloat(std::string_view key, float value) override;
+    /// Tops the spare entries up to `count`.
+    void ReserveNewEntries(std::size_t count) override;
     void DeleteKey(std::string_view key) override;
     void DeleteAll() override;
     void Save() override {}
@@ -32,9 +50,15 @@ protected:
     const Internal::PreferencesLimits& Limits() const { return _limits; }
 
 private:
-    void Set(std::string_view key, Internal::PreferenceValue value);
+    /// Sets an int or float entry.
+    void SetNumber(std::string_view key, Internal::PreferenceValue value);
+    /// A new entry under `key` (from the spares while any are left), or null, logged,
+    /// when the store may hold no more or the key is too long.
+    Internal::PreferenceValue* Add(std::string_view key);
+    void Retire(Internal::PreferenceMap::node_type node);
 
     Internal::PreferenceMap _entries;
+    std::vector<Internal::PreferenceMap::node_type> _spares;
     Internal::PreferencesLimits _limits;
 };
 

@@ -8,6 +8,8 @@ namespace Engine {
 namespace {
 
 constexpr auto RetryDelay = std::chrono::seconds(1);
+/// Room in the encode buffer beyond the store as loaded: every spare entry filled, and more.
+constexpr std::size_t EncodeHeadroom = 16u << 10;
 
 /// Unreadable: the bytes never arrived (no permission, not a regular file, an I/O error);
 /// Damaged: they did and do not decode.
@@ -35,19 +37,18 @@ std::filesystem::path PreferencesStore::DefaultFile() {
 }
 
 PreferencesStore::PreferencesStore(std::filesystem::path file, PreferencesStoreOptions options)
-    : _file(std::move(file)), _options(options) {
+    : _writer(file, file.native() + ".prev"), _options(options) {
     Load();
+    if (_options.readOnly)
+        return;
+    _writer.CreateDirectory();
+    Internal::EncodePreferences(Entries(), _encoded);
+    _encoded.reserve(_encoded.size() + EncodeHeadroom);
 }
 
 PreferencesStore::~PreferencesStore() {
     if (_dirty)
         Write();
-}
-
-std::filesystem::path PreferencesStore::PreviousFile() const {
-    std::filesystem::path p = _file;
-    p += ".prev";
-    return p;
 }
 
 void PreferencesStore::Load() {
@@ -73,16 +74,16 @@ void PreferencesStore::Load() {
 
     Internal::PreferenceMap entries;
     std::string reason;
-    Attempt current = TryLoad(_file, Limits(), entries, reason);
+    Attempt current = TryLoad(File(), Limits(), entries, reason);
     if (current == Attempt::Ok) {
         _origin = PreferencesOrigin::Current;
         ReplaceEntries(std::move(entries));
         return;
     }
     if (current == Attempt::Damaged || current == Attempt::Unreadable)
-        setAside(_file, current, reason);
+        setAside(File(), current, reason);
 
-    std::filesystem::path previous = PreviousFile();
+    const std::filesystem::path& previous = PreviousFile();
     Attempt before = TryLoad(previous, Limits(), entries, reason);
     if (before == Attempt::Ok) {
         _origin = PreferencesOrigin::Previous;
@@ -114,13 +115,13 @@ bool PreferencesStore::FlushIfDirty() {
 bool PreferencesStore::Write() {
     if (_options.readOnly || _writeBlocked)
         return false;
-    std::string bytes = Internal::EncodePreferences(Entries());
+    Internal::EncodePreferences(Entries(), _encoded);
     AtomicWriteResult result;
-    if (bytes.size() > Limits().maxFileBytes)
-        result.error = "the store would be " + std::to_string(bytes.size()) + " bytes, at most " +
+    if (_encoded.size() > Limits().maxFileBytes)
+        result.error = "the store would be " + std::to_string(_encoded.size()) + " bytes, at most " +
                        std::to_string(Limits().maxFileBytes);
     else
-        result = WriteFileAtomically(_file, bytes, PreviousFile());
+        result = _writer.Write(_encoded);
 
     if (!result.error.empty()) {
         // One error per run of failures: a full disk would otherwise log every second.

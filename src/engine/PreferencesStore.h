@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/AtomicFile.h"
 #include "engine/MemoryPreferences.h"
 
 #include <chrono>
@@ -29,7 +30,9 @@ struct PreferencesStoreOptions {
 /// previous generation, or nothing, is loaded. A failed write is logged and
 /// leaves the old file in place; the changes stay pending and are tried again.
 ///
-/// Changes are kept in memory until Save() or FlushIfDirty(). Main thread only.
+/// Changes are kept in memory until Save() or FlushIfDirty(). Main thread only. The file's
+/// names and its directory are made when the store opens, and the encoded bytes go into a
+/// buffer kept with room: a write in play makes no heap call.
 class PreferencesStore final : public MemoryPreferences {
 public:
     static constexpr const char* FileName = "preferences.dat";
@@ -55,17 +58,18 @@ public:
 
     bool IsDirty() const { return _dirty; }
     PreferencesOrigin Origin() const { return _origin; }
-    const std::filesystem::path& File() const { return _file; }
+    const std::filesystem::path& File() const { return _writer.Path(); }
     /// The generation before the current file.
-    std::filesystem::path PreviousFile() const;
+    const std::filesystem::path& PreviousFile() const { return _writer.KeepPrevious(); }
 
 private:
     void OnChanged() override { _dirty = true; }
     void Load();
     bool Write();
 
-    std::filesystem::path _file;
+    AtomicFile _writer;
     PreferencesStoreOptions _options;
+    std::string _encoded;
     PreferencesOrigin _origin = PreferencesOrigin::NewFile;
     bool _dirty = false;
     bool _writeBlocked = false; ///< a damaged file could not be moved aside: never overwrite it

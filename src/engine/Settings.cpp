@@ -13,6 +13,7 @@ namespace {
 struct SettingsState {
     std::unique_ptr<nlohmann::json> root;
     std::string source;
+    unsigned revision = 1;
 };
 
 SettingsState& State() {
@@ -121,10 +122,16 @@ bool Settings::Bool(std::string_view path) {
 void Settings::LoadFrom(const std::filesystem::path& file) {
     State().root = Read(file);
     State().source = file.string();
+    ++State().revision;
 }
 
 void Settings::Reset() {
     State().root.reset();
+    ++State().revision;
+}
+
+unsigned Settings::Revision() {
+    return State().revision;
 }
 
 } // namespace Engine

@@ -28,6 +28,9 @@ public:
     /// Replaces the loaded settings (tests; a --settings flag).
     static void LoadFrom(const std::filesystem::path& file);
     static void Reset();
+    /// Changes whenever the settings are replaced or reset, so an answer read from
+    /// them can be kept until then.
+    static unsigned Revision();
 };
 
 } // namespace Engine

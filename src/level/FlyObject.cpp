@@ -21,9 +21,11 @@ void FlyObject::Start() {
     Engine::Transform& t = _sprite->transform();
     _prevPos = t.Position();
     // One tween looping on its own: the same motion as a sequence holding it, at a
-    // fraction of the cost each frame.
+    // fraction of the cost each frame. Hidden (an oven off) it keeps time but moves
+    // nothing.
     _hover = Tween::MoveY(*_tweens, t, _prevPos.y + _offset, _duration)
-                 .SetLoops(Tween::Endless, Tween::LoopType::Yoyo);
+                 .SetLoops(Tween::Endless, Tween::LoopType::Yoyo)
+                 .SetShownBy(t.gameObject());
 }
 
 void FlyObject::OnDestroy() {

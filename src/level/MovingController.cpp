@@ -28,23 +28,30 @@ void MovingController::Update() {
     // The path is in world positions, so the step is applied in world axes (a rotated
     // object still follows its waypoints).
     Engine::Transform& t = transform();
-    t.SetPosition(t.Position() + CalculatePlatformMovement());
+    const Engine::Vector2 now = t.Position(); // read once: the step is taken from it
+    t.SetPosition(now + Step(now));
 }
 
 Engine::Vector2 MovingController::CalculatePlatformMovement() {
     if (Engine::Time::GameTime() < _nextMoveTime || _globalWaypoints.size() < 2)
         return {};
+    return Step(transform().Position());
+}
+
+Engine::Vector2 MovingController::Step(Engine::Vector2 now) {
+    // No division of whole numbers a frame: the index only ever steps by one.
     const int count = static_cast<int>(_globalWaypoints.size());
-    _fromWaypointIndex %= count;
-    if (_isStartMove) {
-        _isStartMove = false;
-        OnChangeWaypoint(_fromWaypointIndex);
-    }
-    const int to = (_fromWaypointIndex + 1) % count;
+    if (_fromWaypointIndex >= count)
+        _fromWaypointIndex %= count;
+    const int to = _fromWaypointIndex + 1 < count ? _fromWaypointIndex + 1 : 0;
     Engine::Vector2 from = _globalWaypoints[static_cast<std::size_t>(_fromWaypointIndex)];
     Engine::Vector2 target = _globalWaypoints[static_cast<std::size_t>(to)];
-    float distance = Engine::Vector2::Distance(from, target);
-    _percentBetweenWaypoints += Engine::Time::DeltaTime() * speed / distance;
+    if (_isStartMove) {
+        _isStartMove = false;
+        _legLength = Engine::Vector2::Distance(from, target); // a leg keeps its ends
+        OnChangeWaypoint(_fromWaypointIndex);
+    }
+    _percentBetweenWaypoints += Engine::Time::DeltaTime() * speed / _legLength;
     _percentBetweenWaypoints = Engine::Mathf::Clamp01(_percentBetweenWaypoints);
     float eased = Ease(_percentBetweenWaypoints);
     Engine::Vector2 position = Engine::Vector2::Lerp(from, target, Engine::Mathf::Clamp01(eased));
@@ -59,7 +66,7 @@ Engine::Vector2 MovingController::CalculatePlatformMovement() {
         }
         _nextMoveTime = Engine::Time::GameTime() + waitTime;
     }
-    return position - transform().Position();
+    return position - now;
 }
 
 namespace {

@@ -64,12 +64,16 @@ protected:
     virtual void OnProgress(float /*progress*/) {}
 
 private:
+    /// The frame's displacement from `now`, the object's world position (travelling).
+    Engine::Vector2 Step(Engine::Vector2 now);
+
     int _fromWaypointIndex = 0;
     float _percentBetweenWaypoints = 0;
     /// Game time before which the object rests.
     double _nextMoveTime = 0;
     std::vector<Engine::Vector2> _globalWaypoints;
     bool _isStartMove = true;
+    float _legLength = 0; ///< of the leg under way, measured as it departs
 };
 
 /// Reads a moving object's fields (speed, waitTime, easeAmount, cyclic, movingAtStart,

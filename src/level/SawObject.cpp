@@ -5,6 +5,7 @@
 #include "engine/Transform.h"
 #include "engine/audio/AudioSource.h"
 #include "level/LevelContent.h"
+#include "level/Saw.h"
 #include "services/SoundService.h"
 
 namespace Gameplay::Game::View {
@@ -17,9 +18,20 @@ void SawObject::Awake() {
     }
 }
 
-void SawObject::Update() {
+void SawObject::Turn() {
     Engine::Transform& t = transform();
-    t.SetRotation(t.Rotation() - _sawSpeed * Engine::Time::DeltaTime());
+    t.SetRotation(t.Rotation() + TurnStep());
+}
+
+void SawObject::DriveFrom(Saw* saw) {
+    _driver = saw;
+    SetUpdating(saw == nullptr);
+}
+
+void SawObject::OnDestroy() {
+    if (_driver)
+        _driver->BladeGone();
+    _driver = nullptr;
 }
 
 ROACH_REGISTER_COMPONENT(SawObject, [](SawObject& s, Engine::FieldReader& r) {

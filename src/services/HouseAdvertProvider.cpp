@@ -18,7 +18,12 @@ void HouseAdvertProvider::Initialize(const std::string& gameId) {
 bool HouseAdvertProvider::IsReady(const std::string&) const {
     if (_ready)
         return *_ready;
-    return !Engine::Settings::Has("ads.ready") || Engine::Settings::Bool("ads.ready");
+    // Asked every frame by the advert service's poll; the settings change only when replaced.
+    if (_settingsRevision != Engine::Settings::Revision()) {
+        _settingsReady = !Engine::Settings::Has("ads.ready") || Engine::Settings::Bool("ads.ready");
+        _settingsRevision = Engine::Settings::Revision();
+    }
+    return _settingsReady;
 }
 
 bool HouseAdvertProvider::CardShowing() const {

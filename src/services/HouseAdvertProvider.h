@@ -35,6 +35,8 @@ public:
 private:
     Engine::Scene* _scene;
     std::optional<bool> _ready;
+    mutable unsigned _settingsRevision = 0;
+    mutable bool _settingsReady = true;
     int _shown = 0;
     bool _initialized = false;
 };

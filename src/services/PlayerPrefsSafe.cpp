@@ -98,6 +98,7 @@ PlayerPrefsSafe::PlayerPrefsSafe(Engine::IPreferences& store, std::string device
     _plain.reserve(KeptValueBytes * 2 + Block);
     _cipher.reserve(_plain.capacity());
     _encoded.reserve(_plain.capacity() * 4 / 3 + 4);
+    _store.ReserveNewEntries(NewEntriesAhead);
 }
 
 void PlayerPrefsSafe::StoredKey(std::string_view key, std::array<char, StoredKeyLength>& out) const {

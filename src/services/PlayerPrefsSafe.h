@@ -31,9 +31,15 @@ struct PlayerPrefsSafeSecrets {
 ///
 /// Holds a reference to the store it wraps. Main thread only: reads and writes
 /// go through buffers it keeps (sized at construction), so a value that fits
-/// them is stored or read back without a heap call.
+/// them is stored or read back without a heap call. It has the store make room for
+/// the new entries a run of the game may add, so their first saves in play make none
+/// either.
 class PlayerPrefsSafe {
 public:
+    /// More new entries than a run from a new game to the last level makes: a best time
+    /// for each of the 50 levels, the tutorial flag and the other progress keys.
+    static constexpr std::size_t NewEntriesAhead = 128;
+
     PlayerPrefsSafe(Engine::IPreferences& store, std::string deviceId, PlayerPrefsSafeSecrets secrets);
 
     void SetString(std::string_view key, std::string_view value);

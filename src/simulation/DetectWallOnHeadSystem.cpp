@@ -15,8 +15,10 @@ void DetectWallOnHeadSystem::Execute() {
         IPhysicController* body = e->physic().Controller;
         const Engine::LayerMask mask(detector.WhatIsGround);
         const Vector2 upper = body->WallDetectorUp(), lower = body->WallDetectorDown();
-        Engine::GameObject* up = _query.OverlapCircle({upper.x, upper.y}, detector.Radius, mask);
-        Engine::GameObject* down = _query.OverlapCircle({lower.x, lower.y}, detector.Radius, mask);
+        const Engine::Vector2 probes[2] = {{upper.x, upper.y}, {lower.x, lower.y}};
+        Engine::GameObject* found[2];
+        _query.OverlapCircles(probes, 2, detector.Radius, mask, found);
+        Engine::GameObject *up = found[0], *down = found[1];
         if (up != nullptr)
             e->ReplaceWall(up);
         else if (down != nullptr)

@@ -1,5 +1,6 @@
 #include "tween/Handle.h"
 
+#include "engine/GameObject.h"
 #include "tween/Sequence.h"
 #include "tween/internal/Registry.h"
 
@@ -132,6 +133,15 @@ void Handle::ConfigureLink(std::weak_ptr<const void> token) {
         throw std::logic_error("Tween: SetLink on a tween that has ended or was never created");
     n->link = std::move(token);
     n->linked = true;
+}
+
+void Handle::ConfigureShownBy(const Engine::GameObject& object) {
+    Node* n = Resolve();
+    if (!n || !n->Root().Active())
+        throw std::logic_error("Tween: SetShownBy on a tween that has ended or was never created");
+    n->link = object.LifeToken();
+    n->linked = true;
+    n->shownBy = &object;
 }
 
 // ---------------------------------------------------------------------------

@@ -7,6 +7,10 @@
 #include <functional>
 #include <memory>
 
+namespace Engine {
+class GameObject;
+}
+
 namespace Tween {
 
 namespace Internal {
@@ -55,6 +59,7 @@ protected:
     void ConfigureUpdate(TimeMode mode);
     void ConfigureOnComplete(std::function<void()> callback);
     void ConfigureLink(std::weak_ptr<const void> token);
+    void ConfigureShownBy(const Engine::GameObject& object);
 
     std::weak_ptr<Internal::Registry> _registry;
     std::uint32_t _index = 0;

@@ -4,6 +4,7 @@
 #include "world/GameComponents.h"
 #include "world/GameComponentsLookup.h"
 
+#include <span>
 #include <type_traits>
 
 namespace Gameplay::Game::ECS {
@@ -22,6 +23,10 @@ public:
     // Every context of game entities has the whole table (Context<GameEntity> checks), so the
     // accessors' constant indices need no bounds check.
     static constexpr int KnownComponentCount = GameComponentsLookup::TotalComponents;
+    // ... and registers the table's classes (checked once, when the context is made), so a
+    // replacement needs no class check.
+    static constexpr std::span<const Ecs::ComponentType> KnownComponentTypes =
+        GameComponentsLookup::componentTypes;
 
     // The game context registers every class of the table, so reads skip the class check.
 #define ROACH_ACCESSORS_DATA1(kind, Name, accessor, Class, FullName, T1, F1, P1)                             \
@@ -34,8 +39,8 @@ public:
     void Add##Name(const std::type_identity_t<T1>& P1) {                                                     \
         AddWith<Class>(GameComponentsLookup::Name, [&](Class& c) { c.F1 = P1; });                            \
     }                                                                                                        \
-    void Replace##Name(const std::type_identity_t<T1>& P1) {                                                 \
-        ReplaceWithInRange<Class>(GameComponentsLookup::Name, [&](Class& c) { c.F1 = P1; });                 \
+    [[gnu::always_inline]] void Replace##Name(const std::type_identity_t<T1>& P1) {                          \
+        ReplaceWithKnown<Class>(GameComponentsLookup::Name, [&](Class& c) { c.F1 = P1; });                   \
     }                                                                                                        \
     void Remove##Name() {                                                                                    \
         RemoveComponent(GameComponentsLookup::Name);                                                         \
@@ -54,8 +59,9 @@ public:
             c.F2 = P2;                                                                                       \
         });                                                                                                  \
     }                                                                                                        \
-    void Replace##Name(const std::type_identity_t<T1>& P1, const std::type_identity_t<T2>& P2) {             \
-        ReplaceWithInRange<Class>(GameComponentsLookup::Name, [&](Class& c) {                                \
+    [[gnu::always_inline]] void Replace##Name(const std::type_identity_t<T1>& P1,                            \
+                                              const std::type_identity_t<T2>& P2) {                          \
+        ReplaceWithKnown<Class>(GameComponentsLookup::Name, [&](Class& c) {                                  \
             c.F1 = P1;                                                                                       \
             c.F2 = P2;                                                                                       \
         });                                                                                                  \
@@ -81,9 +87,10 @@ public:
             c.F4 = P4;                                                                                       \
         });                                                                                                  \
     }                                                                                                        \
-    void Replace##Name(const std::type_identity_t<T1>& P1, const std::type_identity_t<T2>& P2,               \
-                       const std::type_identity_t<T3>& P3, const std::type_identity_t<T4>& P4) {             \
-        ReplaceWithInRange<Class>(GameComponentsLookup::Name, [&](Class& c) {                                \
+    [[gnu::always_inline]] void Replace##Name(                                                               \
+        const std::type_identity_t<T1>& P1, const std::type_identity_t<T2>& P2,                              \
+        const std::type_identity_t<T3>& P3, const std::type_identity_t<T4>& P4) {                            \
+        ReplaceWithKnown<Class>(GameComponentsLookup::Name, [&](Class& c) {                                  \
             c.F1 = P1;                                                                                       \
             c.F2 = P2;                                                                                       \
             c.F3 = P3;                                                                                       \

@@ -212,3 +212,75 @@ TEST(Group, ColumnOfAnIndexTheGroupDoesNotRequireOrOfAnotherClassIsAnError) {
     ASSERT_EQ(group.Column<SpeedComponent>(Speed).size(), 1u);
     EXPECT_EQ(group.Column<SpeedComponent>(Speed)[0].value, 1);
 }
+
+TEST(Group, HandlersComingAndGoingKeepColumnsCollectorsAndPoolInStep) {
+    TestContext context;
+    auto& speeds = context.GetGroup(Matcher::AllOf({Speed}));
+    auto& both = context.GetGroup(Matcher::AllOf({Speed, Position}));
+    auto& any = context.GetGroup(Matcher::AnyOf({Speed, Mark})); // keeps no column of Speed
+    auto onSpeeds = context.CreateCollector(Matcher::AllOf({Speed}));
+    auto onAny = context.CreateCollector(Matcher::AnyOf({Speed, Mark}));
+    auto onBoth = context.CreateCollector(Matcher::AllOf({Speed, Position}));
+    TestEntity* e = context.CreateEntity();
+    TestEntity* outsider = context.CreateEntity(); // in `speeds` and `any` only
+    e->AddPosition(0, 0);
+    e->AddSpeed(1);
+    outsider->AddSpeed(1);
+    e->WriteSpeed(1); // fills the pool with one object
+    const std::size_t pooled = e->GetComponentPool(Speed).size();
+
+    auto clear = [&] {
+        onSpeeds->ClearCollectedEntities();
+        onAny->ClearCollectedEntities();
+        onBoth->ClearCollectedEntities();
+    };
+    auto expectInStep = [&](float value) {
+        EXPECT_EQ(e->speed(), value);
+        ExpectColumnsFollowEntities(both);
+        const auto column = speeds.Column<SpeedComponent>(Speed);
+        const auto entities = speeds.GetEntities();
+        for (std::size_t i = 0; i < entities.size(); ++i)
+            EXPECT_EQ(&column[i], &entities[i]->Get<SpeedComponent>(Speed));
+        EXPECT_EQ(onSpeeds->count(), 1);
+        EXPECT_EQ(onAny->count(), 1);
+        EXPECT_EQ(onBoth->count(), 1);
+        EXPECT_TRUE(any.ContainsEntity(e));
+        EXPECT_EQ(e->GetComponentPool(Speed).size(), pooled);
+    };
+
+    clear();
+    e->WriteSpeed(2); // nobody has handlers
+    expectInStep(2);
+
+    // A handler on one group of the lane: the others' columns and collectors are up to date
+    // before it runs, and it hears nothing of an entity outside its group.
+    std::vector<std::string> log;
+    const auto token = both.OnEntityUpdated.Add(
+        [&](Ecs::GroupBase&, Ecs::Entity* entity, int, Ecs::IComponent*, Ecs::IComponent* n) {
+            log.push_back(std::to_string(int(static_cast<SpeedComponent*>(n)->value)) + " " +
+                          std::to_string(onSpeeds->count()) + std::to_string(onAny->count()) +
+                          (entity == e ? " e" : " outsider"));
+        });
+    clear();
+    e->WriteSpeed(3);
+    outsider->WriteSpeed(30);
+    EXPECT_EQ(log, std::vector<std::string>{"3 11 e"});
+    clear();
+    e->WriteSpeed(4);
+    expectInStep(4);
+
+    // Gone again: the quiet way, and the handler hears nothing more.
+    EXPECT_TRUE(both.OnEntityUpdated.Remove(token));
+    clear();
+    e->WriteSpeed(5);
+    expectInStep(5);
+    EXPECT_EQ(log.size(), 2u);
+
+    both.OnEntityAdded.Add(
+        [&](Ecs::GroupBase&, Ecs::Entity*, int, Ecs::IComponent*) { log.push_back("added"); });
+    context.RemoveAllEventHandlers();
+    e->WriteSpeed(6);
+    EXPECT_EQ(log.size(), 2u);
+    EXPECT_EQ(e->speed(), 6);
+    ExpectColumnsFollowEntities(both);
+}

@@ -4,16 +4,21 @@
 #include "engine/Log.h"
 #include "engine/Prefab.h"
 #include "engine/physics/CapsuleCollider2D.h"
+#include "engine/physics/EdgeCollider2D.h"
 #include "engine/physics/IOverlapQuery.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/PolygonCollider2D.h"
 
+#include <box2d/b2_distance.h>
+#include <box2d/box2d.h>
 #include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
+#include <random>
 
 using namespace Engine;
 using namespace PhysicsTestKit;
@@ -112,6 +117,220 @@ TEST(PhysicsQueries, TheNextSceneAnswersOnceTheOldOneIsGone) {
     old.reset();
     ASSERT_NE(Physics2D::OverlapCircle({0, 0}, 0.1f), nullptr);
     EXPECT_EQ(Physics2D::OverlapCircle({0, 0}, 0.1f)->gameObject().Name(), "new");
+}
+
+namespace {
+
+// The query as it was first written: Box2D's own walk and its general distance between the
+// centre and each piece of the shape (no polygon skin), the first taker in the walk's order.
+struct GeneralDistanceQuery final : b2QueryCallback {
+    b2Vec2 centre;
+    float radius;
+    LayerMask mask;
+    Collider2D* found = nullptr;
+    bool ReportFixture(b2Fixture* f) override {
+        auto* c = reinterpret_cast<Collider2D*>(f->GetUserData().pointer);
+        if (!c || !mask.Contains(c->gameObject().Layer()))
+            return true;
+        const b2Shape* shape = f->GetShape();
+        float reach = radius + (shape->GetType() == b2Shape::e_circle ? shape->m_radius : 0.0f);
+        for (int32 child = 0; child < shape->GetChildCount(); ++child) {
+            b2DistanceInput in;
+            in.proxyA.Set(&centre, 1, 0.0f);
+            in.proxyB.Set(shape, child);
+            in.transformA.SetIdentity();
+            in.transformB = f->GetBody()->GetTransform();
+            in.useRadii = false;
+            b2SimplexCache cache;
+            cache.count = 0;
+            b2DistanceOutput out;
+            b2Distance(&out, &cache, &in);
+            if (out.distance <= reach) {
+                found = c;
+                return false;
+            }
+        }
+        return true;
+    }
+};
+
+Collider2D* ByGeneralDistance(const PhysicsWorld& world, Vector2 centre, float radius, LayerMask mask) {
+    GeneralDistanceQuery q;
+    q.centre = {centre.x, centre.y};
+    q.radius = radius;
+    q.mask = mask;
+    b2AABB box;
+    box.lowerBound = {centre.x - radius, centre.y - radius};
+    box.upperBound = {centre.x + radius, centre.y + radius};
+    world.Simulation().QueryAABB(&q, box);
+    return q.found;
+}
+
+// World points on the outlines of every fixture: circles' rims, polygons' corners and
+// sides, segments' ends and middles.
+std::vector<b2Vec2> OutlinePoints(const b2World& world) {
+    std::vector<b2Vec2> points;
+    for (const b2Body* b = world.GetBodyList(); b; b = b->GetNext())
+        for (const b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
+            const b2Transform& xf = b->GetTransform();
+            const b2Shape* shape = f->GetShape();
+            if (shape->GetType() == b2Shape::e_circle) {
+                const auto* circle = static_cast<const b2CircleShape*>(shape);
+                for (int i = 0; i < 8; ++i) {
+                    const float a = static_cast<float>(i) * 0.785398f;
+                    points.push_back(
+                        b2Mul(xf, circle->m_p + circle->m_radius * b2Vec2(std::cos(a), std::sin(a))));
+                }
+            } else if (shape->GetType() == b2Shape::e_polygon) {
+                const auto* polygon = static_cast<const b2PolygonShape*>(shape);
+                for (int i = 0; i < polygon->m_count; ++i) {
+                    const b2Vec2 a = polygon->m_vertices[i],
+                                 next = polygon->m_vertices[(i + 1) % polygon->m_count];
+                    points.push_back(b2Mul(xf, a));
+                    points.push_back(b2Mul(xf, 0.5f * (a + next)));
+                }
+            } else if (shape->GetType() == b2Shape::e_edge) {
+                const auto* edge = static_cast<const b2EdgeShape*>(shape);
+                points.push_back(b2Mul(xf, edge->m_vertex1));
+                points.push_back(b2Mul(xf, edge->m_vertex2));
+                points.push_back(b2Mul(xf, 0.5f * (edge->m_vertex1 + edge->m_vertex2)));
+            }
+        }
+    return points;
+}
+
+} // namespace
+
+// The world's quick circle tests and its joint walk for several circles must answer
+// exactly as the general distance and one walk per circle did: the same yes and no at
+// the outline (no polygon skin, touching counts) and the same collider first where
+// several overlap, on every kind of shape, turned and far from the origin.
+TEST(PhysicsQueries, QuickTestsAndJointWalksAnswerAsTheGeneralDistance) {
+    Scene scene("Crowd");
+    std::mt19937 random(20261225);
+    auto uniform = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(random); };
+    for (Vector2 origin : {Vector2{0, 0}, Vector2{1500, -2200}}) {
+        for (int i = 0; i < 36; ++i) {
+            auto& go = scene.CreateGameObject("shape" + std::to_string(i));
+            go.SetLayer(i % 4);
+            go.transform().SetPosition({origin.x + uniform(0, 8), origin.y + uniform(0, 8)});
+            go.transform().SetRotation(uniform(-180, 180));
+            switch (i % 6) {
+            case 0:
+            case 1:
+                go.AddComponent<BoxCollider2D>().SetSize({uniform(0.05f, 2), uniform(0.05f, 2)});
+                break;
+            case 2:
+                go.AddComponent<CircleCollider2D>().SetRadius(uniform(0.05f, 1));
+                break;
+            case 3:
+                go.AddComponent<CapsuleCollider2D>().SetSize({uniform(0.2f, 1), uniform(0.5f, 2)});
+                break;
+            case 4:
+                go.AddComponent<PolygonCollider2D>().SetPoints({{0, 0},
+                                                                {uniform(0.5f, 1.5f), 0},
+                                                                {1.2f, uniform(0.5f, 1)},
+                                                                {0.3f, 1.4f},
+                                                                {-0.4f, 0.6f}});
+                break;
+            default:
+                go.AddComponent<EdgeCollider2D>().SetPoints(
+                    {{0, 0}, {uniform(0.5f, 2), 0.3f}, {2, uniform(-1, 1)}});
+                break;
+            }
+        }
+    }
+    auto& world = scene.GetFeature<PhysicsWorld>();
+    Steps(scene, 1);
+    const std::vector<b2Vec2> outline = OutlinePoints(world.Simulation());
+    ASSERT_GT(outline.size(), 400u);
+
+    auto radius = [&]() {
+        switch (random() % 4) {
+        case 0:
+            return 0.0f;
+        case 1:
+            return uniform(0, 0.02f);
+        case 2:
+            return 0.03f;
+        default:
+            return uniform(0, 0.8f);
+        }
+    };
+    // Half the circles graze an outline (within the skin's width either way of touching),
+    // the rest fall anywhere in the crowd.
+    auto centre = [&](float r) {
+        if (random() % 2 == 0) {
+            const b2Vec2 on = outline[random() % outline.size()];
+            const float a = uniform(0, 6.2831853f), d = r + uniform(-0.015f, 0.015f);
+            return Vector2{on.x + d * std::cos(a), on.y + d * std::sin(a)};
+        }
+        const Vector2 origin = random() % 2 == 0 ? Vector2{0, 0} : Vector2{1500, -2200};
+        return Vector2{origin.x + uniform(-1, 10), origin.y + uniform(-1, 10)};
+    };
+    int found = 0, several = 0;
+    for (int k = 0; k < 20000; ++k) {
+        const float r = radius();
+        const LayerMask mask(random() % 16 == 0 ? 0xFFFFFFFFu : static_cast<std::uint32_t>(random() % 16));
+        Vector2 centres[6];
+        Collider2D* joint[6];
+        const int n = 1 + static_cast<int>(random() % 6);
+        for (int i = 0; i < n; ++i)
+            centres[i] = centre(r);
+        world.OverlapCircles(centres, n, r, joint, mask);
+        for (int i = 0; i < n; ++i) {
+            Collider2D* expected = ByGeneralDistance(world, centres[i], r, mask);
+            SCOPED_TRACE(testing::Message() << "circle " << centres[i].x << ", " << centres[i].y << " r " << r
+                                            << " mask " << mask.value);
+            ASSERT_EQ(world.OverlapCircle(centres[i], r, mask), expected);
+            ASSERT_EQ(joint[i], expected) << "asked with " << n << " others";
+            found += expected != nullptr;
+            Collider2D* all[2];
+            several += world.OverlapCircleNonAlloc(centres[i], r, all, 2, mask) == 2;
+        }
+    }
+    EXPECT_GT(found, 5000) << "the table reaches the outlines";
+    EXPECT_GT(several, 1000) << "and places where colliders overlap";
+}
+
+// Circles exactly touching, and a point on a side, are found; a hair beyond is not.
+TEST(PhysicsQueries, TouchingCountsOnEveryShape) {
+    Scene scene("Touch");
+    auto& box = Box(scene, "box", {0, 0}, {1, 1});
+    auto& round = scene.CreateGameObject("round");
+    round.transform().SetPosition({10, 0});
+    round.AddComponent<CircleCollider2D>().SetRadius(0.5f);
+    auto& edge = scene.CreateGameObject("edge");
+    edge.transform().SetPosition({20, 0});
+    edge.AddComponent<EdgeCollider2D>().SetPoints({{-1, 0}, {1, 0}});
+    auto& world = scene.GetFeature<PhysicsWorld>();
+    struct Case {
+        Vector2 centre;
+        float radius;
+        GameObject* found;
+    };
+    const float beyond = std::nextafter(0.75f, 1.0f);
+    const Case cases[] = {
+        {{0, 0.75f}, 0.25f, &box},
+        {{0, beyond}, 0.25f, nullptr},
+        {{0.5f, 0}, 0, &box},
+        {{0.5f, 0.5f}, 0, &box},
+        {{0, 0}, 0, &box},
+        {{0.25f, 0.25f}, 0, &box},
+        {{10.75f, 0}, 0.25f, &round},
+        {{10, beyond}, 0.25f, nullptr},
+        {{10, 0}, 0, &round},
+        {{20, 0.25f}, 0.25f, &edge},
+        {{20, 0}, 0, &edge},
+        {{21.25f, 0}, 0.25f, &edge},
+        {{20, 0.2500001f}, 0.25f, nullptr},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(testing::Message() << k.centre.x << ", " << k.centre.y << " r " << k.radius);
+        Collider2D* c = world.OverlapCircle(k.centre, k.radius);
+        EXPECT_EQ(c ? &c->gameObject() : nullptr, k.found);
+        EXPECT_EQ(c, ByGeneralDistance(world, k.centre, k.radius, LayerMask::All()));
+    }
 }
 
 TEST(PhysicsQueries, ConcavePolygonsAreHollowWhereTheyShouldBe) {

@@ -96,6 +96,48 @@ TEST_F(PreferencesStoreTest, DeletesArePersisted) {
     EXPECT_TRUE(PreferencesStore(File()).Keys().empty());
 }
 
+// Entries past the spares made with the store, and spares used again after deletes
+// (holding another type's value before), all read back as set.
+TEST_F(PreferencesStoreTest, ManyNewEntriesAndReusedOnesReadBackAsSet) {
+    const int many = static_cast<int>(Engine::MemoryPreferences::SpareEntries) * 2 + 5;
+    const std::string longText(300, 'x');
+    {
+        PreferencesStore store(File());
+        for (int i = 0; i < many; ++i)
+            store.SetString("key " + std::to_string(i), i % 3 ? "text " + std::to_string(i) : longText);
+        for (int i = 0; i < many; i += 2)
+            store.DeleteKey("key " + std::to_string(i));
+        for (int i = 0; i < many; ++i)
+            store.SetInt("number " + std::to_string(i), i);
+        store.SetFloat("half", 0.5f);
+        store.Save();
+    }
+    PreferencesStore store(File());
+    EXPECT_EQ(store.Keys().size(), static_cast<std::size_t>(many / 2 + many + 1));
+    for (int i = 0; i < many; ++i) {
+        std::string key = "key " + std::to_string(i);
+        if (i % 2 == 0)
+            EXPECT_FALSE(store.HasKey(key)) << key;
+        else
+            EXPECT_EQ(store.GetString(key), i % 3 ? "text " + std::to_string(i) : longText) << key;
+        EXPECT_EQ(store.GetInt("number " + std::to_string(i), -1), i);
+        EXPECT_EQ(store.GetString("number " + std::to_string(i), "not a string"), "not a string");
+    }
+    EXPECT_EQ(store.GetFloat("half"), 0.5f);
+}
+
+// The data folder is made when the store opens; a player who deletes it while the game
+// runs still gets the next save.
+TEST_F(PreferencesStoreTest, AWriteRemakesTheFolderRemovedSinceTheStoreOpened) {
+    auto file = _dir / "data" / "nested" / PreferencesStore::FileName;
+    PreferencesStore store(file);
+    EXPECT_TRUE(std::filesystem::is_directory(file.parent_path()));
+    std::filesystem::remove_all(_dir / "data");
+    store.SetInt("Progress", 4);
+    EXPECT_TRUE(store.FlushIfDirty());
+    EXPECT_EQ(PreferencesStore(file, {.readOnly = true}).GetInt("Progress"), 4);
+}
+
 TEST_F(PreferencesStoreTest, WritesOnlyWhenSomethingChanged) {
     PreferencesStore store(File());
     EXPECT_TRUE(store.FlushIfDirty());

@@ -263,6 +263,69 @@ TEST(Saw, SwingsTheBladeClockwiseAboutThePivotAndSpinsIt) {
     armFollows("after the blade was moved by hand");
 }
 
+TEST(Saw, TurnsItsBladesSpinAsTheTwoWouldAndHandsItBackWhenOff) {
+    World w;
+    auto& root = w.scene.CreateGameObject("Saw");
+    root.transform().SetPosition({3, 1});
+    root.transform().SetRotation(30); // the blade's world rotation goes through its parent's
+    auto& pivot = w.scene.CreateGameObject("Pivot", &root.transform());
+    auto& blade = w.scene.CreateGameObject("Blade", &root.transform());
+    blade.transform().SetLocalPosition({0, -2});
+    auto& saw = root.AddComponent<Saw>();
+    saw._speed = 90;
+    saw._point = &pivot;
+    saw._saw = &blade;
+    auto& spin = blade.AddComponent<SawObject>();
+    spin._sawSpeed = 540;
+    auto& arm = w.scene.CreateGameObject("Arm", &root.transform());
+    saw._arm = &arm;
+    // The blade's rotation as the swing's and the spin's own writes would leave it.
+    auto& twin = w.scene.CreateGameObject("Twin", &root.transform());
+    auto twinFrames = [&](int n, bool swing, bool turn) {
+        for (int i = 0; i < n; ++i) {
+            w.Frame();
+            Engine::Transform& t = twin.transform();
+            if (swing)
+                t.SetRotation(t.Rotation() + -saw._speed * Engine::Time::DeltaTime());
+            if (turn)
+                t.SetRotation(t.Rotation() - spin._sawSpeed * Engine::Time::DeltaTime());
+        }
+    };
+    twinFrames(1, false, false); // both start; nothing has turned yet
+    twin.transform().SetLocalRotation(blade.transform().LocalRotation());
+    twinFrames(300, true, true);
+    EXPECT_EQ(blade.transform().LocalRotation(), twin.transform().LocalRotation());
+
+    saw.SetEnabled(false); // the blade spins on its own, in place
+    const Engine::Vector2 still = blade.transform().Position();
+    twinFrames(30, false, true);
+    EXPECT_EQ(blade.transform().LocalRotation(), twin.transform().LocalRotation());
+    EXPECT_EQ(blade.transform().Position(), still);
+    saw.SetEnabled(true);
+    twinFrames(30, true, true);
+    EXPECT_EQ(blade.transform().LocalRotation(), twin.transform().LocalRotation()) << "not turned twice";
+
+    spin.SetEnabled(false); // only the swing turns it
+    twinFrames(30, true, false);
+    EXPECT_EQ(blade.transform().LocalRotation(), twin.transform().LocalRotation());
+    spin.SetEnabled(true);
+    twinFrames(30, true, true);
+    EXPECT_EQ(blade.transform().LocalRotation(), twin.transform().LocalRotation());
+
+    // The arm stays laid from the pivot when the whole saw or the arm itself is moved.
+    root.transform().SetPosition({-4, 2});
+    twinFrames(1, true, true);
+    EXPECT_EQ(arm.transform().Position(), pivot.transform().Position());
+    arm.transform().SetLocalPosition({5, 5});
+    twinFrames(1, true, true);
+    EXPECT_EQ(arm.transform().Position(), pivot.transform().Position());
+
+    w.scene.Destroy(spin); // the swing goes on without it (ASan would tell of a stale turn)
+    w.scene.EndFrame();
+    twinFrames(10, true, false);
+    EXPECT_EQ(blade.transform().LocalRotation(), twin.transform().LocalRotation());
+}
+
 TEST(SawObject, SoundOffStopsTheBladeLoopWhenMade) {
     for (bool soundOn : {true, false}) {
         World w;

@@ -5,6 +5,9 @@
 #include "AllocationCounter.h"
 
 #include "engine/MemoryPreferences.h"
+#include "engine/PreferencesStore.h"
+#include "engine/ScratchDir.h"
+#include "engine/internal/PreferencesFormat.h"
 #include "services/Analytic.h"
 #include "services/PlatformAnalyticService.h"
 #include "services/PlayerPrefsSafe.h"
@@ -12,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 #include <unistd.h>
 
 using AllocationCounter::allocations;
@@ -53,6 +58,56 @@ TEST(PrefsMemory, ReadingAndRewritingExistingEntriesAllocatesNothing) {
         store, "device-1", {"12345678", {1, 2, 3, 4, 5, 6, 7, 8}, {8, 7, 6, 5, 4, 3, 2, 1}}};
     EXPECT_EQ(again.GetString("LastSavedDate"), "{\"value\":638000000000000000}");
     EXPECT_EQ(again.TryGetFloat("Level 12"), 102.25f);
+}
+
+// A new player's run: the tutorial's tap makes a protected entry for the first time, then
+// every level won makes its best time (and saves the date), and the store is written to
+// disk at the end of each of those frames, as the frame loop does it. Past the first write
+// there is a file to keep as the previous generation.
+TEST(PrefsMemory, FirstSavesOfNewEntriesAndTheStoreWritesAllocateNothing) {
+    ASSERT_TRUE(AllocationCounter::InstallHooks());
+    ScratchDir dir;
+    const auto file = dir / "data" / Engine::PreferencesStore::FileName; // no folder yet
+    Engine::PreferencesStore store(file);
+    PlayerPrefsSafe prefs{
+        store, "device-1", {"12345678", {1, 2, 3, 4, 5, 6, 7, 8}, {8, 7, 6, 5, 4, 3, 2, 1}}};
+    std::vector<std::string> levels;
+    for (int n = 1; n <= 50; ++n)
+        levels.push_back("Level " + std::to_string(n));
+
+    std::string before;
+    for (std::size_t round = 0; round <= levels.size(); ++round) {
+        allocations = 0;
+        counting = true;
+        if (round == 0) {
+            prefs.SetInt("Tutorial", 1);
+        } else {
+            prefs.SetFloat(levels[round - 1], 10.25f + static_cast<float>(round));
+            prefs.SetString("LastSavedDate",
+                            round % 2 ? "{\"value\":638000000000000000}" : "{\"value\":638000000000000001}");
+        }
+        const bool written = store.FlushIfDirty();
+        counting = false;
+        ASSERT_EQ(allocations, 0) << "round " << round;
+        ASSERT_TRUE(written) << "round " << round;
+        EXPECT_FALSE(store.IsDirty());
+        if (round > 0) {
+            EXPECT_EQ(ScratchDir::Read(store.PreviousFile()), before) << "the replaced file is kept";
+        }
+        before = ScratchDir::Read(file);
+    }
+    // The file is the format's own encoding of what it holds, and reads back.
+    Engine::Internal::PreferenceMap entries;
+    ASSERT_EQ(Engine::Internal::DecodePreferences(before, entries), "");
+    EXPECT_EQ(entries.size(), levels.size() + 2);
+    EXPECT_EQ(Engine::Internal::EncodePreferences(entries), before);
+    Engine::PreferencesStore reopened(file, {.readOnly = true});
+    PlayerPrefsSafe again{
+        reopened, "device-1", {"12345678", {1, 2, 3, 4, 5, 6, 7, 8}, {8, 7, 6, 5, 4, 3, 2, 1}}};
+    EXPECT_EQ(again.GetInt("Tutorial", -1), 1);
+    EXPECT_EQ(again.GetFloat("Level 1", -1), 11.25f);
+    EXPECT_EQ(again.GetFloat("Level 50", -1), 60.25f);
+    EXPECT_EQ(again.GetString("LastSavedDate"), "{\"value\":638000000000000001}");
 }
 
 TEST(AnalyticsMemory, EventsOfAWarmServiceAllocateNothing) {

@@ -77,3 +77,49 @@ TEST(Shortcuts, EndQuietlyWhenTheirObjectIsDestroyed) {
     EXPECT_FALSE(fade.IsActive());
     EXPECT_EQ(log.Entries().size(), 0u);
 }
+
+TEST(Shortcuts, AHiddenTweenKeepsTimeAndShowsWhereItWouldBeOnceShownAgain) {
+    Engine::Scene scene("tweens");
+    auto& shown = scene.CreateGameObject("shown");
+    auto& hidden = scene.CreateGameObject("hidden");
+    Manager tweens;
+    // The same endless hover on both; only one is tied to whether its object shows.
+    MoveY(tweens, shown.transform(), 1, 0.3f).SetLoops(Endless, LoopType::Yoyo);
+    Tweener gated = MoveY(tweens, hidden.transform(), 1, 0.3f).SetLoops(Endless, LoopType::Yoyo);
+    gated.SetShownBy(hidden);
+    const float dt = 1.0f / 60;
+    auto frames = [&](int n) {
+        for (int i = 0; i < n; ++i)
+            tweens.Update(dt, dt);
+    };
+    frames(7);
+    EXPECT_EQ(hidden.transform().Position(), shown.transform().Position());
+    hidden.SetActive(false);
+    frames(1);
+    const Vector2 held = hidden.transform().Position();
+    frames(23); // across several turns of the yoyo
+    EXPECT_EQ(hidden.transform().Position(), held) << "nothing is written while it is hidden";
+    EXPECT_NE(shown.transform().Position(), held);
+    hidden.SetActive(true);
+    frames(1);
+    EXPECT_EQ(hidden.transform().Position(), shown.transform().Position())
+        << "its clock ran on: it shows the same value as the tween that was never hidden";
+    scene.Destroy(hidden);
+    scene.EndFrame();
+    frames(1); // linked to the object: ends with it (ASan would tell of a write)
+    EXPECT_FALSE(gated.IsActive());
+
+    // One that ends, or is completed, while hidden is left at its end.
+    auto& once = scene.CreateGameObject("once");
+    auto& cut = scene.CreateGameObject("cut");
+    MoveY(tweens, once.transform(), 2, 0.2f).SetShownBy(once);
+    Tweener completed = MoveY(tweens, cut.transform(), 3, 5).SetLoops(Endless, LoopType::Yoyo);
+    completed.SetShownBy(cut);
+    frames(2);
+    once.SetActive(false);
+    cut.SetActive(false);
+    frames(20);
+    completed.Kill(true);
+    EXPECT_EQ(once.transform().Position().y, 2);
+    EXPECT_EQ(cut.transform().Position().y, 3) << "the end of the loop it was in";
+}

@@ -122,6 +122,24 @@ TEST(Tweener, LoopsRestartOrGoBackAndForth) {
     }
 }
 
+TEST(Tweener, AFrameOverALoopsTurnLandsWhereTheNextLoopIs) {
+    // Frames of 0.3 s against loops of 0.7 s: most turns fall inside a frame.
+    for (LoopType type : {LoopType::Restart, LoopType::Yoyo}) {
+        SCOPED_TRACE(type == LoopType::Restart ? "restart" : "yoyo");
+        Manager tweens;
+        float value = 0;
+        FloatTo(tweens, value, 7, 0.7f).SetEase(Ease::Linear).SetLoops(Endless, type);
+        double t = 0;
+        for (int frame = 0; frame < 40; ++frame) {
+            tweens.Update(0.3f, 0.3f);
+            t += static_cast<double>(0.3f);
+            const double inLoop = std::fmod(t, 0.7);
+            const bool back = type == LoopType::Yoyo && static_cast<long>(t / 0.7) % 2 == 1;
+            ASSERT_NEAR(value, (back ? 0.7 - inLoop : inLoop) * 10, 1e-3) << "frame " << frame;
+        }
+    }
+}
+
 TEST(Tweener, ScaledTimeStopsAtTimeScaleZeroUnscaledDoesNot) {
     Engine::Time::Reset();
     Engine::Time::SetTimeScale(0);

@@ -115,3 +115,27 @@ TEST(GameEntity, DirectionListenerList) {
     e->RemoveDirectionListener(&b, true); // the last one goes with the component
     EXPECT_FALSE(e->hasDirectionListener());
 }
+
+TEST(GameEntity, ContextWithoutTheWholeTableIsRefused) {
+    auto info = [] {
+        Ecs::ContextInfo made{"Odd", {}, {Lookup::componentTypes.begin(), Lookup::componentTypes.end()}};
+        return made;
+    };
+    EXPECT_NO_THROW(Ecs::Context<GameEntity>(Lookup::TotalComponents, 0, info()));
+    EXPECT_THROW(Ecs::Context<GameEntity>(Lookup::TotalComponents - 1, 0, info()),
+                 Ecs::ComponentTypeException);
+    // Replacements skip the class check, so a context registering another class (or none) at
+    // an index is refused when it is made.
+    auto swapped = info();
+    std::swap(swapped.componentTypes[Lookup::Speed], swapped.componentTypes[Lookup::Ice]);
+    try {
+        Ecs::Context<GameEntity> odd(Lookup::TotalComponents, 0, swapped);
+        ADD_FAILURE() << "a context with another class at an index was made";
+    } catch (const Ecs::ComponentTypeException& e) {
+        EXPECT_NE(std::string(e.what()).find("index " + std::to_string(Lookup::Ice)), std::string::npos)
+            << e.what();
+    }
+    auto missing = info();
+    missing.componentTypes.pop_back();
+    EXPECT_THROW(Ecs::Context<GameEntity>(Lookup::TotalComponents, 0, missing), Ecs::ComponentTypeException);
+}

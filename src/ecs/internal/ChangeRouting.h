@@ -25,17 +25,17 @@ inline void Collector::LetGo(Entity& entity) {
 
 inline void Collector::EndRun() {
     _running = false;
-    if (++_run == 0) [[unlikely]]
+    if (++_run == RunLimit) [[unlikely]]
         StartRunsAgain();
     if (_context->HasParked()) [[unlikely]]
         _context->RecheckParked();
 }
 
 inline void Collector::Collect(Entity& entity) {
-    auto& collected = _collected[static_cast<std::size_t>(entity._slot)];
-    if (collected)
+    std::uint32_t& hold = _holds[static_cast<std::size_t>(entity._slot)];
+    if (hold & Collected)
         return;
-    collected = 1;
+    hold |= Collected;
     Append(entity);
 }
 
@@ -50,35 +50,41 @@ inline void Collector::DropFirst(std::size_t count) {
         KeepAfter(count);
 }
 
-inline bool ContextBase::ComponentReplacedQuietly(Entity& entity, const Lane& lane, IComponent* replacement) {
-    bool handlers = false;
-    const auto row = static_cast<std::size_t>(entity._slot);
-    for (const Route& route : lane.routes) {
-        const int position = route.positions[row];
-        if (position < 0)
-            continue;
-        if (route.columnData)
-            route.columnData[position] = replacement;
-        if (*route.handlerCount != 0) [[unlikely]] {
-            handlers = true;
-            continue;
-        }
-        // Only collectors listen. The replacement is a removal and an addition, so every
-        // collector gathers the entity whatever event it watches, and nothing can intervene
-        // between the two.
-        if (route.collected && !route.collected[row]) {
-            route.collected[row] = 1;
-            route.collector->Append(entity);
-        }
+inline void ContextBase::Route::Take(Entity& entity, std::size_t row, IComponent* replacement) const {
+    const int position = positions[row];
+    if (position < 0)
+        return;
+    columnData[position] = replacement;
+    // The replacement is a removal and an addition, so every collector gathers the entity
+    // whatever event it watches, and nothing can intervene between the two.
+    std::uint32_t& hold = holds[row];
+    if (!(hold & Collector::Collected)) {
+        hold |= Collector::Collected;
+        collector->Append(entity);
     }
-    return handlers;
+}
+
+inline void ContextBase::TakeFirstRoute(Entity& entity, const Lane& lane, IComponent* replacement) {
+    lane.first.Take(entity, static_cast<std::size_t>(entity._slot), replacement);
+}
+
+inline void ContextBase::RouteQuietly(Entity& entity, const Lane& lane, IComponent* replacement) {
+    const auto row = static_cast<std::size_t>(entity._slot);
+    lane.first.Take(entity, row, replacement);
+    if (lane.routesAfterFirst != 0) [[unlikely]]
+        for (int i = 0; i < lane.routesAfterFirst; ++i)
+            lane.more[i].Take(entity, row, replacement);
 }
 
 inline void ContextBase::ComponentReplaced(Entity& entity, int index, IComponent* previous,
                                            IComponent* replacement) {
-    // Handlers hear of the change once every packed column holds the replacement.
-    if (ComponentReplacedQuietly(entity, entity._lanes[index], replacement))
-        ReplacedWithHandlers(entity, index, previous, replacement);
+    const Lane& lane = entity._lanes[index];
+    if (!lane.detour) [[likely]]
+        TakeFirstRoute(entity, lane, replacement);
+    else if (lane.loudGroups == 0)
+        RouteQuietly(entity, lane, replacement);
+    else
+        ReplacedLoudly(entity, index, previous, replacement);
 }
 
 } // namespace Ecs

@@ -19,12 +19,12 @@ std::uint64_t Fnv1a(std::string_view bytes) {
     return h;
 }
 
-std::string Hex16(std::uint64_t v) {
+constexpr std::size_t Hex16Digits = 16;
+
+void Hex16(std::uint64_t v, char (&out)[Hex16Digits]) {
     static constexpr char Digits[] = "0123456789abcdef";
-    std::string s(16, '0');
     for (int i = 15; i >= 0; --i, v >>= 4)
-        s[static_cast<std::size_t>(i)] = Digits[v & 0xf];
-    return s;
+        out[static_cast<std::size_t>(i)] = Digits[v & 0xf];
 }
 
 char TypeLetter(const PreferenceValue& v) {
@@ -38,14 +38,20 @@ char TypeLetter(const PreferenceValue& v) {
     }
 }
 
-std::string ValueText(const PreferenceValue& v) {
+/// The value's text: a string as it is, a number written into `buf`.
+std::string_view ValueText(const PreferenceValue& v, char (&buf)[NumberTextMax]) {
     if (const auto* s = std::get_if<std::string>(&v))
         return *s;
-    char buf[NumberTextMax];
     std::to_chars_result r = std::holds_alternative<std::int32_t>(v)
                                  ? std::to_chars(buf, buf + sizeof buf, std::get<std::int32_t>(v))
                                  : std::to_chars(buf, buf + sizeof buf, std::get<float>(v)); // shortest exact
-    return std::string(buf, r.ptr);
+    return std::string_view(buf, static_cast<std::size_t>(r.ptr - buf));
+}
+
+void AppendNumber(std::string& out, std::size_t n) {
+    char buf[24];
+    std::to_chars_result r = std::to_chars(buf, buf + sizeof buf, n);
+    out.append(buf, r.ptr);
 }
 
 /// A cursor over the file that never reads past its end.
@@ -166,7 +172,9 @@ std::string Decode(std::string_view bytes, PreferenceMap& out, const Preferences
     std::string_view stored = r.Take(16);
     if (!r.Literal("\n"))
         return "missing or damaged end line (file cut short?)";
-    if (stored != Hex16(Fnv1a(bytes.substr(0, checked))))
+    char sum[Hex16Digits];
+    Hex16(Fnv1a(bytes.substr(0, checked)), sum);
+    if (stored != std::string_view(sum, Hex16Digits))
         return "checksum does not match the contents";
     return {};
 }
@@ -174,28 +182,35 @@ std::string Decode(std::string_view bytes, PreferenceMap& out, const Preferences
 } // namespace
 
 std::string EncodePreferences(const PreferenceMap& entries) {
-    std::string out(Magic);
-    out += std::to_string(PreferencesFormatVersion);
+    std::string out;
+    EncodePreferences(entries, out);
+    return out;
+}
+
+void EncodePreferences(const PreferenceMap& entries, std::string& out) {
+    out.assign(Magic);
+    AppendNumber(out, static_cast<std::size_t>(PreferencesFormatVersion));
     out += ' ';
-    out += std::to_string(entries.size());
+    AppendNumber(out, entries.size());
     out += '\n';
     for (const auto& [key, value] : entries) {
-        std::string text = ValueText(value);
+        char buf[NumberTextMax];
+        std::string_view text = ValueText(value, buf);
         out += TypeLetter(value);
         out += ' ';
-        out += std::to_string(key.size());
+        AppendNumber(out, key.size());
         out += ' ';
-        out += std::to_string(text.size());
+        AppendNumber(out, text.size());
         out += '\n';
         out += key;
         out += text;
         out += '\n';
     }
-    std::uint64_t sum = Fnv1a(out);
+    char sum[Hex16Digits];
+    Hex16(Fnv1a(out), sum);
     out += Trailer;
-    out += Hex16(sum);
+    out.append(sum, Hex16Digits);
     out += '\n';
-    return out;
 }
 
 std::string DecodePreferences(std::string_view bytes, PreferenceMap& out, const PreferencesLimits& limits) {

@@ -36,6 +36,9 @@ struct PreferencesLimits {
 inline constexpr int PreferencesFormatVersion = 1;
 
 std::string EncodePreferences(const PreferenceMap& entries);
+/// The same bytes, written over `out` in its own storage: a store that keeps its buffer
+/// (with room) encodes without a heap call.
+void EncodePreferences(const PreferenceMap& entries, std::string& out);
 
 /// Fills `out` from `bytes`. Returns an empty string on success, else what is
 /// wrong ("entry 3: key of 99999 bytes, at most 4096"); `out` is then left empty.

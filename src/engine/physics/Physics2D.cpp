@@ -7,6 +7,16 @@ Collider2D* Physics2D::OverlapCircle(Vector2 centre, float radius, LayerMask mas
     return w ? w->OverlapCircle(centre, radius, mask) : nullptr;
 }
 
+void Physics2D::OverlapCircles(const Vector2* centres, int count, float radius, Collider2D** found,
+                               LayerMask mask) {
+    if (PhysicsWorld* w = PhysicsWorld::Active()) {
+        w->OverlapCircles(centres, count, radius, found, mask);
+        return;
+    }
+    for (int i = 0; i < count; ++i)
+        found[i] = nullptr;
+}
+
 int Physics2D::OverlapCircleNonAlloc(Vector2 centre, float radius, Collider2D** results, int size,
                                      LayerMask mask) {
     PhysicsWorld* w = PhysicsWorld::Active();

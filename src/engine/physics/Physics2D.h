@@ -12,6 +12,8 @@ namespace Engine {
 class Physics2D {
 public:
     static Collider2D* OverlapCircle(Vector2 centre, float radius, LayerMask mask = LayerMask::All());
+    static void OverlapCircles(const Vector2* centres, int count, float radius, Collider2D** found,
+                               LayerMask mask = LayerMask::All());
     static int OverlapCircleNonAlloc(Vector2 centre, float radius, Collider2D** results, int size,
                                      LayerMask mask = LayerMask::All());
     static RaycastHit2D Raycast(Vector2 origin, Vector2 direction, float distance,

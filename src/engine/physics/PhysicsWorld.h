@@ -53,6 +53,10 @@ public:
     /// of `mask`, or null. When several overlap, any of them may come back. A radius of 0
     /// tests the point; a negative or non-finite one throws std::invalid_argument.
     Collider2D* OverlapCircle(Vector2 centre, float radius, LayerMask mask = LayerMask::All()) const;
+    /// found[i] = what OverlapCircle(centres[i], radius, mask) finds, for `count` circles
+    /// asked at once (cheaper than one by one).
+    void OverlapCircles(const Vector2* centres, int count, float radius, Collider2D** found,
+                        LayerMask mask = LayerMask::All()) const;
     /// Writes up to `size` distinct overlapping colliders into `results`; returns how
     /// many. Allocates nothing.
     int OverlapCircleNonAlloc(Vector2 centre, float radius, Collider2D** results, int size,

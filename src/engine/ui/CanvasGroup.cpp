@@ -1,10 +1,18 @@
 #include "engine/ui/CanvasGroup.h"
-#include "engine/ComponentCast.h"
 
 #include "engine/ComponentRegistry.h"
 #include "engine/GameObject.h"
+#include "engine/ui/internal/Instances.h"
 
 namespace Engine {
+
+CanvasGroup::CanvasGroup() {
+    UiInstances::List<CanvasGroup>::Add(this);
+}
+
+CanvasGroup::~CanvasGroup() {
+    UiInstances::List<CanvasGroup>::Remove(this);
+}
 
 void CanvasGroup::SetAlpha(float alpha) {
     _alpha = Mathf::Clamp01(alpha);
@@ -12,10 +20,17 @@ void CanvasGroup::SetAlpha(float alpha) {
 
 CanvasGroup::Effect CanvasGroup::Combined(const GameObject& object) {
     Effect effect;
+    // Asked for every button and graphic every frame, and a scene holds a handful of
+    // groups: matching the few groups against the ancestors beats casting every
+    // component of every ancestor.
+    const std::vector<CanvasGroup*>& groups = UiInstances::List<CanvasGroup>::All();
+    if (groups.empty())
+        return effect;
     for (const Transform* t = &object.transform(); t; t = t->Parent()) {
-        for (const auto& c : t->gameObject().Components()) { // every graphic, every frame: no list
-            auto* group = ComponentCast<CanvasGroup>(c.get());
-            if (!group || c->IsDestroyPending() || !group->Enabled())
+        const GameObject* holder = &t->gameObject();
+        for (const CanvasGroup* group : groups) {
+            if (!group->IsAttached() || &group->gameObject() != holder || group->IsDestroyPending() ||
+                !group->Enabled())
                 continue;
             effect.alpha *= group->_alpha;
             effect.interactable = effect.interactable && group->_interactable;

@@ -12,6 +12,9 @@ class GameObject;
 /// every graphic below as if it were not there. Disabled groups have no effect.
 class CanvasGroup : public Component {
 public:
+    CanvasGroup();
+    ~CanvasGroup() override;
+
     /// 0..1 (clamped).
     float Alpha() const { return _alpha; }
     void SetAlpha(float alpha);

@@ -1,17 +1,23 @@
 #include "engine/ui/RichText.h"
 
-#include <cctype>
 #include <charconv>
 #include <cmath>
 
 namespace Engine {
 namespace {
 
-std::string Lower(std::string_view s) {
-    std::string out(s);
-    for (char& c : out)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
+// Tag names and units are ASCII; the stopwatch is parsed every frame, so no strings are made.
+bool SameIgnoringCase(std::string_view a, std::string_view lower) {
+    if (a.size() != lower.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        char c = a[i];
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+        if (c != lower[i])
+            return false;
+    }
+    return true;
 }
 
 std::string_view Unquote(std::string_view v) {
@@ -27,10 +33,10 @@ struct Monospace {
 
 std::optional<Monospace> ParseMonospace(std::string_view v) {
     bool em = false;
-    if (v.size() > 2 && Lower(v.substr(v.size() - 2)) == "em") {
+    if (v.size() > 2 && SameIgnoringCase(v.substr(v.size() - 2), "em")) {
         em = true;
         v.remove_suffix(2);
-    } else if (v.size() > 2 && Lower(v.substr(v.size() - 2)) == "px") {
+    } else if (v.size() > 2 && SameIgnoringCase(v.substr(v.size() - 2), "px")) {
         v.remove_suffix(2);
     }
     float value = 0;
@@ -71,44 +77,46 @@ public:
             i = close + 1;
         }
         for (auto& c : _colors)
-            _out->problems.push_back("<color=" + c.source + "> is not closed");
+            _out->problems.push_back("<color=" + std::string(c.source) + "> is not closed");
         for (auto& m : _spaces)
-            _out->problems.push_back("<mspace=" + m.source + "> is not closed");
+            _out->problems.push_back("<mspace=" + std::string(m.source) + "> is not closed");
         _out->runs.resize(_used);
     }
 
 private:
+    // `source` points into the markup, which outlives the parse.
     template <class T> struct Open {
         T value;
-        std::string source;
+        std::string_view source;
     };
 
     // True when `body` (the tag without brackets) was markup and changed the style.
     bool Apply(std::string_view body, std::string_view whole) {
         std::size_t eq = body.find('=');
-        std::string name = Lower(body.substr(0, eq));
+        const std::string_view name = body.substr(0, eq);
         std::string_view value =
             eq == std::string_view::npos ? std::string_view{} : Unquote(body.substr(eq + 1));
-        if (name == "color" && eq != std::string_view::npos) {
+        if (eq != std::string_view::npos && SameIgnoringCase(name, "color")) {
             if (auto c = Color::FromHex(value)) {
-                _colors.push_back({*c, std::string(value)});
+                _colors.push_back({*c, value});
                 return true;
             }
             _out->problems.push_back("bad colour in " + std::string(whole) +
                                      ": expected #rrggbb or #rrggbbaa");
             return false;
         }
-        if (name == "mspace" && eq != std::string_view::npos) {
+        if (eq != std::string_view::npos && SameIgnoringCase(name, "mspace")) {
             if (auto m = ParseMonospace(value)) {
-                _spaces.push_back({*m, std::string(value)});
+                _spaces.push_back({*m, value});
                 return true;
             }
             _out->problems.push_back("bad width in " + std::string(whole) +
                                      ": expected a positive number, em or px");
             return false;
         }
-        if (eq == std::string_view::npos && (name == "/color" || name == "/mspace")) {
-            bool color = name == "/color";
+        if (eq == std::string_view::npos &&
+            (SameIgnoringCase(name, "/color") || SameIgnoringCase(name, "/mspace"))) {
+            bool color = SameIgnoringCase(name, "/color");
             if (color ? _colors.empty() : _spaces.empty()) {
                 _out->problems.push_back(std::string(whole) + " closes nothing");
                 return false;

@@ -13,6 +13,10 @@
 #include <utility>
 #include <vector>
 
+namespace Engine {
+class GameObject;
+}
+
 namespace Tween::Internal {
 
 /// The typed half of a value tween: reads the start value once, then writes blends.
@@ -77,6 +81,9 @@ struct Node {
     double duration = 0;
     ValueTarget* target = nullptr; ///< tweens only: in `targetStorage` or, when too large, its own
     bool captured = false;
+    /// Tweens only: while this object is not active in its hierarchy, values are not
+    /// written (it is linked to the object, so it never outlives it).
+    const Engine::GameObject* shownBy = nullptr;
     std::vector<Element> elements; ///< sequences only, sorted by start (stable)
 
     // Clock state of a root.

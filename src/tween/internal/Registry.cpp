@@ -135,6 +135,8 @@ void Registry::Advance(Node& root, double dt) {
     const double t1 = std::min(t0 + dt, total);
     if (root.begun && t1 <= t0)
         return; // no time passed (paused game): nothing can happen
+    if (t1 >= total)
+        root.shownBy = nullptr; // its last frame leaves it at its end, shown or not
     const bool inc = !root.begun;
     root.begun = true;
     root.busy = true;
@@ -161,13 +163,18 @@ void Registry::Advance(Node& root, double dt) {
     }
 }
 
-// Most frames of a tween running on its own move it within one pass of its loops: no
-// event, no loop turn, only its value to set. The same as SeekTotal then, without its
-// general walk; false when the move is not of that kind (nothing is done then).
+// Most frames of a tween running on its own move it within one pass of its loops, or
+// just over into the next: no event, only its value to set. The same as SeekTotal then,
+// without its general walk (which also sets the value at the turn, only to set it again
+// at once); false when the move is not of that kind (nothing is done then).
 bool Registry::MoveWithinPass(Node& root, double t0, double t1) {
     const double d = root.duration;
     if (root.isSequence || !(d > 0))
         return false;
+    // Hidden with its start value read, nothing of this frame would show. (The object is
+    // looked at only while the link says it exists.)
+    if (root.captured && root.shownBy && (!LinkAlive(root, root) || Hidden(root)))
+        return true;
     const double c0 = t0 - root.delay;
     const double c1 = t1 - root.delay;
     if (c0 < 0)
@@ -178,21 +185,34 @@ bool Registry::MoveWithinPass(Node& root, double t0, double t1) {
     const std::int64_t lastPass = endless ? INT64_MAX : root.loops - 1;
     const std::int64_t k =
         std::clamp<std::int64_t>(static_cast<std::int64_t>(std::floor(c0 / d)), 0, lastPass);
-    const double ps = static_cast<double>(k) * d;
-    const double pe = static_cast<double>(k + 1) * d;
-    if (!(c1 < pe))
-        return false; // reaches the end of the pass
+    double ps = static_cast<double>(k) * d;
+    double pe = static_cast<double>(k + 1) * d;
+    double from = c0;
+    std::int64_t pass = k;
+    if (!(c1 < pe)) {
+        // Over the turn into the next pass, and not to its end: SeekTotal goes on from the
+        // turn there.
+        if (k == lastPass)
+            return false;
+        pass = k + 1;
+        from = pe;
+        ps = static_cast<double>(pass) * d;
+        pe = static_cast<double>(pass + 1) * d;
+        if (!(c1 < pe))
+            return false;
+    }
     if (!LinkAlive(root, root))
         return true;
-    const double a = std::clamp(c0, ps, pe);
+    const double a = std::clamp(from, ps, pe);
     const double b = std::max(a, c1);
-    const bool forwardPass = root.loopType == LoopType::Restart || k % 2 == 0;
-    Render(root, root, forwardPass ? b - ps : pe - b, forwardPass);
+    const bool forwardPass = root.loopType == LoopType::Restart || pass % 2 == 0;
+    Write(root, root, forwardPass ? b - ps : pe - b, forwardPass);
     return true;
 }
 
 void Registry::FastForward(Node& root) {
     root.completeRequested = false;
+    root.shownBy = nullptr; // completed, it is left at its end, shown or not
     if (!Start(root))
         return;
     double target = root.Span();
@@ -320,6 +340,7 @@ void Registry::Free(Node& node) {
     node.linked = false;
     node.duration = 0;
     node.captured = false;
+    node.shownBy = nullptr;
     node.elapsed = 0;
     node.begun = false;
     node.busy = false;

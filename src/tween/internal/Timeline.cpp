@@ -15,14 +15,6 @@
 
 namespace Tween::Internal {
 
-bool Registry::LinkAlive(Node& n, Node& root) {
-    if (n.linked && n.link.expired()) {
-        root.life = Life::Killed; // its target is gone: end quietly
-        return false;
-    }
-    return true;
-}
-
 void Registry::Invoke(Node& root, const std::function<void()>& fn) {
     if (_mute > 0 || !fn)
         return;
@@ -248,13 +240,18 @@ void Registry::SeekPass(Node& n, Node& root, double p0, double p1, bool forward,
 }
 
 void Registry::Render(Node& tween, Node& root, double p, bool forward) {
-    if (!LinkAlive(tween, root))
-        return;
+    if (LinkAlive(tween, root))
+        Write(tween, root, p, forward);
+}
+
+void Registry::Write(Node& tween, Node& root, double p, bool forward) {
     try {
         if (!tween.captured) {
             tween.target->Capture();
             tween.captured = true;
         }
+        if (Hidden(tween))
+            return; // hidden: nothing to show until it is active again
         const double d = tween.duration;
         const float f = d > 0 ? static_cast<float>(p / d) : (forward ? 1.0f : 0.0f);
         tween.target->Apply(Evaluate(tween.ease, f));

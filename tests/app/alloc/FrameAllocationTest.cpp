@@ -96,12 +96,9 @@ std::vector<Case> Levels() {
     return cases;
 }
 
-// Not at zero yet, so counted and shown but not failed: the tutorial-finished flag saved for
-// the first time mid-level (a new entry, then the store written to disk: the encoded file
-// and the atomic write's paths). Take a case off the list once it counts 0.
-const std::set<std::string, std::less<>> NotYetZero = {"Level12Solution", "Level18Solution",
-                                                       "Level22Solution", "Level26Solution",
-                                                       "Level33Solution", "Level45Solution"};
+// Cases not at zero yet, so counted and shown but not failed (none left). Take a case off
+// the list once it counts 0.
+const std::set<std::string, std::less<>> NotYetZero = {};
 
 class FrameAllocations : public testing::TestWithParam<Case> {};
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <new>
 #include <vector>
 
 namespace Engine::UiInstances {
@@ -27,7 +28,10 @@ public:
 
 private:
     static std::vector<T*>& Items() {
-        static auto* all = new std::vector<T*>; // objects held by statics may outlive a local
+        // Never destroyed, since objects held by statics may outlive a local; made in place
+        // so that a kind first asked for in play (a frame's question) takes nothing from the heap.
+        alignas(std::vector<T*>) static unsigned char storage[sizeof(std::vector<T*>)];
+        static auto* all = new (storage) std::vector<T*>;
         return *all;
     }
     static unsigned& RevisionSlot() {
