@@ -125,7 +125,7 @@ Verdict QuickTest(const b2Shape* shape, double x, double y, double radius, doubl
 
 bool CircleTouches(const b2Fixture* f, b2Vec2 centre, float radius) {
     const b2Shape* shape = f->GetShape();
-    if (shape->GetChildCount() == 1) {
+    if (shape->GetType() != b2Shape::e_chain) { // one piece: circles, polygons, segments
         const b2Transform& xf = f->GetBody()->GetTransform();
         // The centre in the body's frame; the shapes keep their outlines there.
         const double dx = static_cast<double>(centre.x) - xf.p.x, dy = static_cast<double>(centre.y) - xf.p.y;
@@ -183,12 +183,35 @@ struct JointOverlapQuery {
     static constexpr int Most = 4;
     b2Vec2 centres[Most];
     b2AABB boxes[Most];
-    Collider2D* found[Most];
+    Collider2D** found; ///< the caller's, one a circle
     int count;
     int open; ///< circles still without a find
     float radius;
     LayerMask mask;
     bool triggers;
+
+    JointOverlapQuery(float radius, LayerMask mask, bool triggers)
+        : radius(radius), mask(mask), triggers(triggers) {}
+    /// Takes `n` (1..Most) circles, their finds to go to `out`; returns their joint box.
+    b2AABB Aim(const Vector2* circles, int n, Collider2D** out) {
+        found = out;
+        count = open = n;
+        b2AABB joint;
+        for (int i = 0; i < n; ++i) {
+            const Vector2 c = circles[i];
+            centres[i] = B2(c);
+            boxes[i].lowerBound = {c.x - radius, c.y - radius};
+            boxes[i].upperBound = {c.x + radius, c.y + radius};
+            found[i] = nullptr;
+            if (i == 0) {
+                joint = boxes[0];
+            } else {
+                joint.lowerBound = b2Min(joint.lowerBound, boxes[i].lowerBound);
+                joint.upperBound = b2Max(joint.upperBound, boxes[i].upperBound);
+            }
+        }
+        return joint;
+    }
     /// A leaf of the tree whose box touches the joint box; false ends the walk.
     bool Visit(const b2AABB& leaf, const void* userData) {
         const auto* proxy = static_cast<const b2FixtureProxy*>(userData);
@@ -315,40 +338,23 @@ void CheckCircle(Vector2 centre, float radius) {
 } // namespace
 
 Collider2D* PhysicsWorld::OverlapCircle(Vector2 centre, float radius, LayerMask mask) const {
+    CheckCircle(centre, radius);
     Collider2D* found = nullptr;
-    OverlapCircles(&centre, 1, radius, &found, mask);
+    JointOverlapQuery q(radius, mask, _settings.queriesHitTriggers);
+    const b2AABB box = q.Aim(&centre, 1, &found);
+    _impl->world.GetContactManager().m_broadPhase.Query(&q, box);
     return found;
 }
 
 void PhysicsWorld::OverlapCircles(const Vector2* centres, int count, float radius, Collider2D** found,
                                   LayerMask mask) const {
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < count; ++i)
         CheckCircle(centres[i], radius);
-        found[i] = nullptr;
-    }
     for (int first = 0; first < count; first += JointOverlapQuery::Most) {
-        JointOverlapQuery q;
-        q.count = std::min(count - first, JointOverlapQuery::Most);
-        q.open = q.count;
-        q.radius = radius;
-        q.mask = mask;
-        q.triggers = _settings.queriesHitTriggers;
-        b2AABB joint;
-        for (int i = 0; i < q.count; ++i) {
-            const Vector2 c = centres[first + i];
-            q.centres[i] = B2(c);
-            q.boxes[i].lowerBound = {c.x - radius, c.y - radius};
-            q.boxes[i].upperBound = {c.x + radius, c.y + radius};
-            q.found[i] = nullptr;
-            if (i == 0) {
-                joint = q.boxes[0];
-            } else {
-                joint.lowerBound = b2Min(joint.lowerBound, q.boxes[i].lowerBound);
-                joint.upperBound = b2Max(joint.upperBound, q.boxes[i].upperBound);
-            }
-        }
+        JointOverlapQuery q(radius, mask, _settings.queriesHitTriggers);
+        const b2AABB joint =
+            q.Aim(centres + first, std::min(count - first, JointOverlapQuery::Most), found + first);
         _impl->world.GetContactManager().m_broadPhase.Query(&q, joint);
-        std::copy(q.found, q.found + q.count, found + first);
     }
 }
 
