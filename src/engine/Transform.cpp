@@ -21,14 +21,6 @@ Vector2 Rotate(Vector2 v, float degrees) {
 }
 } // namespace
 
-void Transform::SetLocalPosition(Vector2 p) {
-    _localPosition = p;
-    Touch();
-}
-void Transform::SetLocalRotation(float degrees) {
-    _localRotation = degrees;
-    Touch();
-}
 void Transform::SetLocalScale(Vector2 s) {
     _localScale = s;
     Touch(kWatchedMoved | kWatchedReshaped);
@@ -92,22 +84,6 @@ Vector2 Transform::InverseTransformPoint(Vector2 world) const {
     Vector2 p = _parent ? _parent->InverseTransformPoint(world) : world;
     p = Rotate(p - _localPosition, -_localRotation);
     return {_localScale.x != 0 ? p.x / _localScale.x : 0, _localScale.y != 0 ? p.y / _localScale.y : 0};
-}
-
-Vector2 Transform::Position() const {
-    return _parent ? _parent->TransformPoint(_localPosition) : _localPosition;
-}
-
-void Transform::SetPosition(Vector2 world) {
-    SetLocalPosition(_parent ? _parent->InverseTransformPoint(world) : world);
-}
-
-float Transform::Rotation() const {
-    return _parent ? _parent->Rotation() + _localRotation : _localRotation;
-}
-
-void Transform::SetRotation(float worldDegrees) {
-    SetLocalRotation(_parent ? worldDegrees - _parent->Rotation() : worldDegrees);
 }
 
 Vector2 Transform::LossyScale() const {

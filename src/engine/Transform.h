@@ -37,16 +37,27 @@ public:
     GameObject& gameObject() const { return *_owner; }
 
     Vector2 LocalPosition() const { return _localPosition; }
-    void SetLocalPosition(Vector2 p);
+    void SetLocalPosition(Vector2 p) {
+        _localPosition = p;
+        Touch();
+    }
     float LocalRotation() const { return _localRotation; }
-    void SetLocalRotation(float degrees);
+    void SetLocalRotation(float degrees) {
+        _localRotation = degrees;
+        Touch();
+    }
     Vector2 LocalScale() const { return _localScale; }
     void SetLocalScale(Vector2 s);
 
-    Vector2 Position() const;
-    void SetPosition(Vector2 world);
-    float Rotation() const;
-    void SetRotation(float worldDegrees);
+    // World values are read and set all through a frame: a root's are its own, at hand.
+    Vector2 Position() const { return _parent ? _parent->TransformPoint(_localPosition) : _localPosition; }
+    void SetPosition(Vector2 world) {
+        SetLocalPosition(_parent ? _parent->InverseTransformPoint(world) : world);
+    }
+    float Rotation() const { return _parent ? _parent->Rotation() + _localRotation : _localRotation; }
+    void SetRotation(float worldDegrees) {
+        SetLocalRotation(_parent ? worldDegrees - _parent->Rotation() : worldDegrees);
+    }
     /// World scale, ignoring rotation skew.
     Vector2 LossyScale() const;
 

@@ -34,7 +34,11 @@ void Saw::OnDisable() {
 }
 
 void Saw::TakeSpin() {
+    // Only an awoken blade says when it goes; one that is not (an inactive blade) turns
+    // on its own.
     SawObject* spin = _saw ? _saw->GetComponent<SawObject>() : nullptr;
+    if (spin && !spin->Awoken())
+        spin = nullptr;
     if (spin == _spin)
         return;
     ReleaseSpin();

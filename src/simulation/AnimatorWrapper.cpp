@@ -6,9 +6,8 @@
 
 namespace Gameplay::Game::View {
 
-Engine::Animator* AnimatorWrapper::Target() {
-    if (!_animator)
-        _animator = gameObject().GetComponent<Engine::Animator>();
+Engine::Animator* AnimatorWrapper::FindTarget() {
+    _animator = gameObject().GetComponent<Engine::Animator>();
     return _animator;
 }
 

@@ -26,7 +26,8 @@ public:
     Engine::Animator* _animator = nullptr;
 
 private:
-    Engine::Animator* Target();
+    Engine::Animator* Target() { return _animator != nullptr ? _animator : FindTarget(); }
+    Engine::Animator* FindTarget();
 };
 
 } // namespace Gameplay::Game::View

@@ -13,9 +13,8 @@ void PhysicWrapper::Awake() {
     Body();
 }
 
-Engine::Rigidbody2D* PhysicWrapper::Body() const {
-    if (!_body)
-        _body = gameObject().GetComponent<Engine::Rigidbody2D>();
+Engine::Rigidbody2D* PhysicWrapper::FindBody() const {
+    _body = gameObject().GetComponent<Engine::Rigidbody2D>();
     if (!_body && !_warnedNoBody) {
         _warnedNoBody = true;
         Engine::Log::Error("PhysicWrapper on '" + gameObject().Name() +

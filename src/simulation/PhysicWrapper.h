@@ -42,7 +42,8 @@ public:
     float _wallDetectorRadius = 0.03f;
 
 private:
-    Engine::Rigidbody2D* Body() const;
+    Engine::Rigidbody2D* Body() const { return _body != nullptr ? _body : FindBody(); }
+    Engine::Rigidbody2D* FindBody() const;
     ECS::Vector2 PointOf(const Engine::GameObject* probe) const;
 
     mutable Engine::Rigidbody2D* _body = nullptr;

@@ -13,8 +13,9 @@ public:
 
     /// Linked to `object` (see SetLink), and writes no value while the object is not
     /// active in its hierarchy: its clock runs on, so once the object is active again the
-    /// next Update puts the value where it would have been. For what only shows on that
-    /// object (a hidden flame need not hover).
+    /// next Update puts the value where it would have been, and a tween that completes
+    /// meanwhile is still left at its end. For what only shows on that object (a hidden
+    /// flame need not hover). Once part of a sequence it writes as any other.
     Tweener& SetShownBy(const Engine::GameObject& object) {
         ConfigureShownBy(object);
         return *this;

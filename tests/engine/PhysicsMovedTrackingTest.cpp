@@ -225,4 +225,87 @@ TEST(PhysicsMovedTracking, RandomChangesNeverLeaveAShapeBehind) {
     }
 }
 
+// Bodies of every kind come and go, change kind and are moved by transform and by
+// MovePosition in random order, so the world's lists of bodies, of non-static bodies and
+// of drives keep being reshuffled mid-level. After each step every body in the world and
+// its transform agree, and a driven kinematic body keeps the velocity code gave it.
+TEST(PhysicsMovedTracking, RandomBodyChangesKeepDrivesAndWriteBacksRight) {
+    Scene scene("Bodies");
+    std::mt19937 rng(11);
+    auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
+    auto coord = [&] { return std::uniform_real_distribution<float>(-30, 30)(rng); };
+    const RigidbodyType2D kinds[] = {RigidbodyType2D::Dynamic, RigidbodyType2D::Kinematic,
+                                     RigidbodyType2D::Static};
+    struct Entry {
+        GameObject* go;
+        Rigidbody2D* rb;
+        Vector2 velocity; ///< what code gave a kinematic body
+    };
+    std::vector<Entry> entries;
+    auto add = [&] {
+        // Apart from each other, so no contact turns a dynamic body from where it fell.
+        auto& go = Box(scene, "body" + std::to_string(entries.size()),
+                       {static_cast<float>(entries.size()) * 4, 0}, {0.5f, 0.5f}, true);
+        auto& rb = Body(go, kinds[pick(3)], 0.5f);
+        entries.push_back({&go, &rb, {}});
+    };
+    for (int i = 0; i < 16; ++i)
+        add();
+    Steps(scene, 1);
+    for (int round = 0; round < 500; ++round) {
+        for (int k = 0; k < 4; ++k) {
+            Entry& e = entries[static_cast<std::size_t>(pick(static_cast<int>(entries.size())))];
+            Vector2 at = e.go->transform().Position();
+            switch (pick(7)) {
+            case 0: // a step within reach, or a jump the body is placed for
+                e.go->transform().SetPosition(at + Vector2{coord() * 0.01f, coord() * 0.01f});
+                break;
+            case 1:
+                e.go->transform().SetPosition({coord(), coord()});
+                break;
+            case 2:
+                e.rb->MovePosition(at + Vector2{coord() * 0.01f, 0});
+                break;
+            case 3:
+                if (e.rb->BodyType() == RigidbodyType2D::Kinematic) {
+                    e.velocity = {static_cast<float>(pick(3)), 0};
+                    e.rb->SetVelocity(e.velocity);
+                }
+                break;
+            case 4:
+                e.rb->SetBodyType(kinds[pick(3)]);
+                e.rb->SetVelocity({});
+                e.velocity = {};
+                break;
+            case 5:
+                e.rb->SetEnabled(!e.rb->Enabled());
+                break;
+            case 6:
+                if (entries.size() > 8 && pick(3) == 0) {
+                    scene.Destroy(*e.go);
+                    std::erase_if(entries, [&](const Entry& x) { return x.go == e.go; });
+                } else {
+                    add();
+                }
+                break;
+            }
+        }
+        scene.EndFrame();
+        Steps(scene, 1);
+        for (const Entry& e : entries) {
+            // A static body is never written back: a MovePosition leaves its transform.
+            if (!e.rb->IsInWorld() || e.rb->BodyType() == RigidbodyType2D::Static)
+                continue;
+            std::string when = e.go->Name() + " in round " + std::to_string(round);
+            Vector2 body = e.rb->Position(), shown = e.go->transform().Position();
+            EXPECT_NEAR(body.x, shown.x, 1e-4f) << when;
+            EXPECT_NEAR(body.y, shown.y, 1e-4f) << when;
+            if (e.rb->BodyType() == RigidbodyType2D::Kinematic) {
+                EXPECT_EQ(e.rb->Velocity(), e.velocity) << when;
+                EXPECT_EQ(e.rb->AngularVelocity(), 0.0f) << when;
+            }
+        }
+    }
+}
+
 } // namespace

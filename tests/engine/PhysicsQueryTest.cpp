@@ -443,4 +443,13 @@ TEST(PhysicsOverlapQuery, FindsTheColliderObjectOnTheMaskedLayersOnly) {
     EXPECT_EQ(query.OverlapCircle({0, 0.52f}, 0.03f, LayerMask::Of(3)), &floor);
     EXPECT_EQ(query.OverlapCircle({0, 0.6f}, 0.03f, LayerMask::Of(3)), nullptr);
     EXPECT_EQ(query.OverlapCircle({0, 0.52f}, 0.03f, LayerMask::Of(4)), nullptr);
+
+    // Asked together (more than one walk's worth), each circle gets its own answer.
+    const Vector2 probes[6] = {{0, 0.52f}, {0, 0.6f}, {1.9f, 0.4f}, {2.2f, 0}, {-1.99f, -0.52f}, {0, 0}};
+    GameObject* found[6] = {};
+    query.OverlapCircles(probes, 6, 0.03f, LayerMask::Of(3), found);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(found[i], query.OverlapCircle(probes[i], 0.03f, LayerMask::Of(3))) << "probe " << i;
+    EXPECT_EQ(found[0], &floor);
+    EXPECT_EQ(found[1], nullptr);
 }

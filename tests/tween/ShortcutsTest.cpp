@@ -108,4 +108,18 @@ TEST(Shortcuts, AHiddenTweenKeepsTimeAndShowsWhereItWouldBeOnceShownAgain) {
     scene.EndFrame();
     frames(1); // linked to the object: ends with it (ASan would tell of a write)
     EXPECT_FALSE(gated.IsActive());
+
+    // One that ends, or is completed, while hidden is left at its end.
+    auto& once = scene.CreateGameObject("once");
+    auto& cut = scene.CreateGameObject("cut");
+    MoveY(tweens, once.transform(), 2, 0.2f).SetShownBy(once);
+    Tweener completed = MoveY(tweens, cut.transform(), 3, 5).SetLoops(Endless, LoopType::Yoyo);
+    completed.SetShownBy(cut);
+    frames(2);
+    once.SetActive(false);
+    cut.SetActive(false);
+    frames(20);
+    completed.Kill(true);
+    EXPECT_EQ(once.transform().Position().y, 2);
+    EXPECT_EQ(cut.transform().Position().y, 3) << "the end of the loop it was in";
 }

@@ -57,7 +57,6 @@ PhysicsWorld::~PhysicsWorld() {
     }
     for (Rigidbody2D* rb : _impl->bodies) {
         rb->transform().RemoveWatcher(rb->_watch);
-        rb->_movingIndex = -1;
         rb->_world = nullptr;
         rb->_body = nullptr;
         rb->_colliders.clear();
@@ -107,9 +106,14 @@ void PhysicsWorld::SetLayersCollide(int a, int b, bool collide) {
     _impl->refilterAll = true;
 }
 
+// The living worlds are few (one a loaded scene), so looking among them costs less each
+// step than a search of the scene's features by type; a scene has at most one.
 void PhysicsWorld::StepScene(Scene& scene, float dt) {
-    if (auto* world = scene.FindFeature<PhysicsWorld>())
-        world->Step(dt);
+    for (PhysicsWorld* world : s_worlds)
+        if (&world->_scene == &scene) {
+            world->Step(dt);
+            return;
+        }
 }
 
 void PhysicsWorld::AddCollider(Collider2D& c) {
@@ -243,55 +247,12 @@ void PhysicsWorld::WakeAround(Collider2D& c) {
 
 void PhysicsWorld::MarkDirty(Rigidbody2D& rb) {
     _impl->dirtyBodies.Set(static_cast<std::size_t>(rb._worldIndex));
-}
-
-// Only the watchers themselves are read: the colliders and bodies are met in the sync.
-void PhysicsWorld::MarkMoved(const Transform& t, std::uint8_t changes) {
-    if (!t.WatchersBelow())
-        return;
-    Impl& I = *_impl;
-    for (const TransformWatcher* w = t.FirstWatcher(); w; w = w->next) {
-        switch (w->kind) {
-        case PhysicsWatch::OnItsBody:
-            if (!(changes & kWatchedReshaped))
-                break;
-            [[fallthrough]];
-        case PhysicsWatch::Collider:
-            I.dirtyColliders.Set(w->place);
-            break;
-        case PhysicsWatch::Body:
-            if (changes & kWatchedMoved) {
-                I.dirtyBodies.Set(w->place);
-                I.movedBodies.Set(w->place);
-            }
-            break;
-        }
-    }
-    if (t.WatchersBelow() > t.WatchersHere())
-        for (const Transform* child : t.Children())
-            MarkMoved(*child, changes);
-}
-
-void PhysicsWorld::Unlist(Rigidbody2D& rb) {
-    if (rb._movingIndex >= 0) {
-        auto& list = _impl->moving;
-        auto i = static_cast<std::size_t>(rb._movingIndex);
-        list[i] = list.back();
-        list[i].rb->_movingIndex = static_cast<int>(i);
-        list.pop_back();
-        rb._movingIndex = -1;
-    }
+    _impl->targetedBodies.Set(static_cast<std::size_t>(rb._worldIndex));
 }
 
 // Only non-static bodies can be moved by a step; the write-back visits just those.
 void PhysicsWorld::ListMoving(Rigidbody2D& rb) {
-    bool moving = rb._body && rb._body->GetType() != b2_staticBody;
-    if (moving && rb._movingIndex < 0) {
-        rb._movingIndex = static_cast<int>(_impl->moving.size());
-        _impl->moving.push_back({&rb, rb._body});
-    } else if (!moving && rb._movingIndex >= 0) {
-        Unlist(rb);
-    }
+    _impl->slots[static_cast<std::size_t>(rb._worldIndex)].moving = rb._body->GetType() != b2_staticBody;
 }
 
 // ---------------------------------------------------------------------------
@@ -307,8 +268,7 @@ void PhysicsWorld::AddBody(Rigidbody2D& rb) {
     _impl->bodies.push_back(&rb);
     _impl->dirtyBodies.Fit(_impl->bodies.size());
     _impl->movedBodies.Fit(_impl->bodies.size());
-    _impl->syncing.reserve(_impl->bodies.size());
-    _impl->steered.reserve(_impl->bodies.size());
+    _impl->targetedBodies.Fit(_impl->bodies.size());
     _impl->written.reserve(_impl->bodies.size());
     _impl->keyed.reserve(_impl->bodies.size());
 
@@ -327,9 +287,8 @@ void PhysicsWorld::AddBody(Rigidbody2D& rb) {
     def.angularDamping = rb._angularDrag;
     def.bullet = rb._bullet;
     rb._body = _impl->world.CreateBody(&def);
-    rb._syncedOwnVersion = rb.transform().Version();
-    rb._lastWritten = pose.position;
-    rb._lastWrittenAngle = pose.angle;
+    _impl->slots.push_back(
+        {rb._body, &rb.transform(), rb.transform().Version(), 0, pose.position, pose.angle});
     rb.transform().AddWatcher(rb._watch);
     ListMoving(rb);
     if (rb._moveTarget)
@@ -358,16 +317,18 @@ void PhysicsWorld::RemoveBody(Rigidbody2D& rb) {
     }
     _impl->world.DestroyBody(rb._body);
     rb._body = nullptr;
-    Unlist(rb);
     rb.transform().RemoveWatcher(rb._watch);
     auto& list = _impl->bodies;
     auto i = static_cast<std::size_t>(rb._worldIndex);
     _impl->dirtyBodies.Moved(list.size() - 1, i);
     _impl->movedBodies.Moved(list.size() - 1, i);
+    _impl->targetedBodies.Moved(list.size() - 1, i);
     list[i] = list.back();
     list[i]->_worldIndex = static_cast<int>(i);
     list[i]->_watch.place = static_cast<std::uint32_t>(i);
     list.pop_back();
+    _impl->slots[i] = _impl->slots.back();
+    _impl->slots.pop_back();
     rb._worldIndex = -1;
     rb._world = nullptr;
     // The colliders stay: they go to the next body up or become static.

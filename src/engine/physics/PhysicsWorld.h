@@ -97,7 +97,7 @@ private:
     void MarkDirty(Rigidbody2D& rb);
     /// Marks the colliders and bodies on `t` and below it that `changes` (WatchedChange) affect.
     void MarkMoved(const Transform& t, std::uint8_t changes);
-    void Unlist(Rigidbody2D& rb); ///< off the non-static list
+    /// Whether the write-back looks at it (a step moves only non-static bodies).
     void ListMoving(Rigidbody2D& rb);
     /// Delivers pending contact begins and ends (re-entrant calls queue).
     void Flush();

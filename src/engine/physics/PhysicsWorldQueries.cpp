@@ -125,7 +125,7 @@ Verdict QuickTest(const b2Shape* shape, double x, double y, double radius, doubl
 
 bool CircleTouches(const b2Fixture* f, b2Vec2 centre, float radius) {
     const b2Shape* shape = f->GetShape();
-    if (shape->GetChildCount() == 1) {
+    if (shape->GetType() != b2Shape::e_chain) { // one piece: circles, polygons, segments
         const b2Transform& xf = f->GetBody()->GetTransform();
         // The centre in the body's frame; the shapes keep their outlines there.
         const double dx = static_cast<double>(centre.x) - xf.p.x, dy = static_cast<double>(centre.y) - xf.p.y;
@@ -183,12 +183,35 @@ struct JointOverlapQuery {
     static constexpr int Most = 4;
     b2Vec2 centres[Most];
     b2AABB boxes[Most];
-    Collider2D* found[Most];
+    Collider2D** found; ///< the caller's, one a circle
     int count;
     int open; ///< circles still without a find
     float radius;
     LayerMask mask;
     bool triggers;
+
+    JointOverlapQuery(float radius, LayerMask mask, bool triggers)
+        : radius(radius), mask(mask), triggers(triggers) {}
+    /// Takes `n` (1..Most) circles, their finds to go to `out`; returns their joint box.
+    b2AABB Aim(const Vector2* circles, int n, Collider2D** out) {
+        found = out;
+        count = open = n;
+        b2AABB joint;
+        for (int i = 0; i < n; ++i) {
+            const Vector2 c = circles[i];
+            centres[i] = B2(c);
+            boxes[i].lowerBound = {c.x - radius, c.y - radius};
+            boxes[i].upperBound = {c.x + radius, c.y + radius};
+            found[i] = nullptr;
+            if (i == 0) {
+                joint = boxes[0];
+            } else {
+                joint.lowerBound = b2Min(joint.lowerBound, boxes[i].lowerBound);
+                joint.upperBound = b2Max(joint.upperBound, boxes[i].upperBound);
+            }
+        }
+        return joint;
+    }
     /// A leaf of the tree whose box touches the joint box; false ends the walk.
     bool Visit(const b2AABB& leaf, const void* userData) {
         const auto* proxy = static_cast<const b2FixtureProxy*>(userData);
@@ -234,48 +257,55 @@ struct RayQuery final : b2RayCastCallback {
 
 namespace Engine::PhysicsDetail {
 
-// Box2D's box test (the same subtractions, so the same answer on every edge) without a
-// branch: in a walk of the tree whether a box is touched is as good as random, and a
-// guessed branch that goes wrong costs more than the test.
+// Box2D's box test with the same answer on every edge (touching boxes overlap), in a few
+// vector instructions where the library spends four subtractions and four branches.
 class BoxTest {
 public:
-    explicit BoxTest(const b2AABB& box) : _box(box) {}
 #if defined(__SSE2__)
+    // Box2D subtracts and asks for a gap above 0; without flushing tiny results to zero,
+    // a - b > 0 exactly when a > b (also for infinities and NaN), so the test compares
+    // the other box's (lower, -upper) with this one's (upper, -lower) in one go.
+    explicit BoxTest(const b2AABB& box)
+        : _limits(_mm_setr_ps(box.upperBound.x, box.upperBound.y, -box.lowerBound.x, -box.lowerBound.y)),
+          _negateUpper(_mm_setr_ps(0.0f, 0.0f, -0.0f, -0.0f)) {}
     int Touches(const b2AABB& other) const {
         static_assert(sizeof(b2AABB) == 4 * sizeof(float));
-        const __m128 box = _mm_loadu_ps(&_box.lowerBound.x), node = _mm_loadu_ps(&other.lowerBound.x);
-        // (box.lower - other.upper, other.lower - box.upper): apart where one is above 0.
-        const __m128 gaps = _mm_sub_ps(_mm_movelh_ps(box, node), _mm_movehl_ps(box, node));
-        return _mm_movemask_ps(_mm_cmpgt_ps(gaps, _mm_setzero_ps())) == 0;
+        const __m128 corners = _mm_xor_ps(_mm_loadu_ps(&other.lowerBound.x), _negateUpper);
+        return _mm_movemask_ps(_mm_cmpgt_ps(corners, _limits)) == 0;
     }
+
+private:
+    __m128 _limits;
+    __m128 _negateUpper;
 #else
+    explicit BoxTest(const b2AABB& box) : _box(box) {}
     int Touches(const b2AABB& other) const {
         return b2TestOverlap(other, _box) ? 1 : 0;
     }
-#endif
 
 private:
     b2AABB _box;
+#endif
 };
 
 } // namespace Engine::PhysicsDetail
 
-// The tree's own walk, written out for the joint query: it tests a node's children before
-// stacking them, without branches, which the general one cannot do for a callback it does
-// not know. The leaves come in the library's order (the second child of a node before the
-// first), and that order decides which collider a query finds first.
+// The tree's own walk, written out for the joint query (a specialisation of the library's
+// member template, so it reads the nodes as the library's walk does): it tests a node's
+// children before stacking them and calls the query's test inline. The leaves come in the
+// library's order (the second child of a node before the first), and that order decides
+// which collider a query finds first.
 template <> inline void b2DynamicTree::Query(Engine::JointOverlapQuery* callback, const b2AABB& aabb) const {
     const Engine::PhysicsDetail::BoxTest box(aabb);
     if (m_root == b2_nullNode || !box.Touches(m_nodes[m_root].aabb))
         return;
-    // A node stacked waits for at most one sibling on each level above it; one more place
-    // takes the child written and not counted.
+    // The stack holds at most one waiting sibling for each level of the tree.
     constexpr int32 Room = 128;
     int32 local[Room];
     std::vector<int32> deep;
     int32* stack = local;
-    if (m_nodes[m_root].height + 3 > Room) {
-        deep.resize(static_cast<std::size_t>(m_nodes[m_root].height) + 3);
+    if (m_nodes[m_root].height + 2 > Room) {
+        deep.resize(static_cast<std::size_t>(m_nodes[m_root].height) + 2);
         stack = deep.data();
     }
     int32 count = 0;
@@ -308,40 +338,23 @@ void CheckCircle(Vector2 centre, float radius) {
 } // namespace
 
 Collider2D* PhysicsWorld::OverlapCircle(Vector2 centre, float radius, LayerMask mask) const {
+    CheckCircle(centre, radius);
     Collider2D* found = nullptr;
-    OverlapCircles(&centre, 1, radius, &found, mask);
+    JointOverlapQuery q(radius, mask, _settings.queriesHitTriggers);
+    const b2AABB box = q.Aim(&centre, 1, &found);
+    _impl->world.GetContactManager().m_broadPhase.Query(&q, box);
     return found;
 }
 
 void PhysicsWorld::OverlapCircles(const Vector2* centres, int count, float radius, Collider2D** found,
                                   LayerMask mask) const {
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < count; ++i)
         CheckCircle(centres[i], radius);
-        found[i] = nullptr;
-    }
     for (int first = 0; first < count; first += JointOverlapQuery::Most) {
-        JointOverlapQuery q;
-        q.count = std::min(count - first, JointOverlapQuery::Most);
-        q.open = q.count;
-        q.radius = radius;
-        q.mask = mask;
-        q.triggers = _settings.queriesHitTriggers;
-        b2AABB joint;
-        for (int i = 0; i < q.count; ++i) {
-            const Vector2 c = centres[first + i];
-            q.centres[i] = B2(c);
-            q.boxes[i].lowerBound = {c.x - radius, c.y - radius};
-            q.boxes[i].upperBound = {c.x + radius, c.y + radius};
-            q.found[i] = nullptr;
-            if (i == 0) {
-                joint = q.boxes[0];
-            } else {
-                joint.lowerBound = b2Min(joint.lowerBound, q.boxes[i].lowerBound);
-                joint.upperBound = b2Max(joint.upperBound, q.boxes[i].upperBound);
-            }
-        }
+        JointOverlapQuery q(radius, mask, _settings.queriesHitTriggers);
+        const b2AABB joint =
+            q.Aim(centres + first, std::min(count - first, JointOverlapQuery::Most), found + first);
         _impl->world.GetContactManager().m_broadPhase.Query(&q, joint);
-        std::copy(q.found, q.found + q.count, found + first);
     }
 }
 

@@ -85,14 +85,52 @@ void PhysicsWorld::RemoveDestroyed() {
     }
 }
 
+namespace {
+// Only the watchers themselves are read: the colliders and bodies are met in the sync.
+inline void MarkWatchers(PhysicsWorld::Impl& I, const Transform& t, std::uint8_t changes) {
+    for (const TransformWatcher* w = t.FirstWatcher(); w; w = w->next) {
+        switch (w->kind) {
+        case PhysicsWatch::OnItsBody:
+            if (!(changes & kWatchedReshaped))
+                break;
+            [[fallthrough]];
+        case PhysicsWatch::Collider:
+            I.dirtyColliders.Set(w->place);
+            break;
+        case PhysicsWatch::Body:
+            if (changes & kWatchedMoved) {
+                I.dirtyBodies.Set(w->place);
+                I.movedBodies.Set(w->place);
+            }
+            break;
+        }
+    }
+}
+} // namespace
+
+void PhysicsWorld::MarkMoved(const Transform& t, std::uint8_t changes) {
+    if (!t.WatchersBelow())
+        return;
+    MarkWatchers(*_impl, t, changes);
+    if (t.WatchersBelow() > t.WatchersHere())
+        for (const Transform* child : t.Children())
+            MarkMoved(*child, changes);
+}
+
 // What code moved since the last step (transforms with colliders or bodies on or below
 // them, queued by the transforms themselves) becomes the colliders and bodies to look at,
 // in the order the world keeps them, as a full pass would meet them.
 void PhysicsWorld::TakeMoves() {
     Impl& I = *_impl;
     _scene.TakeMovedTransforms(I.moved);
-    for (const MovedTransform& m : I.moved)
-        MarkMoved(*m.transform, m.changes);
+    for (const MovedTransform& m : I.moved) {
+        // Most moved transforms carry their watchers themselves, none below.
+        const Transform& t = *m.transform;
+        if (t.WatchersBelow() == t.WatchersHere())
+            MarkWatchers(I, t, m.changes);
+        else
+            MarkMoved(t, m.changes);
+    }
     I.moved.clear();
     if (I.refilterAll)
         I.dirtyColliders.SetAll(I.colliders.size());
@@ -143,58 +181,58 @@ void PhysicsWorld::SyncColliders() {
     I.refilterAll = false;
 }
 
-// Bodies that code moved (or whose ancestor moved) since the last step.
+// Bodies that code moved (or whose ancestor moved) since the last step. What it reads
+// lies beside the list of bodies, so the components stay untouched unless a MovePosition
+// waits or a body must be placed; what the write-back needs stays beside them too.
 void PhysicsWorld::SyncBodies(float dt) {
     Impl& I = *_impl;
-    // The bodies, their transforms and their simulation state are cold by now (the
-    // frame's logic ran in between): ask for all of them before working on the first.
-    I.syncing.clear();
-    I.dirtyBodies.Take([&](std::size_t place) {
-        I.syncing.push_back(place);
-        __builtin_prefetch(I.bodies[place]);
+    // The bodies' transforms and simulation state are cold by now (the frame's logic ran
+    // in between): ask for all of them before working on the first.
+    I.dirtyBodies.ForEach([&](std::size_t place) {
+        __builtin_prefetch(I.slots[place].body);
+        __builtin_prefetch(I.slots[place].transform);
     });
-    for (std::size_t place : I.syncing) {
-        const Rigidbody2D* rb = I.bodies[place];
-        __builtin_prefetch(rb->_body);
-        __builtin_prefetch(&rb->transform());
-    }
-    for (std::size_t place : I.syncing) {
-        Rigidbody2D* rb = I.bodies[place];
-        b2Body* b = rb->_body;
-        const Transform& t = rb->transform();
-        bool ownMoved = t.Version() != rb->_syncedOwnVersion;
+    I.dirtyBodies.Take([&](std::size_t place) {
+        BodySlot& slot = I.slots[place];
         bool moved = I.movedBodies.Test(place);
+        bool targeted = I.targetedBodies.Test(place);
         I.movedBodies.Clear(place);
-        if (!moved && !rb->_moveTarget)
-            continue;
-        Pose target = WorldPose(t);
-        bool byMove = rb->_moveTarget.has_value();
-        if (rb->_moveTarget) {
+        I.targetedBodies.Clear(place);
+        Rigidbody2D* rb = I.bodies[place];
+        bool byMove = targeted && rb->_moveTarget;
+        if (!moved && !byMove)
+            return;
+        b2Body* b = slot.body;
+        const Transform& t = *slot.transform;
+        bool ownMoved = t.Version() != slot.syncedOwnVersion;
+        Pose target{};
+        if (moved)
+            target = WorldPose(t);
+        if (byMove) {
             target.position = *rb->_moveTarget;
             if (!moved)
                 target.angle = b->GetAngle();
             rb->_moveTarget.reset();
-            moved = ownMoved = true;
+            ownMoved = true;
         }
-        rb->_syncedOwnVersion = t.Version();
+        slot.syncedOwnVersion = t.Version();
         Vector2 delta = target.position - V2(b->GetPosition());
         float turn = WrapAngle(target.angle - b->GetAngle());
         if (delta.SqrLength() < 1e-12f && std::fabs(turn) < 1e-7f)
-            continue;
+            return;
         // Beyond these a step cannot travel: place the body instead.
         bool reachable =
             delta.Length() <= 0.5f * b2_maxTranslation && std::fabs(turn) <= 0.5f * b2_maxRotation;
         switch (b->GetType()) {
         case b2_kinematicBody:
             if (reachable) {
-                rb->_driven = true;
-                rb->_drivenByMove = byMove;
-                I.moving[static_cast<std::size_t>(rb->_movingIndex)].steeredStep = I.step + 1;
-                I.steered.push_back(rb);
-                rb->_drivenPosition = target.position;
-                rb->_drivenAngle = target.angle;
-                rb->_velocity = V2(b->GetLinearVelocity());
-                rb->_angularVelocity = b->GetAngularVelocity() * Mathf::Rad2Deg;
+                slot.steeredStep = I.step + 1;
+                slot.carried = false;
+                slot.byMove = byMove;
+                slot.drivenPosition = target.position;
+                slot.drivenAngle = target.angle;
+                slot.velocity = b->GetLinearVelocity();
+                slot.angularDegrees = b->GetAngularVelocity() * Mathf::Rad2Deg;
                 b->SetLinearVelocity(B2(delta / dt));
                 b->SetAngularVelocity(turn / dt);
                 break;
@@ -207,9 +245,10 @@ void PhysicsWorld::SyncBodies(float dt) {
             if (!ownMoved && reachable && std::fabs(turn) < 1e-7f) {
                 // Carried by a moving parent: travel with it, so a platform under the
                 // body adds no friction drift and walls still stop it.
-                rb->_carry = delta / dt;
-                I.steered.push_back(rb);
-                b->SetLinearVelocity(b->GetLinearVelocity() + B2(rb->_carry));
+                slot.steeredStep = I.step + 1;
+                slot.carried = true;
+                slot.velocity = B2(delta / dt);
+                b->SetLinearVelocity(b->GetLinearVelocity() + slot.velocity);
             } else {
                 b->SetTransform(B2(target.position), target.angle);
             }
@@ -221,7 +260,7 @@ void PhysicsWorld::SyncBodies(float dt) {
                 WakeAround(*c);
             break;
         }
-    }
+    });
 }
 
 // Write poses back to transforms, parents before children so a child's world pose
@@ -229,38 +268,36 @@ void PhysicsWorld::SyncBodies(float dt) {
 void PhysicsWorld::WritePoses() {
     Impl& I = *_impl;
     I.written.clear();
-    // Driven and carried first: their velocities go back to what code gave them.
-    for (Rigidbody2D* rb : I.steered) {
-        b2Body* b = rb->_body;
-        if (rb->_driven) {
-            rb->_driven = false;
-            // The step took it there by its velocity, up to rounding; placing it again
-            // would make the broadphase look for its pairs twice in the next step.
-            Vector2 off = V2(b->GetPosition()) - rb->_drivenPosition;
-            if (off.SqrLength() > 1e-10f || std::fabs(WrapAngle(b->GetAngle() - rb->_drivenAngle)) > 1e-5f)
-                b->SetTransform(B2(rb->_drivenPosition), rb->_drivenAngle);
-            b->SetLinearVelocity(B2(rb->_velocity));
-            b->SetAngularVelocity(rb->_angularVelocity * Mathf::Deg2Rad);
-            rb->_lastWritten = rb->_drivenPosition;
-            rb->_lastWrittenAngle = rb->_drivenAngle;
-            // Code already put the transform there, unless the move came from MovePosition.
-            if (rb->_drivenByMove && rb->transform().Position() != rb->_drivenPosition)
-                I.written.push_back(rb);
-            continue;
+    // Driven and carried ones get their velocities back (in the order the sync steered
+    // them); then what the simulation moved is written back: only awake bodies can have.
+    for (std::size_t place = 0; place < I.slots.size(); ++place) {
+        BodySlot& slot = I.slots[place];
+        b2Body* b = slot.body;
+        if (slot.steeredStep == I.step) {
+            if (slot.carried) {
+                b->SetLinearVelocity(b->GetLinearVelocity() - slot.velocity); // and written back below
+            } else {
+                // The step took it there by its velocity, up to rounding; placing it again
+                // would make the broadphase look for its pairs twice in the next step.
+                Vector2 off = V2(b->GetPosition()) - slot.drivenPosition;
+                if (off.SqrLength() > 1e-10f ||
+                    std::fabs(WrapAngle(b->GetAngle() - slot.drivenAngle)) > 1e-5f)
+                    b->SetTransform(B2(slot.drivenPosition), slot.drivenAngle);
+                b->SetLinearVelocity(slot.velocity);
+                b->SetAngularVelocity(slot.angularDegrees * Mathf::Deg2Rad);
+                slot.lastWritten = slot.drivenPosition;
+                slot.lastWrittenAngle = slot.drivenAngle;
+                // Code already put the transform there, unless the move came from MovePosition.
+                if (slot.byMove && slot.transform->Position() != slot.drivenPosition)
+                    I.written.push_back(I.bodies[place]);
+                continue;
+            }
         }
-        b->SetLinearVelocity(b->GetLinearVelocity() - B2(rb->_carry));
-        rb->_carry = {}; // and written back below like any other
-    }
-    I.steered.clear();
-    // Then what the simulation moved: only awake bodies can have moved.
-    for (const MovingBody& m : I.moving) {
-        b2Body* b = m.body;
-        if (m.steeredStep == I.step || !b->IsAwake())
+        if (!slot.moving || !b->IsAwake())
             continue;
-        Rigidbody2D* rb = m.rb;
-        if (V2(b->GetPosition()) == rb->_lastWritten && b->GetAngle() == rb->_lastWrittenAngle)
+        if (V2(b->GetPosition()) == slot.lastWritten && b->GetAngle() == slot.lastWrittenAngle)
             continue;
-        I.written.push_back(rb);
+        I.written.push_back(I.bodies[place]);
     }
     if (!I.written.empty()) {
         auto depth = [](const Rigidbody2D* rb) {
@@ -282,18 +319,19 @@ void PhysicsWorld::WritePoses() {
             I.written[i] = keyed[i].rb;
         for (Rigidbody2D* rb : I.written) {
             Transform& t = rb->transform();
+            BodySlot& m = I.slots[static_cast<std::size_t>(rb->_worldIndex)];
             b2Vec2 p = rb->_body->GetPosition();
             float angle = rb->_body->GetAngle();
             bool turn =
-                angle != rb->_lastWrittenAngle || std::fabs(t.Rotation() * Mathf::Deg2Rad - angle) > 1e-5f;
+                angle != m.lastWrittenAngle || std::fabs(t.Rotation() * Mathf::Deg2Rad - angle) > 1e-5f;
             // Not queued as moved by code: the body already stands there. Bodies below
             // it are, since they moved with it.
             t.PlaceFromSimulation(V2(p), turn, angle * Mathf::Rad2Deg);
-            rb->_lastWritten = V2(p);
-            rb->_lastWrittenAngle = angle;
+            m.lastWritten = V2(p);
+            m.lastWrittenAngle = angle;
         }
         for (Rigidbody2D* rb : I.written)
-            rb->_syncedOwnVersion = rb->transform().Version();
+            I.slots[static_cast<std::size_t>(rb->_worldIndex)].syncedOwnVersion = rb->transform().Version();
     }
 }
 

@@ -104,17 +104,8 @@ private:
     b2Body* _body = nullptr;
     std::vector<Collider2D*> _colliders;
     int _worldIndex = -1;
-    std::uint64_t _syncedOwnVersion = 0; ///< own Version after the last sync
     std::optional<Vector2> _moveTarget;
-    bool _driven = false; ///< travelling to a pose set by code during this step
-    Vector2 _drivenPosition{};
-    float _drivenAngle = 0; ///< radians
-    Vector2 _carry{};       ///< velocity added for this step to follow a moving ancestor
     TransformWatcher _watch{this, PhysicsWatch::Body}; ///< on its transform while in a world
-    int _movingIndex = -1;                             ///< place among the world's non-static bodies
-    bool _drivenByMove = false; ///< the drive comes from MovePosition, not from its transform
-    Vector2 _lastWritten{};
-    float _lastWrittenAngle = 0;
 };
 
 } // namespace Engine

@@ -135,6 +135,8 @@ void Registry::Advance(Node& root, double dt) {
     const double t1 = std::min(t0 + dt, total);
     if (root.begun && t1 <= t0)
         return; // no time passed (paused game): nothing can happen
+    if (t1 >= total)
+        root.shownBy = nullptr; // its last frame leaves it at its end, shown or not
     const bool inc = !root.begun;
     root.begun = true;
     root.busy = true;
@@ -169,6 +171,10 @@ bool Registry::MoveWithinPass(Node& root, double t0, double t1) {
     const double d = root.duration;
     if (root.isSequence || !(d > 0))
         return false;
+    // Hidden with its start value read, nothing of this frame would show. (The object is
+    // looked at only while the link says it exists.)
+    if (root.captured && root.shownBy && (!LinkAlive(root, root) || Hidden(root)))
+        return true;
     const double c0 = t0 - root.delay;
     const double c1 = t1 - root.delay;
     if (c0 < 0)
@@ -206,6 +212,7 @@ bool Registry::MoveWithinPass(Node& root, double t0, double t1) {
 
 void Registry::FastForward(Node& root) {
     root.completeRequested = false;
+    root.shownBy = nullptr; // completed, it is left at its end, shown or not
     if (!Start(root))
         return;
     double target = root.Span();

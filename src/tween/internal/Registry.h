@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/GameObject.h"
 #include "tween/internal/Node.h"
 
 #include <cstdint>
@@ -68,9 +69,20 @@ private:
     void SweepBackward(Node& seq, Node& root, double q0, double q1, bool inc);
     void SeekChild(const Element& e, Node& root, std::uint64_t sweep, bool firstStep, double from, double to,
                    bool forward, bool inc);
-    bool LinkAlive(Node& n, Node& root);
+    bool LinkAlive(Node& n, Node& root) {
+        if (n.linked && n.link.expired()) {
+            root.life = Life::Killed; // its target is gone: end quietly
+            return false;
+        }
+        return true;
+    }
     void Invoke(Node& root, const std::function<void()>& fn);
     static bool Stopped(const Node& root) { return root.life == Life::Killed; }
+    /// A root tween shown by an object that is not active now (a nested one always shows);
+    /// only for a tween whose link was found alive.
+    static bool Hidden(const Node& tween) {
+        return tween.shownBy && !tween.parent && !tween.shownBy->ActiveInHierarchy();
+    }
 
     std::vector<Slot> _slots;
     std::vector<std::uint32_t> _freeSlots;

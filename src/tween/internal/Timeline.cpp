@@ -6,7 +6,6 @@
 // so an event at the turn happens once; a restart jumps back to the start, so an
 // event at the start happens again.
 
-#include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "tween/internal/Registry.h"
 
@@ -15,14 +14,6 @@
 #include <cstdint>
 
 namespace Tween::Internal {
-
-bool Registry::LinkAlive(Node& n, Node& root) {
-    if (n.linked && n.link.expired()) {
-        root.life = Life::Killed; // its target is gone: end quietly
-        return false;
-    }
-    return true;
-}
 
 void Registry::Invoke(Node& root, const std::function<void()>& fn) {
     if (_mute > 0 || !fn)
@@ -259,7 +250,7 @@ void Registry::Write(Node& tween, Node& root, double p, bool forward) {
             tween.target->Capture();
             tween.captured = true;
         }
-        if (tween.shownBy && !tween.shownBy->ActiveInHierarchy())
+        if (Hidden(tween))
             return; // hidden: nothing to show until it is active again
         const double d = tween.duration;
         const float f = d > 0 ? static_cast<float>(p / d) : (forward ? 1.0f : 0.0f);

@@ -148,6 +148,12 @@ struct PlaceMarks {
         for (std::size_t i = 0; i < places; ++i)
             Set(i);
     }
+    /// Calls fn(place) for each mark in order, leaving them.
+    template <class Fn> void ForEach(Fn&& fn) const {
+        for (std::size_t w = 0; w < words.size(); ++w)
+            for (std::uint64_t bits = words[w]; bits; bits &= bits - 1)
+                fn(w * 64 + static_cast<std::size_t>(__builtin_ctzll(bits)));
+    }
     /// Calls fn(place) for each mark in order, clearing them; marks made by fn wait.
     template <class Fn> void Take(Fn&& fn) {
         for (std::size_t w = 0; w < words.size(); ++w) {
@@ -168,12 +174,26 @@ struct WrittenBody {
     Rigidbody2D* rb;
 };
 
-// A non-static body as the write-back meets it: asleep or steered ones are passed over
-// without touching the component.
-struct MovingBody {
-    Rigidbody2D* rb;
+// What the sync and the write-back keep of a body, by its place in the world's list of
+// bodies: they meet the bodies code or the simulation moved without touching their
+// components. Moved along with the list.
+struct BodySlot {
     b2Body* body;
-    std::uint64_t steeredStep = 0; ///< the step that drove it (its velocities are code's)
+    const Transform* transform;
+    std::uint64_t syncedOwnVersion = 0; ///< its transform's own Version after the last sync
+    std::uint64_t steeredStep = 0;      ///< the step that drove or carried it
+    Vector2 lastWritten{};              ///< the pose last written to its transform
+    float lastWrittenAngle = 0;         ///< radians
+    bool moving = false;                ///< not static: the write-back looks at it
+    // What the write-back of `steeredStep` puts back: a kinematic body driven to a pose
+    // set by code gets code's velocities again; a dynamic one carried by a moving
+    // ancestor loses the carry.
+    bool carried = false;
+    bool byMove = false; ///< the target came from MovePosition, not from its transform
+    Vector2 drivenPosition{};
+    float drivenAngle = 0;    ///< radians
+    b2Vec2 velocity{0, 0};    ///< code's velocity of a driven body, or the carry
+    float angularDegrees = 0; ///< code's angular velocity of a driven body
 };
 
 } // namespace Engine::PhysicsDetail
@@ -220,13 +240,13 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     std::vector<PhysicsDetail::WrittenBody> keyed;
     PhysicsDetail::PolygonScratch polygons; ///< shapes are rebuilt in these
     // Pushed, not polled: what moved since the last step, and what the step may move.
-    std::vector<MovedTransform> moved;        ///< taken from the scene before each sync
-    PhysicsDetail::PlaceMarks dirtyColliders; ///< by place in `colliders`: to look at before the next step
-    PhysicsDetail::PlaceMarks dirtyBodies;    ///< by place in `bodies`
-    PhysicsDetail::PlaceMarks movedBodies;    ///< by place in `bodies`: its transform chain moved
-    std::vector<PhysicsDetail::MovingBody> moving; ///< non-static bodies: only they are written back
-    std::vector<std::size_t> syncing;              ///< places of the bodies being synced
-    std::vector<Rigidbody2D*> steered;             ///< driven or carried during this step
+    std::vector<MovedTransform> moved;          ///< taken from the scene before each sync
+    PhysicsDetail::PlaceMarks dirtyColliders;   ///< by place in `colliders`: to look at before the next step
+    PhysicsDetail::PlaceMarks dirtyBodies;      ///< by place in `bodies`
+    PhysicsDetail::PlaceMarks movedBodies;      ///< by place in `bodies`: its transform chain moved
+    PhysicsDetail::PlaceMarks targetedBodies;   ///< by place in `bodies`: a MovePosition waits
+    std::vector<PhysicsDetail::BodySlot> slots; ///< beside `bodies`, place for place
+                                                ///< bodies steered during this step, in sync order
     std::uint64_t step = 0;
     bool dispatching = false;
     bool refilterAll = false;
