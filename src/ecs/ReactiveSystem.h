@@ -31,10 +31,11 @@ public:
         } end{collector};
         // Each gathered entity passes from the collector's hold to the system's, or is let go,
         // in one pass; the collector then drops them. An entity collected again while Filter
-        // runs (even one already passed) stays collected for the next run. The list has room
-        // for all of them first, so the pass writes in place; it keeps its length between runs
-        // (what it holds then means nothing), so a steady count of entities costs no clearing.
-        if (_buffer.size() < count)
+        // runs (even one already passed) stays collected for the next run. The list is given
+        // the length of the collected list first, so the pass writes in place; it keeps its
+        // length between runs (what it holds then means nothing), so a steady count of
+        // entities, every one passing Filter, costs neither clearing nor resizing.
+        if (_buffer.size() != count) [[unlikely]]
             _buffer.resize(count);
         TEntity** const taken = _buffer.data();
         TEntity** out = taken;
@@ -61,7 +62,8 @@ public:
             throw;
         }
         const auto kept = static_cast<std::size_t>(out - taken);
-        KeepFirst(kept);
+        if (kept != count) [[unlikely]]
+            KeepFirst(kept);
         collector.DropFirst(count);
         if (kept != 0)
             Execute(_buffer);
