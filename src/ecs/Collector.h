@@ -37,6 +37,7 @@ public:
 
     bool isActive() const { return _active; }
     int count() const { return static_cast<int>(_entities.size()); }
+    std::size_t size() const { return _entities.size(); }
     /// In collection order. Invalidated by the next collection or clear.
     std::span<Entity* const> collectedEntities() const { return _entities; }
     template <class TEntity> EntityView<TEntity> CollectedEntities() const {
@@ -72,10 +73,9 @@ public:
     /// unmarked entity over (the system holds it until EndRun; `mark` is BeginRun()'s) and
     /// LetGo(e) ends the collector's hold of one instead. Neither touches the entity: holds are
     /// kept here, by row (see Collect).
-    std::uint32_t BeginRun() {
-        _running = true;
-        return _run << 1;
-    }
+    /// The run's number is taken by nobody before it, and EndRun moves on to the next, so a
+    /// mark of the current run is a hold only while the run lasts.
+    std::uint32_t BeginRun() const { return _run << 1; }
     void Take(std::size_t row, std::uint32_t mark) { _holds[row] |= mark; }
     inline void LetGo(Entity& entity);
     inline void EndRun();
@@ -97,7 +97,7 @@ private:
     /// Whether the entity is collected (and so held) now.
     bool Holds(const Entity& entity) const { return (_holds[RowOf(&entity)] & Collected) != 0; }
     /// Whether the taker holds the entity now, in a run.
-    bool TakerHolds(const Entity& entity) const { return _running && _holds[RowOf(&entity)] >> 1 == _run; }
+    bool TakerHolds(const Entity& entity) const { return _holds[RowOf(&entity)] >> 1 == _run; }
     static inline std::size_t RowOf(const Entity* entity);
     void Detach(); // the context is going away
 
@@ -117,7 +117,6 @@ private:
     static constexpr std::uint32_t RunLimit = std::uint32_t{1} << 31;
     std::vector<std::uint32_t> _holds;
     std::uint32_t _run = 1; // below RunLimit, never 0
-    bool _running = false;
     bool _active = false;
     const void* _taker = nullptr;
 };

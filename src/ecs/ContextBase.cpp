@@ -54,9 +54,12 @@ void ContextBase::FreeStores() {
 void ContextBase::GrowRows(std::size_t rows) {
     if (rows <= _rowCapacity)
         return;
-    const std::size_t capacity = std::max({rows, _rowCapacity * 2, std::size_t{16}});
+    // Whole blocks; the blocks already made keep their layout, so growing copies them as they are.
+    const std::size_t wanted = std::max({rows, _rowCapacity * 2, std::size_t{16}});
+    const std::size_t capacity = (wanted + RowsPerBlock - 1) / RowsPerBlock * RowsPerBlock;
     const std::size_t total = static_cast<std::size_t>(_totalComponents);
-    std::unique_ptr<IComponent*[]> grown(new IComponent*[total * capacity]());
+    std::unique_ptr<IComponent*[], LineAlignedDelete> grown(new (std::align_val_t(64))
+                                                                IComponent*[total * capacity]());
     if (_rowCapacity)
         std::copy(_slotStorage.get(), _slotStorage.get() + total * _rowCapacity, grown.get());
     _slotStorage = std::move(grown);

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <new>
 #include <span>
 #include <typeinfo>
 #include <unordered_map>
@@ -169,9 +170,14 @@ private:
     int entityCapacity() const { return static_cast<int>(_all.size()); }
     /// Makes room for rows 0..rows-1; new rows are empty.
     void GrowRows(std::size_t rows);
+    /// The slots sit in blocks of RowsPerBlock rows: within a block, index by index, the slots of
+    /// its rows side by side (see _slotStorage).
+    static constexpr std::size_t RowsPerBlock = 8;
     IComponent** RowOf(int slot) const {
+        const auto row = static_cast<std::size_t>(slot);
         return _slotStorage.get() +
-               static_cast<std::size_t>(slot) * static_cast<std::size_t>(_totalComponents);
+               row / RowsPerBlock * RowsPerBlock * static_cast<std::size_t>(_totalComponents) +
+               row % RowsPerBlock;
     }
 
     /// Where the objects of one registered component class are made: chunks holding many objects
@@ -212,10 +218,16 @@ private:
     static constexpr int SpareEntities = 4;
     std::vector<Lane> _lanes;            // per index; sized once, entities point into it
     std::vector<ComponentStore> _stores; // per index
-    // The component slots, row by row: an entity's row holds its components by index, so a read
-    // is the entity's row pointer and a constant offset. Groups and collectors keep per-row
-    // arrays of the same capacity.
-    std::unique_ptr<IComponent*[]> _slotStorage;
+    // The component slots, in blocks of RowsPerBlock rows: a block holds, index after index, the
+    // slots of its rows side by side. An entity's slot of an index is still its row pointer plus
+    // a constant offset (index * RowsPerBlock), and a sweep over the entities of one index
+    // reads one cache line per RowsPerBlock entities rather than one each. Groups and
+    // collectors keep per-row arrays of the same capacity.
+    // On cache-line boundaries, so each index of a block is one line.
+    struct LineAlignedDelete {
+        void operator()(IComponent** p) const { ::operator delete[](p, std::align_val_t(64)); }
+    };
+    std::unique_ptr<IComponent*[], LineAlignedDelete> _slotStorage;
     std::size_t _rowCapacity = 0;
     // Where routes without a column or a collector point (see Route), a row each.
     std::vector<IComponent*> _columnSink;

@@ -186,7 +186,7 @@ protected:
     /// false, having done nothing, when the entity lacks the component or the pool is empty.
     template <class T, class Fill> [[gnu::always_inline]] bool ReplaceInPool(int index, Fill& fill) {
         ContextBase::Lane& lane = _lanes[index];
-        IComponent*& slot = _slots[index];
+        IComponent*& slot = Slot(index);
         IComponent* const previous = slot;
         auto& pool = lane.pool;
         if (!previous || pool.empty()) [[unlikely]]
@@ -241,11 +241,11 @@ protected:
             ThrowBadIndex(index);
     }
     /// The slot of a checked index.
-    IComponent*& Slot(int index) { return _slots[index]; }
-    IComponent* Slot(int index) const { return _slots[index]; }
+    IComponent*& Slot(int index) { return _slots[static_cast<std::size_t>(index) * SlotStride]; }
+    IComponent* Slot(int index) const { return _slots[static_cast<std::size_t>(index) * SlotStride]; }
     /// The slot's component, or nullptr when empty or when the index is not a slot.
     IComponent* SlotOrNull(int index) const {
-        return static_cast<unsigned>(index) < _componentCount ? _slots[index] : nullptr;
+        return static_cast<unsigned>(index) < _componentCount ? Slot(index) : nullptr;
     }
     [[noreturn]] void ThrowMissingOrBadIndex(int index) const;
     /// Keeps the mask of present components below MaskBits in step with the slots.
@@ -284,8 +284,10 @@ private:
     // those rather than every column.
     static constexpr unsigned MaskBits = 64;
     ContextBase* _context = nullptr;
-    ContextBase::Lane* _lanes = nullptr;  // the context's, one per component index
-    IComponent** _slots = nullptr;        // the entity's row of slots, one per component index
+    ContextBase::Lane* _lanes = nullptr; // the context's, one per component index
+    // The entity's first slot; the slot of index i is SlotStride * i further (ContextBase::RowOf).
+    static constexpr std::size_t SlotStride = ContextBase::RowsPerBlock;
+    IComponent** _slots = nullptr;
     const void** _owners = _inlineOwners; // the first _ownerCount entries, when recording owners
     unsigned _componentCount = 0;
     int _slot = -1;           // row in the columns and position in the context's list of every entity object

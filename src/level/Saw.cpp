@@ -34,7 +34,11 @@ void Saw::OnDisable() {
 }
 
 void Saw::TakeSpin() {
+    // Only an awoken blade says when it goes; one that is not (an inactive blade) turns
+    // on its own.
     SawObject* spin = _saw ? _saw->GetComponent<SawObject>() : nullptr;
+    if (spin && !spin->Awoken())
+        spin = nullptr;
     if (spin == _spin)
         return;
     ReleaseSpin();
@@ -108,8 +112,8 @@ Engine::Vector2 Saw::PivotPosition() {
     return _pivot;
 }
 
-inline void Saw::DrawArm(Engine::Vector2 blade, Engine::Vector2 pivot, const Engine::Transform* parent,
-                         float above) {
+[[gnu::always_inline]] inline void Saw::DrawArm(Engine::Vector2 blade, Engine::Vector2 pivot,
+                                                const Engine::Transform* parent, float above) {
     if (_line) {
         if (_line->PositionCount() == 2) { // set in place: no new list every frame
             _line->SetPosition(0, blade);

@@ -11,6 +11,7 @@
 namespace Gameplay::Game::View {
 
 void SawObject::Awake() {
+    _awoken = true;
     if (_audioSource && SoundService() && !SoundService()->SoundEnabled) {
         // The source may wake after us: it must not start the loop then either.
         _audioSource->SetPlayOnAwake(false);

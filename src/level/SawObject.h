@@ -28,6 +28,8 @@ public:
     /// A Saw swinging this blade turns it from its own Update, in place of this one's (one
     /// visit of the blade a frame instead of two); null hands the turning back.
     void DriveFrom(Saw* saw);
+    /// Awoken: from here on it tells its driver when it goes.
+    bool Awoken() const { return _awoken; }
     /// Whether this blade's own Update would run now.
     bool Runs() const {
         return _began && !IsDestroyPending() && Enabled() && gameObject().ActiveInHierarchy();
@@ -41,6 +43,7 @@ public:
 private:
     Saw* _driver = nullptr;
     bool _began = false;
+    bool _awoken = false; ///< only an awoken blade hears of its end (OnDestroy)
 };
 
 } // namespace Gameplay::Game::View

@@ -326,6 +326,37 @@ TEST(Saw, TurnsItsBladesSpinAsTheTwoWouldAndHandsItBackWhenOff) {
     EXPECT_EQ(blade.transform().LocalRotation(), twin.transform().LocalRotation());
 }
 
+TEST(Saw, ABladeAsleepWhenTheSawStartsSpinsOnItsOwn) {
+    for (bool wake : {true, false}) {
+        SCOPED_TRACE(wake ? "woken later" : "destroyed asleep");
+        World w;
+        auto& root = w.scene.CreateGameObject("Saw");
+        auto& pivot = w.scene.CreateGameObject("Pivot", &root.transform());
+        auto& blade = w.scene.CreateGameObject("Blade", &root.transform());
+        blade.transform().SetLocalPosition({0, -2});
+        blade.SetActive(false);
+        auto& saw = root.AddComponent<Saw>();
+        saw._point = &pivot;
+        saw._saw = &blade;
+        auto& spin = blade.AddComponent<SawObject>();
+        spin._sawSpeed = 540;
+        w.Frames(3);
+        if (wake) {
+            blade.SetActive(true);
+            w.Frames(1);
+            const float before = blade.transform().LocalRotation();
+            w.Frames(1);
+            EXPECT_NEAR(blade.transform().LocalRotation() - before, -(saw._speed + 540) / 60.0f, 1e-3f)
+                << "swung and spun, each once a frame";
+        } else {
+            w.scene.Destroy(blade); // never woken: the saw must not keep it (ASan would tell)
+            w.scene.EndFrame();
+            saw._saw = nullptr;
+            w.Frames(3);
+        }
+    }
+}
+
 TEST(SawObject, SoundOffStopsTheBladeLoopWhenMade) {
     for (bool soundOn : {true, false}) {
         World w;

@@ -24,7 +24,6 @@ inline void Collector::LetGo(Entity& entity) {
 }
 
 inline void Collector::EndRun() {
-    _running = false;
     if (++_run == RunLimit) [[unlikely]]
         StartRunsAgain();
     if (_context->HasParked()) [[unlikely]]
@@ -44,7 +43,7 @@ inline std::size_t Collector::RowOf(const Entity* entity) {
 }
 
 inline void Collector::DropFirst(std::size_t count) {
-    if (count == _entities.size()) [[likely]]
+    if (_entities.begin() + count == _entities.end()) [[likely]]
         _entities.clear();
     else
         KeepAfter(count);
