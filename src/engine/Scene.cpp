@@ -67,18 +67,10 @@ GameObject& Scene::CreateGameObject(std::string name, Transform* parent) {
     return go;
 }
 
-void Scene::TakeMovedTransforms(std::vector<MovedTransform>& into) {
-    into.clear();
-    into.reserve(_movedWatched.capacity()); // grows only when the scene's list did
-    for (Transform* t : _movedWatched) {
-        into.push_back({t, t->_queued});
-        t->_queued = 0;
-    }
-    _movedWatched.clear();
-    // Room for every object of the scene to move in one step, made here (in the first
-    // steps, or after objects were added) rather than by the first busy frame in play.
-    if (_movedWatched.capacity() < _objects.size())
-        _movedWatched.reserve(std::max(_objects.size(), 2 * _movedWatched.capacity()));
+// Room for every object of the scene to move in one step, made as moves are handed over
+// (in the first steps, or after objects were added) rather than by the first busy frame.
+void Scene::MakeRoomForMoves() {
+    _movedWatched.reserve(std::max(_objects.size(), 2 * _movedWatched.capacity()));
 }
 
 void Scene::AddRoot(GameObject& go) {

@@ -116,9 +116,19 @@ public:
     void StopRoutines(const Component& owner);
 
     /// Hands over the transforms with watchers that moved since the last call (see
-    /// Transform::AddWatcher), each once, and starts a new list. `into` is cleared first;
-    /// both lists keep their storage, so a steady frame allocates nothing.
-    void TakeMovedTransforms(std::vector<MovedTransform>& into);
+    /// Transform::AddWatcher), each once with what changed (WatchedChange bits), as
+    /// fn(const Transform&, changes), and starts a new list. The list keeps its storage, so
+    /// a steady frame allocates nothing; fn must not move watched transforms.
+    template <class Fn> void TakeMovedTransforms(Fn&& fn) {
+        for (Transform* t : _movedWatched) {
+            const std::uint8_t changes = t->_queued;
+            t->_queued = 0;
+            fn(static_cast<const Transform&>(*t), changes);
+        }
+        _movedWatched.clear();
+        if (_movedWatched.capacity() < _objects.size())
+            MakeRoomForMoves();
+    }
 
     /// Every component of the scene in creation order (destroyed ones are removed at EndFrame).
     const std::vector<Component*>& AllComponents() const { return _components; }
@@ -167,6 +177,7 @@ private:
     void DestroyNow(GameObject& go);
     void RemoveRoot(GameObject& go);
     void AddRoot(GameObject& go);
+    void MakeRoomForMoves();
 
     struct RoutineSlot {
         int id;

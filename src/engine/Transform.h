@@ -24,10 +24,6 @@ enum WatchedChange : std::uint8_t {
     kWatchedMoved = 1,    ///< its own values or its parent changed (Version bumped)
     kWatchedReshaped = 2, ///< its scale, parent or layer changed: shapes below may differ
 };
-struct MovedTransform {
-    const Transform* transform;
-    std::uint8_t changes; ///< WatchedChange bits
-};
 
 /// Position (world units), rotation about z (degrees, counter-clockwise) and scale
 /// of a game object, relative to its parent. World values are computed through

@@ -112,8 +112,8 @@ Engine::Vector2 Saw::PivotPosition() {
     return _pivot;
 }
 
-inline void Saw::DrawArm(Engine::Vector2 blade, Engine::Vector2 pivot, const Engine::Transform* parent,
-                         float above) {
+[[gnu::always_inline]] inline void Saw::DrawArm(Engine::Vector2 blade, Engine::Vector2 pivot,
+                                                const Engine::Transform* parent, float above) {
     if (_line) {
         if (_line->PositionCount() == 2) { // set in place: no new list every frame
             _line->SetPosition(0, blade);

@@ -122,16 +122,13 @@ void PhysicsWorld::MarkMoved(const Transform& t, std::uint8_t changes) {
 // in the order the world keeps them, as a full pass would meet them.
 void PhysicsWorld::TakeMoves() {
     Impl& I = *_impl;
-    _scene.TakeMovedTransforms(I.moved);
-    for (const MovedTransform& m : I.moved) {
+    _scene.TakeMovedTransforms([&](const Transform& t, std::uint8_t changes) {
         // Most moved transforms carry their watchers themselves, none below.
-        const Transform& t = *m.transform;
         if (t.WatchersBelow() == t.WatchersHere())
-            MarkWatchers(I, t, m.changes);
+            MarkWatchers(I, t, changes);
         else
-            MarkMoved(t, m.changes);
-    }
-    I.moved.clear();
+            MarkMoved(t, changes);
+    });
     if (I.refilterAll)
         I.dirtyColliders.SetAll(I.colliders.size());
 }

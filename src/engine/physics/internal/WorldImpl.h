@@ -240,7 +240,6 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     std::vector<PhysicsDetail::WrittenBody> keyed;
     PhysicsDetail::PolygonScratch polygons; ///< shapes are rebuilt in these
     // Pushed, not polled: what moved since the last step, and what the step may move.
-    std::vector<MovedTransform> moved;          ///< taken from the scene before each sync
     PhysicsDetail::PlaceMarks dirtyColliders;   ///< by place in `colliders`: to look at before the next step
     PhysicsDetail::PlaceMarks dirtyBodies;      ///< by place in `bodies`
     PhysicsDetail::PlaceMarks movedBodies;      ///< by place in `bodies`: its transform chain moved
