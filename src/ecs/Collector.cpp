@@ -49,6 +49,10 @@ void Collector::ClearCollectedEntities() {
     _entities.clear();
 }
 
+void Collector::LetGoAt(std::size_t i) {
+    LetGo(*_entities[i]);
+}
+
 void Collector::StartRunsAgain() {
     // After two billion runs: forget the old ones so none looks current.
     for (std::uint32_t& hold : _holds)

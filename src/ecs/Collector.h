@@ -78,6 +78,8 @@ public:
     std::uint32_t BeginRun() const { return _run << 1; }
     void Take(std::size_t row, std::uint32_t mark) { _holds[row] |= mark; }
     inline void LetGo(Entity& entity);
+    /// LetGo() of entity i of the list, already unmarked.
+    [[gnu::noinline]] void LetGoAt(std::size_t i);
     inline void EndRun();
 
 private:

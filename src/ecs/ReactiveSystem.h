@@ -37,8 +37,9 @@ public:
         // entities, every one passing Filter, costs neither clearing nor resizing.
         if (_buffer.size() != count) [[unlikely]]
             _buffer.resize(count);
-        TEntity** const taken = _buffer.data();
-        TEntity** out = taken;
+        // Only this class touches the list, so its start can be read again afterwards rather
+        // than kept in a register through the pass.
+        TEntity** out = _buffer.data();
         std::size_t i = 0;
         try {
             for (; i < count; ++i) {
@@ -54,14 +55,14 @@ public:
         } catch (...) {
             // Filter threw at entity i (already unmarked): it and the rest are still the
             // collector's, to let go; those passed before are the system's until the run ends.
-            KeepFirst(static_cast<std::size_t>(out - taken));
-            collector.LetGo(*collector.collectedEntities()[i]);
+            KeepFirst(static_cast<std::size_t>(out - _buffer.data()));
+            collector.LetGoAt(i);
             while (++i < count)
                 collector.LetGo(*collector.Unmark(i).entity);
             collector.DropFirst(count);
             throw;
         }
-        const auto kept = static_cast<std::size_t>(out - taken);
+        const auto kept = static_cast<std::size_t>(out - _buffer.data());
         if (kept != count) [[unlikely]]
             KeepFirst(kept);
         collector.DropFirst(count);
