@@ -1,5 +1,9 @@
 #include "engine/ui/RichText.h"
 
+#include "engine/GameObject.h"
+#include "engine/Scene.h"
+#include "engine/ui/Label.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -89,4 +93,34 @@ TEST(RichText, ProblemsNameTheTagAndPlainTextDropsMarkup) {
     EXPECT_NE(parsed.problems[1].find("</color>"), std::string::npos);
     EXPECT_NE(parsed.problems[2].find("not closed"), std::string::npos);
     EXPECT_EQ(parsed.PlainText(), "<color=#12>x</color>y");
+}
+
+// A label patches its runs in place when only plain text changed; whatever the change, what
+// it holds must be what a fresh parse of the new text gives.
+TEST(LabelText, EveryChangeEndsAsAFreshParse) {
+    Scene scene("Test");
+    Label& label = scene.CreateGameObject("timer").AddComponent<Label>();
+    const char* texts[] = {
+        "<mspace=0.42em><color=#008000ff>01</color>:<color=#0000ffff>02</color></mspace>",
+        "<mspace=0.42em><color=#008000ff>01</color>:<color=#0000ffff>03</color></mspace>", // digit
+        "<mspace=0.42em><color=#008000ff>91</color>:<color=#0000ffff>33</color></mspace>", // two runs
+        "<mspace=0.42em><color=#008001ff>91</color>:<color=#0000ffff>33</color></mspace>", // in a tag
+        "<mspace=0.42em><color=#008001ff>91</color>;<color=#0000ffff>33</color></mspace>", // merged run
+        "<mspace=0.42em><color=#008001ff>9<</color>;<color=#0000ffff>33</color></mspace>", // a bracket
+        "<mspace=0.42em><color=#008001ff>9x</color>;<color=#0000ffff>33</color></mspace>", // bracket gone
+        "a < b > c", // a lone bracket is text, but not a place to patch
+        "a < b > d",
+        "a ? b > d",
+        "<b>x</b> y", // unknown tags are shown as text
+        "<c>x</b> z",
+        "<color=#zz>e", // a problem stays a problem
+        "<color=#zz>f",
+    };
+    for (const char* text : texts) {
+        label.SetText(text);
+        RichText fresh = RichText::Parse(text);
+        EXPECT_EQ(label.Text(), text);
+        EXPECT_EQ(label.Parsed().runs, fresh.runs) << text;
+        EXPECT_EQ(label.Parsed().problems, fresh.problems) << text;
+    }
 }

@@ -43,11 +43,32 @@ void Label::Free() {
     _raster = nullptr;
 }
 
+// A text that changes only in bytes of plain text, none of them a bracket (the stopwatch's
+// digits, every frame), keeps every tag where it was: the runs are patched in place, as a
+// parse would have left them, instead of parsing the markup again.
+bool Label::PatchPlainText(std::string_view text) {
+    if (text.size() != _text.size() || _places.size() != _text.size())
+        return false;
+    auto bracket = [](char c) { return c == '<' || c == '>'; };
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (text[i] != _text[i] && (_places[i] == RichText::NotText || bracket(text[i]) || bracket(_text[i])))
+            return false;
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (text[i] != _text[i]) {
+            std::uint32_t place = _places[i];
+            _parsed.runs[RichText::PlaceRun(place)].text[RichText::PlaceOffset(place)] = text[i];
+            _text[i] = text[i];
+        }
+    return true;
+}
+
 void Label::SetText(std::string_view text) {
     if (text == _text)
         return;
-    _text.assign(text);
-    RichText::Parse(_text, _parsed);
+    if (!PatchPlainText(text)) {
+        _text.assign(text);
+        RichText::Parse(_text, _parsed, _places);
+    }
     _dirty = true;
     _rasterFailed = false;
     if (!_parsed.problems.empty()) {

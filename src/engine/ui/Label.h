@@ -69,8 +69,12 @@ public:
 private:
     void Free();
 
+    bool PatchPlainText(std::string_view text);
+
     std::string _text;
     RichText _parsed;
+    /// Where each byte of `_text` landed in `_parsed` (see RichText::Parse).
+    std::vector<std::uint32_t> _places;
     float _fontSize = 36;
     TextAlignX _alignX = TextAlignX::Left;
     TextAlignY _alignY = TextAlignY::Top;

@@ -48,8 +48,11 @@ std::optional<Monospace> ParseMonospace(std::string_view v) {
 
 class Parser {
 public:
-    void Run(std::string_view s, RichText& out) {
+    void Run(std::string_view s, RichText& out, std::vector<std::uint32_t>* places = nullptr) {
         _out = &out;
+        _places = places;
+        if (_places)
+            _places->assign(s.size(), RichText::NotText);
         _out->problems.clear();
         _used = 0;
         _colors.clear();
@@ -60,7 +63,7 @@ public:
                 std::size_t next = s.find('<', i);
                 if (next == std::string_view::npos)
                     next = s.size();
-                Emit(s.substr(i, next - i));
+                Emit(s.substr(i, next - i), i);
                 i = next;
                 continue;
             }
@@ -130,7 +133,9 @@ private:
         return false;
     }
 
-    void Emit(std::string_view text) {
+    // `from` is where plain text starts in the markup (npos for a tag shown as text), so
+    // its bytes' places can be noted.
+    void Emit(std::string_view text, std::size_t from = std::string_view::npos) {
         if (text.empty())
             return;
         RichTextRun style;
@@ -145,6 +150,7 @@ private:
             RichTextRun& last = runs[_used - 1];
             if (last.color == style.color && last.monospace == style.monospace &&
                 last.monospaceInEm == style.monospaceInEm) {
+                Note(from, text.size(), _used - 1, last.text.size());
                 last.text += text;
                 return;
             }
@@ -152,6 +158,7 @@ private:
         // Runs left from an earlier parse are written over, keeping their strings' storage.
         if (_used == runs.size())
             runs.emplace_back();
+        Note(from, text.size(), _used, 0);
         RichTextRun& run = runs[_used++];
         run.text.assign(text);
         run.color = style.color;
@@ -159,7 +166,21 @@ private:
         run.monospaceInEm = style.monospaceInEm;
     }
 
+    void Note(std::size_t from, std::size_t count, std::size_t run, std::size_t offset) {
+        if (!_places || from == std::string_view::npos)
+            return;
+        // Places pack the run and offset in 32 bits; a label far past that is parsed whole.
+        if (run >= (1u << 12) || offset + count > (1u << 20)) {
+            _places->clear();
+            _places = nullptr;
+            return;
+        }
+        for (std::size_t k = 0; k < count; ++k)
+            (*_places)[from + k] = RichText::TextPlace(run, offset + k);
+    }
+
     RichText* _out = nullptr;
+    std::vector<std::uint32_t>* _places = nullptr;
     std::size_t _used = 0;
     std::vector<Open<Color>> _colors;
     std::vector<Open<Monospace>> _spaces;
@@ -180,10 +201,20 @@ RichText RichText::Parse(std::string_view markup) {
     return out;
 }
 
-void RichText::Parse(std::string_view markup, RichText& into) {
-    // The open-tag stacks keep their storage from one parse to the next.
+namespace {
+// The open-tag stacks keep their storage from one parse to the next.
+Parser& ThreadParser() {
     thread_local Parser parser;
-    parser.Run(markup, into);
+    return parser;
+}
+} // namespace
+
+void RichText::Parse(std::string_view markup, RichText& into) {
+    ThreadParser().Run(markup, into);
+}
+
+void RichText::Parse(std::string_view markup, RichText& into, std::vector<std::uint32_t>& places) {
+    ThreadParser().Run(markup, into, &places);
 }
 
 } // namespace Engine

@@ -2,6 +2,8 @@
 
 #include "engine/Math.h"
 
+#include <cstdint>
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -38,6 +40,16 @@ struct RichText {
     static RichText Parse(std::string_view markup);
     /// The same into `into`, reusing its runs' storage (text parsed every frame).
     static void Parse(std::string_view markup, RichText& into);
+    /// Also fills `places`, one per byte of the markup: where a byte of plain text landed,
+    /// as TextPlace(run, offset), or NotText for a byte of a tag (or of what looked like
+    /// one and is shown as text), so a caller can patch a changed byte in place.
+    static void Parse(std::string_view markup, RichText& into, std::vector<std::uint32_t>& places);
+    static constexpr std::uint32_t NotText = 0xffffffffu;
+    static constexpr std::uint32_t TextPlace(std::size_t run, std::size_t offset) {
+        return static_cast<std::uint32_t>(run << 20 | offset);
+    }
+    static constexpr std::size_t PlaceRun(std::uint32_t place) { return place >> 20; }
+    static constexpr std::size_t PlaceOffset(std::uint32_t place) { return place & 0xfffffu; }
 };
 
 } // namespace Engine
