@@ -50,15 +50,19 @@ bool Label::PatchPlainText(std::string_view text) {
     if (text.size() != _text.size() || _places.size() != _text.size())
         return false;
     auto bracket = [](char c) { return c == '<' || c == '>'; };
-    for (std::size_t i = 0; i < text.size(); ++i)
-        if (text[i] != _text[i] && (_places[i] == RichText::NotText || bracket(text[i]) || bracket(_text[i])))
+    // Patched as the bytes are found: if one cannot be, the caller parses the whole text,
+    // which writes every run and the text over.
+    const char* now = text.data();
+    char* was = _text.data();
+    for (std::size_t i = 0, n = text.size(); i < n; ++i) {
+        if (now[i] == was[i])
+            continue;
+        const std::uint32_t place = _places[i];
+        if (place == RichText::NotText || bracket(now[i]) || bracket(was[i]))
             return false;
-    for (std::size_t i = 0; i < text.size(); ++i)
-        if (text[i] != _text[i]) {
-            std::uint32_t place = _places[i];
-            _parsed.runs[RichText::PlaceRun(place)].text[RichText::PlaceOffset(place)] = text[i];
-            _text[i] = text[i];
-        }
+        _parsed.runs[RichText::PlaceRun(place)].text[RichText::PlaceOffset(place)] = now[i];
+        was[i] = now[i];
+    }
     return true;
 }
 
