@@ -7,20 +7,21 @@
 #include "ecs/IContextOf.h"
 
 #include <memory>
+#include <new>
 
 namespace Ecs {
 
 /// A context of TEntity (a class derived from Entity with no state the context must reset).
 template <class TEntity> class Context : public ContextBase, public virtual IContextOf<TEntity> {
 public:
-    /// `entityFactory` makes a new TEntity when no destroyed one can be reused; by default
-    /// `new TEntity()`.
+    /// `entityFactory` makes a new TEntity when no destroyed one can be reused; by default the
+    /// context builds it in its own line-aligned chunks.
     Context(int totalComponents, int startCreationIndex, ContextInfo info, bool recordOwners = true,
             EntityFactory entityFactory = {})
         : ContextBase(totalComponents, startCreationIndex, std::move(info), recordOwners,
-                      entityFactory ? std::move(entityFactory)
-                                    : EntityFactory([] { return std::unique_ptr<Entity>(new TEntity()); }),
-                      &MakeGroup) {
+                      std::move(entityFactory), &MakeGroup,
+                      EntityLayout{sizeof(TEntity), alignof(TEntity),
+                                   [](void* at) -> Entity* { return new (at) TEntity(); }}) {
         if constexpr (requires { TEntity::KnownComponentCount; })
             if (totalComponents < TEntity::KnownComponentCount)
                 ThrowTooFewComponents(totalComponents, TEntity::KnownComponentCount);

@@ -9,10 +9,18 @@
 namespace Ecs {
 
 ContextBase::ContextBase(int totalComponents, int startCreationIndex, ContextInfo info, bool recordOwners,
-                         EntityFactory entityFactory, GroupFactory groupFactory)
+                         EntityFactory entityFactory, GroupFactory groupFactory, EntityLayout layout)
     : _totalComponents(totalComponents < 0 ? 0 : totalComponents), _startCreationIndex(startCreationIndex),
       _creationIndex(startCreationIndex), _info(std::move(info)), _recordOwners(recordOwners),
-      _entityFactory(std::move(entityFactory)), _groupFactory(groupFactory) {
+      _entityFactory(std::move(entityFactory)), _groupFactory(groupFactory), _layout(layout) {
+    // A factory given by the caller wins; its objects are its own heap's.
+    if (_entityFactory || !_layout.construct || !_layout.size)
+        _layout = {};
+    else {
+        // A whole number of lines each, so every object starts a line.
+        _layout.align = std::max<std::size_t>(_layout.align, 64);
+        _layout.size = (_layout.size + _layout.align - 1) / _layout.align * _layout.align;
+    }
     _lanes.resize(static_cast<std::size_t>(_totalComponents));
     _stores.resize(static_cast<std::size_t>(_totalComponents));
     // Room for a few given-back components per index up front: the first one returned in
@@ -39,6 +47,36 @@ ContextBase::~ContextBase() {
         c->Detach();
     _collectors.clear();
     FreeStores();
+    FreeEntities();
+}
+
+void ContextBase::FreeEntities() {
+    for (Entity* e : _all) {
+        if (_layout.construct)
+            e->~Entity();
+        else
+            delete e;
+    }
+    _all.clear();
+    for (void* chunk : _entityChunks)
+        ::operator delete(chunk, std::align_val_t(_layout.align));
+    _entityChunks.clear();
+}
+
+Entity* ContextBase::PlaceEntityObject() {
+    if (!_entityLeft) {
+        // Chunks grow with the context, so a level of many entities costs few of them.
+        const std::size_t count = std::min<std::size_t>(std::size_t{8} << _entityChunks.size(), 1024);
+        _entityChunks.reserve(std::max<std::size_t>(_entityChunks.size() + 1, 8));
+        _entityNext =
+            static_cast<std::byte*>(::operator new(count* _layout.size, std::align_val_t(_layout.align)));
+        _entityChunks.push_back(_entityNext);
+        _entityLeft = count;
+    }
+    Entity* e = _layout.construct(_entityNext);
+    _entityNext += _layout.size;
+    --_entityLeft;
+    return e;
 }
 
 void ContextBase::FreeStores() {
@@ -158,18 +196,18 @@ void ContextBase::AddChunk(ComponentStore& store, const ComponentType& type) {
 }
 
 Entity* ContextBase::MakeEntityObject() {
-    auto made = _entityFactory();
-    Entity* e = made.get();
     GrowRows(_all.size() + 1);
+    const auto slot = static_cast<int>(_all.size());
+    Entity* e = _layout.construct ? PlaceEntityObject() : _entityFactory().release();
+    _all.push_back(e); // room was made by GrowRows, so the context owns it from here on
     e->_context = this;
     e->_lanes = _lanes.data();
-    e->_slot = static_cast<int>(_all.size());
+    e->_slot = slot;
     e->_slots = RowOf(e->_slot);
     e->_componentCount = static_cast<unsigned>(_totalComponents);
     e->_recordOwners = _recordOwners;
     if (_recordOwners)
         e->ReserveOwners(OwnersWanted());
-    _all.push_back(std::move(made));
     return e;
 }
 

@@ -33,11 +33,19 @@ class ContextBase : public virtual IContext {
 public:
     using EntityFactory = std::function<std::unique_ptr<Entity>()>;
     using GroupFactory = std::unique_ptr<GroupBase> (*)(ContextBase& context, const Matcher& matcher);
+    /// How to build an entity object in the context's own storage, when no factory is given:
+    /// the objects then sit side by side on cache-line boundaries rather than wherever the heap
+    /// puts them, so a sweep over many entities reads lines in order.
+    struct EntityLayout {
+        std::size_t size = 0;
+        std::size_t align = 0;
+        Entity* (*construct)(void* at) = nullptr;
+    };
 
     /// `recordOwners`: remember every owner of an entity (a retain twice by one owner, or a release
     /// by a stranger, throws) rather than only counting them.
     ContextBase(int totalComponents, int startCreationIndex, ContextInfo info, bool recordOwners,
-                EntityFactory entityFactory, GroupFactory groupFactory);
+                EntityFactory entityFactory, GroupFactory groupFactory, EntityLayout layout);
     ~ContextBase() override;
     ContextBase(const ContextBase&) = delete;
     ContextBase& operator=(const ContextBase&) = delete;
@@ -199,6 +207,8 @@ private:
     /// Room for a change reported `depth` handlers deep to every group of the busiest lane.
     void PrepareChangeScratch();
     void FreeStores();
+    void FreeEntities();
+    Entity* PlaceEntityObject();
 
     int _totalComponents;
     int _startCreationIndex;
@@ -208,8 +218,12 @@ private:
     EntityFactory _entityFactory;
     GroupFactory _groupFactory;
 
-    std::vector<std::unique_ptr<Entity>> _all; // every entity object ever made, by slot
-    std::vector<Entity*> _entities;            // live ones
+    EntityLayout _layout;
+    std::vector<void*> _entityChunks; // when _layout is used; entity objects never move
+    std::byte* _entityNext = nullptr;
+    std::size_t _entityLeft = 0;
+    std::vector<Entity*> _all;      // every entity object ever made, by slot; the context owns them
+    std::vector<Entity*> _entities; // live ones
     std::vector<Entity*> _reusable;
     std::vector<Entity*> _parked; // see HasParked
     // Entity objects made with the context, for the first entities made once the reusable ones

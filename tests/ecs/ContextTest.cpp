@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <memory>
+
 using namespace EcsTest;
 
 TEST(Context, CreatesEntitiesWithRisingCreationIndex) {
@@ -87,4 +90,43 @@ TEST(Event, HandlersMayChangeTheListWhileItRuns) {
     EXPECT_EQ(event.Count(), 1);
     event.Clear();
     EXPECT_TRUE(event.Empty());
+}
+
+TEST(Context, EntityObjectsStartOnCacheLinesAndNeverMove) {
+    TestContext context;
+    std::vector<TestEntity*> first;
+    for (int i = 0; i < 100; ++i) {
+        first.push_back(context.CreateEntity());
+        first.back()->AddSpeed(static_cast<float>(i));
+    }
+    for (int i = 0; i < 3000; ++i) // several more chunks
+        context.CreateEntity();
+    for (int i = 0; i < 100; ++i) {
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(first[static_cast<std::size_t>(i)]) % 64, 0u);
+        EXPECT_TRUE(context.HasEntity(first[static_cast<std::size_t>(i)]));
+        EXPECT_EQ(first[static_cast<std::size_t>(i)]->speed(), static_cast<float>(i));
+    }
+}
+
+namespace {
+struct CountedEntity : TestEntity {
+    static inline int alive = 0;
+    CountedEntity() { ++alive; }
+    ~CountedEntity() override { --alive; }
+};
+} // namespace
+
+TEST(Context, GivenFactoryMakesTheObjectsAndTheContextDeletesThem) {
+    int made = 0;
+    {
+        Ecs::Context<TestEntity> context(Total, 0, Info(), true, [&made] {
+            ++made;
+            return std::unique_ptr<Ecs::Entity>(new CountedEntity());
+        });
+        for (int i = 0; i < 20; ++i)
+            context.CreateEntity()->AddSpeed(1);
+        EXPECT_EQ(made, CountedEntity::alive);
+        EXPECT_GE(made, 20);
+    }
+    EXPECT_EQ(CountedEntity::alive, 0);
 }
