@@ -46,9 +46,24 @@ public:
     void SetLocalScale(Vector2 s);
 
     // World values are read and set all through a frame: a root's are its own, at hand.
-    Vector2 Position() const { return _parent ? _parent->TransformPoint(_localPosition) : _localPosition; }
+    // Under a plain parent (unturned, unit scale) the chain's arithmetic comes down to one add or
+    // subtract: the same values, without the out-of-line walk.
+    Vector2 Position() const {
+        if (!_parent)
+            return _localPosition;
+        if (_parent->IsPlain())
+            return _parent->_parent
+                       ? _parent->_parent->TransformPoint(_localPosition + _parent->_localPosition)
+                       : _localPosition + _parent->_localPosition;
+        return _parent->TransformPoint(_localPosition);
+    }
     void SetPosition(Vector2 world) {
-        SetLocalPosition(_parent ? _parent->InverseTransformPoint(world) : world);
+        if (!_parent)
+            SetLocalPosition(world);
+        else if (_parent->IsPlain() && !_parent->_parent)
+            SetLocalPosition(world - _parent->_localPosition);
+        else
+            SetLocalPosition(_parent->InverseTransformPoint(world));
     }
     float Rotation() const { return _parent ? _parent->Rotation() + _localRotation : _localRotation; }
     void SetRotation(float worldDegrees) {
@@ -107,6 +122,7 @@ private:
     friend class GameObject;
     friend class Scene;
     explicit Transform(GameObject* owner) : _owner(owner) {}
+    bool IsPlain() const { return _localRotation == 0 && _localScale.x == 1 && _localScale.y == 1; }
     void Touch(std::uint8_t changes = kWatchedMoved) {
         ++_version;
         if (_watchersBelow)

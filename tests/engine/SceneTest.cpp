@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <utility>
@@ -188,6 +190,43 @@ TEST(Transform, ReparentingKeepsTheWorldPose) {
     EXPECT_EQ(scene.RootObjects().back(), &child);
     EXPECT_NEAR(child.transform().Position().y, 4, 1e-4);
     EXPECT_THROW(parent.transform().SetParent(&parent.transform()), std::logic_error);
+}
+
+TEST(Transform, WorldPositionUnderAPlainParentIsTheGeneralWalksBitForBit) {
+    // The shortcut under an unturned unit-scale parent must give the very floats the general walk
+    // gives (signed zeros, large and tiny values), or the level's motion drifts from its replays.
+    Scene scene("Test");
+    auto& grand = scene.CreateGameObject("g");
+    auto& parent = scene.CreateGameObject("p");
+    auto& child = scene.CreateGameObject("c");
+    parent.transform().SetParent(&grand.transform());
+    child.transform().SetParent(&parent.transform());
+    const float values[] = {0.0f, -0.0f, 1e-30f, -3.25f, 0.1f, 1234.567f, -1e7f, 3e38f};
+    const float turns[] = {0.0f, -0.0f, 30.0f};
+    const Vector2 scales[] = {{1, 1}, {1, 2}, {-1, 1}};
+    auto same = [](Vector2 a, Vector2 b) {
+        return std::bit_cast<std::uint32_t>(a.x) == std::bit_cast<std::uint32_t>(b.x) &&
+               std::bit_cast<std::uint32_t>(a.y) == std::bit_cast<std::uint32_t>(b.y);
+    };
+    for (bool rooted : {true, false}) {
+        parent.transform().SetParent(rooted ? nullptr : &grand.transform(), false);
+        grand.transform().SetLocalRotation(rooted ? 0.0f : 20.0f);
+        for (float turn : turns)
+            for (Vector2 scale : scales)
+                for (float a : values)
+                    for (float b : values) {
+                        Transform& p = parent.transform();
+                        p.SetLocalRotation(turn);
+                        p.SetLocalScale(scale);
+                        p.SetLocalPosition({a, -b});
+                        child.transform().SetLocalPosition({b, a});
+                        EXPECT_TRUE(same(child.transform().Position(), p.TransformPoint({b, a})))
+                            << a << ", " << b << " turn " << turn << " rooted " << rooted;
+                        child.transform().SetPosition({-a, b});
+                        EXPECT_TRUE(same(child.transform().LocalPosition(), p.InverseTransformPoint({-a, b})))
+                            << a << ", " << b << " turn " << turn << " rooted " << rooted;
+                    }
+    }
 }
 
 TEST(Transform, ReparentingUnderAnInactiveParentDeactivates) {
