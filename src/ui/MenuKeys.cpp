@@ -31,15 +31,9 @@ Engine::Vector2 Centre(const Engine::Button& b) {
     return {r.x + r.width / 2, r.y + r.height / 2};
 }
 
-// The nearest canvas above the button. Asked for every button every frame: the scenes'
-// few canvases are matched against the ancestors instead of casting every component.
 int LayerOf(const Engine::Button& b) {
-    const std::vector<Engine::Canvas*>& canvases = Engine::Canvas::All();
-    for (const Engine::Transform* t = &b.transform(); t; t = t->Parent())
-        for (const Engine::Canvas* canvas : canvases)
-            if (canvas->IsAttached() && &canvas->gameObject() == &t->gameObject())
-                return canvas->SortOrder();
-    return 0;
+    const Engine::Canvas* canvas = Engine::Canvas::Above(b.gameObject());
+    return canvas ? canvas->SortOrder() : 0;
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 
 namespace Engine {
 
+class GameObject;
+
 /// The root of a screen-space UI: everything below its object with a RectTransform is
 /// laid out in canvas units, a fixed reference screen of 1280 x 720 (origin bottom-left,
 /// y up, the same space as the pointer's logical position) that is stretched onto the
@@ -23,6 +25,9 @@ public:
     /// Every canvas that exists, in creation order (main thread only): the UI finds its
     /// canvases here each frame instead of casting every component of the scenes.
     static const std::vector<Canvas*>& All();
+    /// The canvas on `object` or nearest above it, as GetComponentInParent would find it,
+    /// but matched from the few live canvases: cheap enough to ask every frame.
+    static Canvas* Above(const GameObject& object);
 
     static constexpr float ReferenceWidth = 1280;
     static constexpr float ReferenceHeight = 720;

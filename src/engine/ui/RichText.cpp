@@ -169,8 +169,9 @@ private:
     void Note(std::size_t from, std::size_t count, std::size_t run, std::size_t offset) {
         if (!_places || from == std::string_view::npos)
             return;
-        // Places pack the run and offset in 32 bits; a label far past that is parsed whole.
-        if (run >= (1u << 12) || offset + count > (1u << 20)) {
+        // Places pack the run and offset in 32 bits (the last run's last place is NotText);
+        // a label far past that is parsed whole.
+        if (run >= (1u << 12) - 1 || offset + count > (1u << 20)) {
             _places->clear();
             _places = nullptr;
             return;
