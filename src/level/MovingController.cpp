@@ -19,11 +19,9 @@ void MovingController::Start() {
 }
 
 void MovingController::Update() {
-    if (!_movingAtStart || _globalWaypoints.size() < 2)
-        return;
     // Resting: no step, and the transform is left untouched, so the physics has nothing
     // to look at again.
-    if (Engine::Time::GameTime() < _nextMoveTime)
+    if (!_movingAtStart || !MayStep())
         return;
     // The path is in world positions, so the step is applied in world axes (a rotated
     // object still follows its waypoints).
@@ -33,9 +31,11 @@ void MovingController::Update() {
 }
 
 Engine::Vector2 MovingController::CalculatePlatformMovement() {
-    if (Engine::Time::GameTime() < _nextMoveTime || _globalWaypoints.size() < 2)
-        return {};
-    return Step(transform().Position());
+    return MayStep() ? Step(transform().Position()) : Engine::Vector2{};
+}
+
+bool MovingController::MayStep() const {
+    return _globalWaypoints.size() >= 2 && Engine::Time::GameTime() >= _nextMoveTime;
 }
 
 Engine::Vector2 MovingController::Step(Engine::Vector2 now) {

@@ -66,6 +66,8 @@ protected:
 private:
     /// The frame's displacement from `now`, the object's world position (travelling).
     Engine::Vector2 Step(Engine::Vector2 now);
+    /// A path to follow and no rest to wait out.
+    bool MayStep() const;
 
     int _fromWaypointIndex = 0;
     float _percentBetweenWaypoints = 0;

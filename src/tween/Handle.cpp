@@ -127,21 +127,22 @@ void Handle::ConfigureOnComplete(std::function<void()> callback) {
     n->onComplete = std::move(callback);
 }
 
-void Handle::ConfigureLink(std::weak_ptr<const void> token) {
+Node& Handle::LinkTo(std::weak_ptr<const void> token, const char* what) {
     Node* n = Resolve();
     if (!n || !n->Root().Active())
-        throw std::logic_error("Tween: SetLink on a tween that has ended or was never created");
+        throw std::logic_error(std::string("Tween: ") + what +
+                               " on a tween that has ended or was never created");
     n->link = std::move(token);
     n->linked = true;
+    return *n;
+}
+
+void Handle::ConfigureLink(std::weak_ptr<const void> token) {
+    LinkTo(std::move(token), "SetLink");
 }
 
 void Handle::ConfigureShownBy(const Engine::GameObject& object) {
-    Node* n = Resolve();
-    if (!n || !n->Root().Active())
-        throw std::logic_error("Tween: SetShownBy on a tween that has ended or was never created");
-    n->link = object.LifeToken();
-    n->linked = true;
-    n->shownBy = &object;
+    LinkTo(object.LifeToken(), "SetShownBy").shownBy = &object;
 }
 
 // ---------------------------------------------------------------------------

@@ -60,6 +60,8 @@ protected:
     void ConfigureOnComplete(std::function<void()> callback);
     void ConfigureLink(std::weak_ptr<const void> token);
     void ConfigureShownBy(const Engine::GameObject& object);
+    /// Ties the tween's life to `token`; `what` names the call for the error.
+    Internal::Node& LinkTo(std::weak_ptr<const void> token, const char* what);
 
     std::weak_ptr<Internal::Registry> _registry;
     std::uint32_t _index = 0;
