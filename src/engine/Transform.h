@@ -13,8 +13,7 @@ class Transform;
 /// A link in a transform's list of watchers (see Transform::AddWatcher): kept inside
 /// the watcher, so listing costs no heap call.
 struct TransformWatcher {
-    void* owner = nullptr;   ///< whatever the watcher's owner wants to find again
-    std::uint32_t kind = 0;  ///< the owner's tag for what `owner` is
+    std::uint32_t kind = 0;  ///< the owner's tag for what it is
     std::uint32_t place = 0; ///< the owner's index for it
     TransformWatcher* next = nullptr;
 };

@@ -119,7 +119,7 @@ private:
     std::uint64_t _builtRelativeVersion = 0; ///< stamp of the chain up to its body when built
     Vector2 _builtScale{1, 1};
     bool _warnedDegenerate = false;
-    TransformWatcher _watch{this, PhysicsWatch::Collider}; ///< on its transform while in a world
+    TransformWatcher _watch{PhysicsWatch::Collider}; ///< on its transform while in a world
 };
 
 } // namespace Engine

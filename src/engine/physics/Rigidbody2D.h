@@ -105,7 +105,7 @@ private:
     std::vector<Collider2D*> _colliders;
     int _worldIndex = -1;
     std::optional<Vector2> _moveTarget;
-    TransformWatcher _watch{this, PhysicsWatch::Body}; ///< on its transform while in a world
+    TransformWatcher _watch{PhysicsWatch::Body}; ///< on its transform while in a world
 };
 
 } // namespace Engine
