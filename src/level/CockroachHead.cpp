@@ -49,11 +49,12 @@ void CockroachHead::Update() {
     if (_eat || !_uiCamera || !_gameplayCamera)
         return;
     // The head's own scene's world: a persistent scene stepped after it must not answer.
-    auto* world = gameObject().scene().FindFeature<Engine::PhysicsWorld>();
-    if (!world)
+    if (!_world)
+        _world = gameObject().scene().FindFeature<Engine::PhysicsWorld>();
+    if (!_world)
         return;
     Engine::Collider2D* found =
-        world->OverlapCircle(UiPositionToGameplayWithTwoCameras(), _radius, _whatCanEat);
+        _world->OverlapCircle(UiPositionToGameplayWithTwoCameras(), _radius, _whatCanEat);
     if (found && found->gameObject().GetComponent<WinTrigger>()) {
         _eat = true;
         ReportEat();

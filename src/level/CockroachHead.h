@@ -7,7 +7,8 @@
 
 namespace Engine {
 class Camera;
-}
+class PhysicsWorld;
+} // namespace Engine
 
 namespace Gameplay::Social {
 class GameSocialService;
@@ -44,6 +45,9 @@ public:
     float _radius = 0.1f;
 
 private:
+    /// The scene's world once found: it lives as long as the scene, and looking it up
+    /// by type for every member every frame cost as much as the mapping.
+    Engine::PhysicsWorld* _world = nullptr;
     Engine::Camera* _uiCamera = nullptr;
     Engine::Camera* _gameplayCamera = nullptr;
     bool _eat = false;
