@@ -178,6 +178,13 @@ void PhysicsWorld::SyncColliders() {
     I.refilterAll = false;
 }
 
+namespace {
+// Rare (only bodies below another body get here): kept out of the sync's loop.
+[[gnu::noinline]] bool StandsAsWrittenBack(const BodySlot& slot, const Transform& t) {
+    return slot.body->GetType() == b2_dynamicBody && ChainStamp(t) == slot.settledChain;
+}
+} // namespace
+
 // Bodies that code moved (or whose ancestor moved) since the last step. What it reads
 // lies beside the list of bodies, so the components stay untouched unless a MovePosition
 // waits or a body must be placed; what the write-back needs stays beside them too.
@@ -189,7 +196,8 @@ void PhysicsWorld::SyncBodies(float dt) {
         __builtin_prefetch(I.slots[place].body);
         __builtin_prefetch(I.slots[place].transform);
     });
-    I.dirtyBodies.Take([&](std::size_t place) {
+    // Inlined into the walk over the marks: it runs for every moved body of every step.
+    I.dirtyBodies.Take([&](std::size_t place) __attribute__((always_inline)) {
         BodySlot& slot = I.slots[place];
         bool moved = I.movedBodies.Test(place);
         bool targeted = I.targetedBodies.Test(place);
@@ -202,6 +210,12 @@ void PhysicsWorld::SyncBodies(float dt) {
         b2Body* b = slot.body;
         const Transform& t = *slot.transform;
         bool ownMoved = t.Version() != slot.syncedOwnVersion;
+        // A parented dynamic body is queued by every placement of its parent from the
+        // simulation, and the write-back put it back where its body is: unless code moved
+        // the chain since, there is nothing to follow (re-deriving its pose through the
+        // parent would only bring rounding in).
+        if (!ownMoved && !byMove && slot.settledChain && StandsAsWrittenBack(slot, t))
+            return;
         Pose target{};
         if (moved)
             target = WorldPose(t);
@@ -212,12 +226,6 @@ void PhysicsWorld::SyncBodies(float dt) {
             rb->_moveTarget.reset();
             ownMoved = true;
         }
-        // A parented dynamic body is queued by every placement of its parent from the
-        // simulation, and the write-back put it back where its body is: unless code moved
-        // the chain since, there is nothing to follow (re-deriving its pose through the
-        // parent would only bring rounding in).
-        if (!ownMoved && b->GetType() == b2_dynamicBody && ChainStamp(t) == slot.settledChain)
-            return;
         slot.syncedOwnVersion = t.Version();
         Vector2 delta = target.position - V2(b->GetPosition());
         float turn = WrapAngle(target.angle - b->GetAngle());
