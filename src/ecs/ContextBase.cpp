@@ -376,16 +376,12 @@ GroupBase& ContextBase::GetGroupBase(const Matcher& matcher) {
     if (_recordOwners)
         for (auto& e : _all)
             e->ReserveOwners(OwnersWanted());
-    for (int index : named.indices()) {
-        if (index >= 0 && index < _totalComponents) {
-            Lane& lane = _lanes[static_cast<std::size_t>(index)];
-            lane.groups.push_back(GroupLink{&group, group.PackedColumn(index)});
-            if (group.HasHandlers()) {
-                ++lane.loudGroups;
-                UpdateDetour(lane);
-            }
-        }
-    }
+    // The group is new, so nobody listens to it yet: its handlers count from their first
+    // subscription on (GroupHandlersChanged), and the lanes stay quiet until then.
+    for (int index : named.indices())
+        if (index >= 0 && index < _totalComponents)
+            _lanes[static_cast<std::size_t>(index)].groups.push_back(
+                GroupLink{&group, group.PackedColumn(index)});
     RebuildRoutes();
     PrepareChangeScratch();
     OnGroupCreated.Invoke(group);
