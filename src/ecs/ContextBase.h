@@ -142,6 +142,17 @@ private:
         std::vector<Route> routes;
         std::vector<GroupLink> groups;
     };
+    /// What the context keeps of each entity row beside the entity object: what only
+    /// creation, ownership and destruction touch, out of the way of a sweep over many entities.
+    struct EntityRecord {
+        const void** owners = nullptr; // the first ownerCount entries, when recording owners
+        std::uint64_t present = 0;     // see Entity::MaskBits
+        int creationIndex = 0;
+        int contextIndex = -1; // position in the list of live entities
+        int retainCount = 0;   // owners listed, and the quiet holds of collectors and systems
+        std::uint16_t ownerCount = 0;
+        std::uint16_t ownerCapacity = 0;
+    };
     void RebuildRoutes();
     static void UpdateDetour(Lane& lane) { lane.detour = lane.loudGroups != 0 || lane.routesAfterFirst != 0; }
 
@@ -226,8 +237,9 @@ private:
     std::vector<void*> _entityChunks; // when _layout is used; entity objects never move
     std::byte* _entityNext = nullptr;
     std::size_t _entityLeft = 0;
-    std::vector<Entity*> _all;      // every entity object ever made, by slot; the context owns them
-    std::vector<Entity*> _entities; // live ones
+    std::vector<Entity*> _all;          // every entity object ever made, by slot; the context owns them
+    std::vector<EntityRecord> _records; // by slot, as many as there are rows; owns the owner lists
+    std::vector<Entity*> _entities;     // live ones
     std::vector<Entity*> _reusable;
     std::vector<Entity*> _parked; // see HasParked
     // Entity objects made with the context, for the first entities made once the reusable ones

@@ -92,7 +92,7 @@ TEST(Event, HandlersMayChangeTheListWhileItRuns) {
     EXPECT_TRUE(event.Empty());
 }
 
-TEST(Context, EntityObjectsStartOnCacheLinesAndNeverMove) {
+TEST(Context, EntityObjectsSitWithinCacheLinesAndNeverMove) {
     TestContext context;
     std::vector<TestEntity*> first;
     for (int i = 0; i < 100; ++i) {
@@ -102,7 +102,9 @@ TEST(Context, EntityObjectsStartOnCacheLinesAndNeverMove) {
     for (int i = 0; i < 3000; ++i) // several more chunks
         context.CreateEntity();
     for (int i = 0; i < 100; ++i) {
-        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(first[static_cast<std::size_t>(i)]) % 64, 0u);
+        EXPECT_LE(reinterpret_cast<std::uintptr_t>(first[static_cast<std::size_t>(i)]) % 64 +
+                      sizeof(TestEntity),
+                  64u);
         EXPECT_TRUE(context.HasEntity(first[static_cast<std::size_t>(i)]));
         EXPECT_EQ(first[static_cast<std::size_t>(i)]->speed(), static_cast<float>(i));
     }
