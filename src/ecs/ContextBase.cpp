@@ -118,6 +118,7 @@ void ContextBase::GrowRows(std::size_t rows) {
         e->_slots = RowOf(e->_slot);
     _rowCapacity = capacity;
     _records.resize(capacity);
+    _lanes.front().records = _records.data();
     for (GroupBase* g : _groupList)
         g->GrowRows(capacity);
     for (Collector* c : _collectors)

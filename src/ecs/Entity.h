@@ -309,7 +309,7 @@ private:
     ContextBase* Owner() const { return _lanes ? _lanes->context : nullptr; }
     /// The context's record of the entity's row. A reference lasts until rows grow (an entity
     /// object made), so it is taken afresh after anything that may create entities.
-    ContextBase::EntityRecord& Record() const { return Owner()->_records[static_cast<std::size_t>(_slot)]; }
+    ContextBase::EntityRecord& Record() const { return _lanes->records[static_cast<std::size_t>(_slot)]; }
 };
 
 static_assert(sizeof(Entity) <= 32, "an entity object takes half a cache line");
