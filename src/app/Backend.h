@@ -88,6 +88,7 @@ private:
     DisplaySettings _window;
     bool _windowChanged = false;
     unsigned long long _lastCounter = 0;
+    unsigned _subsystems = 0; ///< the SDL subsystems this backend started
 };
 
 } // namespace App
