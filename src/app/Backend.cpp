@@ -9,6 +9,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <stdexcept>
 
 namespace App {
@@ -138,8 +139,15 @@ Backend::Backend(const Options& options) : _options(options), _window(options.wi
         }
     }
     if (options.headless) {
-        _surface = SDL_CreateRGBSurfaceWithFormat(0, options.logicalWidth, options.logicalHeight, 32,
-                                                  SDL_PIXELFORMAT_ARGB8888);
+        // Zeroed pages straight from the system, untouched until drawn on: SDL would clear
+        // its own allocation, a few megabytes of page faults that an undrawn run never needs.
+        const auto pitch = static_cast<std::size_t>(options.logicalWidth) * 4;
+        _pixels.reset(
+            static_cast<unsigned char*>(std::calloc(pitch, static_cast<std::size_t>(options.logicalHeight))));
+        if (_pixels)
+            _surface =
+                SDL_CreateRGBSurfaceWithFormatFrom(_pixels.get(), options.logicalWidth, options.logicalHeight,
+                                                   32, static_cast<int>(pitch), SDL_PIXELFORMAT_ARGB8888);
         if (!_surface)
             throw std::runtime_error(std::string("cannot create the screen surface: ") + SDL_GetError());
         _renderer = SDL_CreateSoftwareRenderer(_surface);
