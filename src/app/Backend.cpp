@@ -16,15 +16,8 @@ namespace App {
 namespace {
 
 // The image library only writes screenshots: loaded with the first one taken.
-decltype(&IMG_SavePNG) SavePng() {
-    static const auto save = [] {
-        Engine::SharedLibrary library("libSDL2_image-2.0.so.0", "the image library");
-        decltype(&IMG_SavePNG) function = nullptr;
-        library.Bind(function, "IMG_SavePNG");
-        return function;
-    }();
-    return save;
-}
+#define ROACH_IMAGE_FUNCTIONS(X) X(IMG_SavePNG)
+ROACH_LIBRARY_TABLE(ImageLibrary, "libSDL2_image-2.0.so.0", "the image library", ROACH_IMAGE_FUNCTIONS)
 
 Engine::Key KeyFor(SDL_Scancode code, bool& known) {
     using Engine::Key;
@@ -361,7 +354,7 @@ bool Backend::SaveScreenshot(const std::filesystem::path& path) {
             for (int x = 0; x < shot->w; ++x)
                 px[y * shot->pitch + x * 4 + 3] = 255;
         try {
-            ok = SavePng()(shot, path.string().c_str()) == 0;
+            ok = Engine::LoadedLibrary<ImageLibrary>().IMG_SavePNG(shot, path.string().c_str()) == 0;
         } catch (const std::exception& e) {
             ok = false;
             why = e.what();

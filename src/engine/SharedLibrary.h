@@ -35,7 +35,26 @@ private:
 
 } // namespace Engine
 
+namespace Engine {
+
+/// The one `Table` of the process (see ROACH_LIBRARY_TABLE), its library opened by the
+/// first call; threads may race to it. A call that throws leaves the next one to try again.
+template <class Table> const Table& LoadedLibrary() {
+    static const Table table;
+    return table;
+}
+
+} // namespace Engine
+
 // A table of a library's functions, each a member named and typed like the function
-// itself: X-macro lists give both the members and their binding.
+// itself, bound when the table is made: FUNCTIONS(X) lists them as X(name) X(name) ...
 #define ROACH_LIBRARY_MEMBER(name) decltype(&::name) name = nullptr;
 #define ROACH_LIBRARY_BIND(name) library.Bind(name, #name);
+#define ROACH_LIBRARY_TABLE(Table, soname, what, FUNCTIONS)                                                  \
+    struct Table {                                                                                           \
+        FUNCTIONS(ROACH_LIBRARY_MEMBER)                                                                      \
+        Table() {                                                                                            \
+            ::Engine::SharedLibrary library(soname, what);                                                   \
+            FUNCTIONS(ROACH_LIBRARY_BIND)                                                                    \
+        }                                                                                                    \
+    };

@@ -62,16 +62,6 @@ void FreeChunk(Chunk& c) {
 
 namespace Internal::Mixer {
 
-Library::Library() {
-    SharedLibrary library("libSDL2_mixer-2.0.so.0", "the sound mixer library");
-    ROACH_MIXER_FUNCTIONS(ROACH_LIBRARY_BIND)
-}
-
-const Library& Mix() {
-    static const Library library;
-    return library;
-}
-
 bool IsOpen() {
     return State().open;
 }

@@ -42,19 +42,12 @@ constexpr int MaxRasterSide = 4096;
     X(cairo_scale)                                                                                           \
     X(cairo_destroy)
 
-struct SvgLibrary {
-    ROACH_SVG_FUNCTIONS(ROACH_LIBRARY_MEMBER)
-    SvgLibrary() {
-        SharedLibrary library("librsvg-2.so.2", "the SVG library");
-        ROACH_SVG_FUNCTIONS(ROACH_LIBRARY_BIND)
-    }
-};
+ROACH_LIBRARY_TABLE(SvgLibrary, "librsvg-2.so.2", "the SVG library", ROACH_SVG_FUNCTIONS)
 
 // Loaded by the first art that must be parsed: a start whose art is all in the disk
-// cache never loads it. Preloading threads may race here; the first one loads it.
+// cache never loads it.
 const SvgLibrary& Svg() {
-    static const SvgLibrary library;
-    return library;
+    return LoadedLibrary<SvgLibrary>();
 }
 
 std::string ReadSvgFile(const std::filesystem::path& file) {

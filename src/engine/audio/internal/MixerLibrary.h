@@ -23,13 +23,13 @@ namespace Engine::Internal::Mixer {
     X(Mix_Resume)                                                                                            \
     X(Mix_Volume)
 
-struct Library {
-    ROACH_MIXER_FUNCTIONS(ROACH_LIBRARY_MEMBER)
-    Library();
-};
+ROACH_LIBRARY_TABLE(Library, "libSDL2_mixer-2.0.so.0", "the sound mixer library", ROACH_MIXER_FUNCTIONS)
+
 /// The mixer library, loaded by the first AudioDevice that opens (headless runs never
 /// load it, nor the decoders it pulls in). Throws std::runtime_error when it cannot be.
 /// Only while a device is open may anything else call it.
-const Library& Mix();
+inline const Library& Mix() {
+    return LoadedLibrary<Library>();
+}
 
 } // namespace Engine::Internal::Mixer

@@ -28,19 +28,12 @@ namespace {
     X(TTF_GlyphMetrics32)                                                                                    \
     X(TTF_RenderGlyph32_Blended)
 
-struct FontLibrary {
-    ROACH_FONT_FUNCTIONS(ROACH_LIBRARY_MEMBER)
-    FontLibrary() {
-        SharedLibrary library("libSDL2_ttf-2.0.so.0", "the font library");
-        ROACH_FONT_FUNCTIONS(ROACH_LIBRARY_BIND)
-    }
-};
+ROACH_LIBRARY_TABLE(FontLibrary, "libSDL2_ttf-2.0.so.0", "the font library", ROACH_FONT_FUNCTIONS)
 
 // Loaded by the first text drawn: a start that draws no frame never loads it. Only
 // OpenFont may be the first to ask; everything else works on a font it opened.
 const FontLibrary& Ttf() {
-    static const FontLibrary library;
-    return library;
+    return LoadedLibrary<FontLibrary>();
 }
 
 // A glyph of a font at a size: white coverage (ARGB8888) and metrics, rendered once and
