@@ -37,7 +37,6 @@ public:
 
     bool isActive() const { return _active; }
     int count() const { return static_cast<int>(_entities.size()); }
-    std::size_t size() const { return _entities.size(); }
     /// In collection order. Invalidated by the next collection or clear.
     std::span<Entity* const> collectedEntities() const { return _entities; }
     template <class TEntity> EntityView<TEntity> CollectedEntities() const {

@@ -21,14 +21,21 @@ ContextBase::ContextBase(int totalComponents, int startCreationIndex, ContextInf
         _layout.align = std::max<std::size_t>(_layout.align, 64);
         _layout.size = (_layout.size + _layout.align - 1) / _layout.align * _layout.align;
     }
-    _lanes.resize(static_cast<std::size_t>(_totalComponents));
+    if (_totalComponents > MaxComponents)
+        throw ComponentTypeException("Context '" + _info.name + "' has " + std::to_string(_totalComponents) +
+                                         " components; a context holds " + std::to_string(MaxComponents) +
+                                         " at most.",
+                                     "Split the component table.");
+    _lanes.resize(static_cast<std::size_t>(std::max(_totalComponents, 1)));
+    for (Lane& lane : _lanes)
+        lane.context = this;
     _stores.resize(static_cast<std::size_t>(_totalComponents));
     // Room for a few given-back components per index up front: the first one returned in
     // play (the hero leaving the ground) would otherwise reach for the heap mid-level.
     for (Lane& lane : _lanes)
         lane.pool.reserve(8);
     _parked.reserve(8);
-    for (std::size_t i = 0; i < _lanes.size() && i < _info.componentTypes.size(); ++i) {
+    for (std::size_t i = 0; i < _stores.size() && i < _info.componentTypes.size(); ++i) {
         const ComponentType& type = _info.componentTypes[i];
         if (type.Create)
             _lanes[i].registered = type.Type;
@@ -200,11 +207,10 @@ Entity* ContextBase::MakeEntityObject() {
     const auto slot = static_cast<int>(_all.size());
     Entity* e = _layout.construct ? PlaceEntityObject() : _entityFactory().release();
     _all.push_back(e); // room was made by GrowRows, so the context owns it from here on
-    e->_context = this;
     e->_lanes = _lanes.data();
     e->_slot = slot;
     e->_slots = RowOf(e->_slot);
-    e->_componentCount = static_cast<unsigned>(_totalComponents);
+    e->_componentCount = static_cast<std::uint16_t>(_totalComponents);
     e->_recordOwners = _recordOwners;
     if (_recordOwners)
         e->ReserveOwners(OwnersWanted());
@@ -212,7 +218,7 @@ Entity* ContextBase::MakeEntityObject() {
 }
 
 bool ContextBase::HasEntity(const Entity* entity) const {
-    if (!entity || entity->_context != this || entity->_contextIndex < 0)
+    if (!entity || entity->Owner() != this || entity->_contextIndex < 0)
         return false;
     const auto i = static_cast<std::size_t>(entity->_contextIndex);
     return i < _entities.size() && _entities[i] == entity;
@@ -376,16 +382,12 @@ GroupBase& ContextBase::GetGroupBase(const Matcher& matcher) {
     if (_recordOwners)
         for (auto& e : _all)
             e->ReserveOwners(OwnersWanted());
-    for (int index : named.indices()) {
-        if (index >= 0 && index < _totalComponents) {
-            Lane& lane = _lanes[static_cast<std::size_t>(index)];
-            lane.groups.push_back(GroupLink{&group, group.PackedColumn(index)});
-            if (group.HasHandlers()) {
-                ++lane.loudGroups;
-                UpdateDetour(lane);
-            }
-        }
-    }
+    // The group is new, so nobody listens to it yet: its handlers count from their first
+    // subscription on (GroupHandlersChanged), and the lanes stay quiet until then.
+    for (int index : named.indices())
+        if (index >= 0 && index < _totalComponents)
+            _lanes[static_cast<std::size_t>(index)].groups.push_back(
+                GroupLink{&group, group.PackedColumn(index)});
     RebuildRoutes();
     PrepareChangeScratch();
     OnGroupCreated.Invoke(group);

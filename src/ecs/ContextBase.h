@@ -42,6 +42,9 @@ public:
         Entity* (*construct)(void* at) = nullptr;
     };
 
+    /// The most components a context can have (an entity counts them in 16 bits).
+    static constexpr int MaxComponents = 0xffff;
+
     /// `recordOwners`: remember every owner of an entity (a retain twice by one owner, or a release
     /// by a stranger, throws) rather than only counting them.
     ContextBase(int totalComponents, int startCreationIndex, ContextInfo info, bool recordOwners,
@@ -135,6 +138,7 @@ private:
         int routesAfterFirst = 0;
         const Route* more = nullptr; // the routes after the first
         const std::type_info* registered = nullptr;
+        ContextBase* context = nullptr; // how an entity, which points at the lanes, finds its context
         std::vector<Route> routes;
         std::vector<GroupLink> groups;
     };
@@ -230,7 +234,9 @@ private:
     // run out: an entity made in play (the end of a run) then takes nothing from the heap.
     std::vector<Entity*> _spare;
     static constexpr int SpareEntities = 4;
-    std::vector<Lane> _lanes;            // per index; sized once, entities point into it
+    // Per index, and one at least (entities find their context through them); sized once,
+    // entities point into it.
+    std::vector<Lane> _lanes;
     std::vector<ComponentStore> _stores; // per index
     // The component slots, in blocks of RowsPerBlock rows: a block holds, index after index, the
     // slots of its rows side by side. An entity's slot of an index is still its row pointer plus

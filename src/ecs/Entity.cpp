@@ -24,7 +24,7 @@ void Entity::AddComponent(int index, IComponent* component) {
     CheckClass(index, component);
     slot = component;
     MarkPresent(index, true);
-    _context->ComponentAddedOrRemoved(*this, index, component);
+    Owner()->ComponentAddedOrRemoved(*this, index, component);
 }
 
 void Entity::ReplaceComponent(int index, IComponent* replacement) {
@@ -56,7 +56,7 @@ void Entity::RemoveComponent(int index) {
     IComponent* previous = slot;
     slot = nullptr;
     MarkPresent(index, false);
-    _context->ComponentAddedOrRemoved(*this, index, previous);
+    Owner()->ComponentAddedOrRemoved(*this, index, previous);
     _lanes[index].pool.push_back(previous);
 }
 
@@ -92,7 +92,7 @@ void Entity::GetComponentIndices(std::vector<int>& buffer) const {
 
 std::vector<IComponent*>& Entity::GetComponentPool(int index) const {
     CheckIndex(index);
-    return _context->GetComponentPool(index);
+    return Owner()->GetComponentPool(index);
 }
 
 void Entity::Destroy() {
@@ -100,7 +100,7 @@ void Entity::Destroy() {
         throw EntityIsNotEnabledException("Cannot destroy " + ToString() + ": it is already destroyed.",
                                           "Destroy an entity once; drop pointers to it afterwards.");
     }
-    _context->DestroyEntity(*this);
+    Owner()->DestroyEntity(*this);
 }
 
 void Entity::ThrowRetainedTwice() const {
@@ -114,32 +114,35 @@ void Entity::ThrowNotRetained() const {
 }
 
 void Entity::LastReleased() {
-    _context->EntityReleased(*this);
+    Owner()->EntityReleased(*this);
 }
 
 int Entity::retainCount() const {
-    return _retainCount + (_context ? _context->QuietHoldCount(*this) : 0);
+    return _retainCount + (Owner() ? Owner()->QuietHoldCount(*this) : 0);
 }
 
 bool Entity::IsRetainedBy(const void* owner) const {
-    return _recordOwners && (FindOwner(owner) >= 0 || _context->HoldsQuietly(*this, owner));
+    return _recordOwners && (FindOwner(owner) >= 0 || Owner()->HoldsQuietly(*this, owner));
 }
 
 Entity::~Entity() {
-    if (_owners != _inlineOwners)
-        delete[] _owners;
+    delete[] _owners;
 }
 
 void Entity::ReserveOwners(unsigned capacity) {
     if (capacity <= _ownerCapacity)
         return;
-    capacity = std::max(capacity, _ownerCapacity * 2);
+    if (capacity > MaxOwners) {
+        throw EntityOwnershipException(ToString() + " cannot list " + std::to_string(capacity) +
+                                           " owners: " + std::to_string(MaxOwners) + " at most.",
+                                       "Keep the context's groups and other owners of an entity fewer.");
+    }
+    capacity = std::min(std::max({capacity, _ownerCapacity * 2u, FirstOwners}), MaxOwners);
     auto* grown = new const void*[capacity];
     std::copy(_owners, _owners + _ownerCount, grown);
-    if (_owners != _inlineOwners)
-        delete[] _owners;
+    delete[] _owners;
     _owners = grown;
-    _ownerCapacity = capacity;
+    _ownerCapacity = static_cast<std::uint16_t>(capacity);
 }
 
 void Entity::ThrowMissingOrBadIndex(int index) const {
@@ -148,7 +151,7 @@ void Entity::ThrowMissingOrBadIndex(int index) const {
 }
 
 std::string_view Entity::ComponentName(int index) const {
-    const auto& names = _context->contextInfo().componentNames;
+    const auto& names = Owner()->contextInfo().componentNames;
     if (index >= 0 && static_cast<std::size_t>(index) < names.size())
         return names[static_cast<std::size_t>(index)];
     return {};
@@ -199,7 +202,7 @@ void Entity::ThrowWrongClass(const std::type_info& actual, const std::type_info&
 void Entity::ThrowBadIndex(int index) const {
     throw ComponentTypeException("Component index " + std::to_string(index) + " is outside the " +
                                      std::to_string(totalComponents()) + " component slots of context '" +
-                                     _context->contextInfo().name + "'.",
+                                     Owner()->contextInfo().name + "'.",
                                  "Use the indices of the context's own component table.");
 }
 

@@ -34,7 +34,7 @@ public:
     int totalComponents() const { return static_cast<int>(_componentCount); }
     int creationIndex() const { return _creationIndex; }
     bool isEnabled() const { return _enabled; }
-    ContextBase& context() const { return *_context; }
+    ContextBase& context() const { return *Owner(); }
 
     /// Throws EntityAlreadyHasComponentException when the index is present.
     void AddComponent(int index, IComponent* component);
@@ -156,7 +156,7 @@ public:
     }
     void Release(const void* owner) {
         if (_recordOwners) {
-            const unsigned last = _ownerCount - 1;
+            const unsigned last = _ownerCount - 1u;
             if (_ownerCount == 0 || _owners[last] != owner) {
                 const int i = FindOwner(owner);
                 if (i < 0)
@@ -207,7 +207,7 @@ protected:
         }
         // Handlers may take objects from the pool: it holds what it would hold otherwise.
         pool.pop_back();
-        _context->ReplacedLoudly(*this, index, previous, &component);
+        Owner()->ReplacedLoudly(*this, index, previous, &component);
         lane.pool.push_back(previous);
         return true;
     }
@@ -262,7 +262,7 @@ protected:
                 return static_cast<int>(p - _owners);
         return -1;
     }
-    void GrowOwners() { ReserveOwners(_ownerCapacity * 2); }
+    void GrowOwners() { ReserveOwners(_ownerCapacity + 1u); }
     /// Room for `capacity` listed owners.
     void ReserveOwners(unsigned capacity);
     [[noreturn]] void ThrowBadIndex(int index) const;
@@ -278,30 +278,39 @@ private:
 
     // The component slots live in the context, one row per entity object (_slot); the entity
     // points at its row, so a read is two loads. The entity keeps only what every change
-    // touches, owners included, in its first line or two.
-    static constexpr unsigned InlineOwners = 4;
+    // touches, and fits one cache line: a sweep over many entities then reads half the bytes
+    // that two lines each would cost. Its context is found through the lanes, and its owners
+    // are listed out of line.
     // Which of the first MaskBits components are present, so removing all of them visits only
     // those rather than every column.
     static constexpr unsigned MaskBits = 64;
-    ContextBase* _context = nullptr;
+    // Room for this many listed owners is made at once, and doubled when it runs out.
+    static constexpr unsigned FirstOwners = 4;
+    // What fits the owner count and room (see ReserveOwners).
+    static constexpr unsigned MaxOwners = 0xffff;
     ContextBase::Lane* _lanes = nullptr; // the context's, one per component index
     // The entity's first slot; the slot of index i is SlotStride * i further (ContextBase::RowOf).
     static constexpr std::size_t SlotStride = ContextBase::RowsPerBlock;
     IComponent** _slots = nullptr;
-    const void** _owners = _inlineOwners; // the first _ownerCount entries, when recording owners
-    unsigned _componentCount = 0;
-    int _slot = -1;           // row in the columns and position in the context's list of every entity object
-    int _retainCount = 0;     // owners listed, and the quiet holds of collectors and systems
-    unsigned _ownerCount = 0; // owners listed in _owners
-    unsigned _ownerCapacity = InlineOwners;
-    bool _enabled = false;
-    bool _recordOwners = true;
-    bool _parked = false; // released by every listed owner, still held by a collector or system
+    int _slot = -1;       // row in the columns and position in the context's list of every entity object
+    int _retainCount = 0; // owners listed, and the quiet holds of collectors and systems
+    const void** _owners = nullptr; // the first _ownerCount entries, when recording owners
+    std::uint64_t _present = 0;
     int _creationIndex = 0;
     int _contextIndex = -1; // position in the context's list of live entities
-    std::uint64_t _present = 0;
-    const void* _inlineOwners[InlineOwners] = {};
+    std::uint16_t _componentCount = 0;
+    std::uint16_t _ownerCount = 0;    // owners listed in _owners
+    std::uint16_t _ownerCapacity = 0; // room in _owners
+    bool _enabled : 1 = false;
+    bool _recordOwners : 1 = true;
+    bool _parked : 1 = false; // released by every listed owner, still held by a collector or system
+
+    /// The context, through the lanes it shares with its entities; nullptr before the context
+    /// has placed the entity.
+    ContextBase* Owner() const { return _lanes ? _lanes->context : nullptr; }
 };
+
+static_assert(sizeof(Entity) <= 64, "an entity object fits one cache line");
 
 template <class T> const T& Entity::Cast(const IComponent* component, int index) {
     if (typeid(*component) == typeid(T))
@@ -320,15 +329,15 @@ inline void Entity::ReplaceChecked(int index, IComponent* replacement) {
         return;
     }
     if (replacement == previous) {
-        _context->ComponentReplaced(*this, index, previous, replacement);
+        Owner()->ComponentReplaced(*this, index, previous, replacement);
         return;
     }
     slot = replacement;
     if (replacement) {
-        _context->ComponentReplaced(*this, index, previous, replacement);
+        Owner()->ComponentReplaced(*this, index, previous, replacement);
     } else {
         MarkPresent(index, false);
-        _context->ComponentAddedOrRemoved(*this, index, previous);
+        Owner()->ComponentAddedOrRemoved(*this, index, previous);
     }
     _lanes[index].pool.push_back(previous);
 }
@@ -352,7 +361,7 @@ template <class T> T& Entity::CreateChecked(int index) {
             pool.pop_back();
             return static_cast<T&>(*c);
         }
-        return static_cast<T&>(*_context->NewComponent(index));
+        return static_cast<T&>(*Owner()->NewComponent(index));
     }
     if (!pool.empty()) {
         IComponent* c = pool.back();
@@ -361,7 +370,7 @@ template <class T> T& Entity::CreateChecked(int index) {
         pool.pop_back();
         return static_cast<T&>(*c);
     }
-    return static_cast<T&>(*_context->Adopt(new T()));
+    return static_cast<T&>(*Owner()->Adopt(new T()));
 }
 
 inline bool Matcher::Matches(const Entity& entity) const {

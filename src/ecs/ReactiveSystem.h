@@ -21,7 +21,7 @@ template <class TEntity> class ReactiveSystem : public IReactiveSystem {
 public:
     void Execute() final {
         Collector& collector = *_collector;
-        const std::size_t count = collector.size();
+        const auto count = static_cast<std::size_t>(collector.count());
         if (count == 0)
             return;
         const std::uint32_t mark = collector.BeginRun();

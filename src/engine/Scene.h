@@ -53,6 +53,10 @@ public:
     /// Counts the objects and components marked for destruction so far: a pass over
     /// many objects that only cares about dying ones can skip a frame where it has not moved.
     std::uint64_t DestroyMarks() const { return _destroyMarks; }
+    /// Changes whenever the scene's make-up does: components added or marked for
+    /// destruction, objects created, (de)activated, re-parented or re-ordered. What a pass
+    /// worked out from the tree holds until it moves.
+    std::uint64_t Makeup() const { return _makeup; }
 
     /// Root objects in creation (sibling) order.
     const std::vector<GameObject*>& RootObjects() const { return _roots; }

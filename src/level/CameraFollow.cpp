@@ -30,17 +30,40 @@ std::string Describe(Engine::Vector2 v) {
 
 } // namespace
 
+CameraFollow::Shape CameraFollow::ShapeOf(const Engine::Collider2D& collider) {
+    if (dynamic_cast<const Engine::BoxCollider2D*>(&collider))
+        return Shape::Box;
+    if (dynamic_cast<const Engine::CapsuleCollider2D*>(&collider))
+        return Shape::Capsule;
+    if (dynamic_cast<const Engine::CircleCollider2D*>(&collider))
+        return Shape::Circle;
+    return Shape::Other;
+}
+
 Bounds2D CameraFollow::BoundsOf(const Engine::Collider2D& collider) {
+    return BoundsOf(collider, ShapeOf(collider));
+}
+
+Bounds2D CameraFollow::BoundsOf(const Engine::Collider2D& collider, Shape shape) {
     const Engine::Transform& t = collider.transform();
     Engine::Vector2 scale = t.LossyScale();
     scale = {std::fabs(scale.x), std::fabs(scale.y)};
     Engine::Vector2 half{};
-    if (auto* box = dynamic_cast<const Engine::BoxCollider2D*>(&collider))
-        half = box->Size() * 0.5f;
-    else if (auto* cap = dynamic_cast<const Engine::CapsuleCollider2D*>(&collider))
-        half = cap->Size() * 0.5f;
-    else if (auto* circle = dynamic_cast<const Engine::CircleCollider2D*>(&collider))
-        half = {circle->Radius(), circle->Radius()};
+    switch (shape) {
+    case Shape::Box:
+        half = static_cast<const Engine::BoxCollider2D&>(collider).Size() * 0.5f;
+        break;
+    case Shape::Capsule:
+        half = static_cast<const Engine::CapsuleCollider2D&>(collider).Size() * 0.5f;
+        break;
+    case Shape::Circle: {
+        const float r = static_cast<const Engine::CircleCollider2D&>(collider).Radius();
+        half = {r, r};
+        break;
+    }
+    case Shape::Other:
+        break;
+    }
     Engine::Vector2 offset = t.TransformPoint(collider.Offset()) - t.Position();
     Engine::Vector2 centre = t.Position() + offset;
     Engine::Vector2 extent = Engine::Vector2::Scale(half, scale);
@@ -57,7 +80,8 @@ void CameraFollow::Start() {
                            "': the scene holds no player with a 2D collider to follow");
         return;
     }
-    const Bounds2D bounds = BoundsOf(*collider);
+    const Shape shape = ShapeOf(*collider);
+    const Bounds2D bounds = BoundsOf(*collider, shape);
     const Engine::Vector2 size = bounds.max - bounds.min;
     if (!(focusAreaSize.x > size.x) || !(focusAreaSize.y > size.y)) {
         Engine::Log::Error("CameraFollow on '" + gameObject().Name() + "': focusAreaSize " +
@@ -66,6 +90,7 @@ void CameraFollow::Start() {
         return;
     }
     _target = collider;
+    _targetShape = shape;
     if (!_bounds)
         UseBounds(gameObject().scene().FindObjectOfType<LevelBounds>());
     _focusArea = FocusArea(bounds, focusAreaSize);
@@ -104,7 +129,7 @@ Engine::Vector2 CameraFollow::Aim() const {
 void CameraFollow::LateUpdate() {
     if (!_target)
         return;
-    _focusArea.Update(BoundsOf(*_target));
+    _focusArea.Update(BoundsOf(*_target, _targetShape));
     Engine::Vector2 goal{_focusArea.centre.x, _focusArea.centre.y + verticalOffset};
     Engine::Vector2 p = transform().Position();
     float dt = Engine::Time::DeltaTime();
@@ -117,7 +142,9 @@ void CameraFollow::LateUpdate() {
         _velocity.x = 0;
     if (kept.y != p.y)
         _velocity.y = 0;
-    transform().SetPosition(kept);
+    // A camera at rest is left untouched, so what watches its transform sees no move.
+    if (kept != transform().Position())
+        transform().SetPosition(kept);
 }
 
 ROACH_REGISTER_COMPONENT(CameraFollow, [](CameraFollow& c, Engine::FieldReader& r) {

@@ -36,6 +36,12 @@ public:
     /// ignored: the player does not turn).
     static Bounds2D BoundsOf(const Engine::Collider2D& collider);
 
+    /// The kinds of collider BoundsOf knows the size of (any other is a point).
+    enum class Shape { Box, Capsule, Circle, Other };
+    static Shape ShapeOf(const Engine::Collider2D& collider);
+    /// BoundsOf for a collider of a known kind, without finding it out again.
+    static Bounds2D BoundsOf(const Engine::Collider2D& collider, Shape shape);
+
     // Content.
     float verticalOffset = 0;
     /// Width and height of the box: larger than the player's collider on both axes.
@@ -47,6 +53,7 @@ private:
     Engine::Vector2 KeptInBounds(Engine::Vector2 p) const;
 
     Engine::Ref<Engine::Collider2D> _target;
+    Shape _targetShape = Shape::Other; ///< a collider keeps its kind for life
     Engine::Ref<const LevelBounds> _bounds;
     Engine::Vector2 _velocity{};
     FocusArea _focusArea;

@@ -5,6 +5,10 @@
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/Transform.h"
+#include "engine/ComponentCast.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/CapsuleCollider2D.h"
+#include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
@@ -12,6 +16,8 @@
 #include "level/internal/LayerField.h"
 #include "social/GameSocialService.h"
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace Gameplay::Game::View {
@@ -21,6 +27,7 @@ void CockroachHead::Inject(Di::DiContainer& c) {
 }
 
 void CockroachHead::Start() {
+    _zoneShapes.reserve(4); // a level has one zone: listing it again takes nothing from the heap
     auto cameras = gameObject().scene().FindObjectsOfType<Engine::Camera>();
     if (cameras.size() > 2) {
         Engine::Log::Error("Scene should contains only two cameras");
@@ -45,15 +52,97 @@ Engine::Vector2 CockroachHead::UiPositionToGameplayWithTwoCameras() const {
     return _gameplayCamera->ScreenToWorldPoint(screen);
 }
 
+namespace {
+
+/// The shape's own size as last set: a box's or capsule's, a circle's radius in x.
+Engine::Vector2 SizeOf(const Engine::Collider2D& c, CockroachHead::ZoneKind kind) {
+    using Kind = CockroachHead::ZoneKind;
+    switch (kind) {
+    case Kind::Box:
+        return static_cast<const Engine::BoxCollider2D&>(c).Size();
+    case Kind::Capsule:
+        return static_cast<const Engine::CapsuleCollider2D&>(c).Size();
+    case Kind::Circle:
+        return {static_cast<const Engine::CircleCollider2D&>(c).Radius(), 0};
+    case Kind::Unknown:
+        break;
+    }
+    return {};
+}
+
+} // namespace
+
+void CockroachHead::CollectZones() {
+    const Engine::Scene& scene = gameObject().scene();
+    _zoneShapes.clear();
+    for (const WinTrigger* zone : WinTrigger::All()) {
+        if (!zone->IsAttached() || &zone->gameObject().scene() != &scene)
+            continue;
+        for (const auto& c : zone->gameObject().Components()) {
+            const auto* collider = Engine::ComponentCast<Engine::Collider2D>(c.get());
+            if (!collider || collider->IsDestroyPending())
+                continue; // a dying collider is out of the world's answers
+            ZoneKind kind = ZoneKind::Unknown;
+            if (Engine::ComponentCast<Engine::BoxCollider2D>(collider))
+                kind = ZoneKind::Box;
+            else if (Engine::ComponentCast<Engine::CapsuleCollider2D>(collider))
+                kind = ZoneKind::Capsule;
+            else if (Engine::ComponentCast<Engine::CircleCollider2D>(collider))
+                kind = ZoneKind::Circle;
+            _zoneShapes.push_back({collider, kind});
+        }
+    }
+    _zonesMakeup = scene.Makeup();
+    _zonesRevision = WinTrigger::Revision();
+    _zonesStamp = ~0ull; // placed afresh below
+}
+
+bool CockroachHead::MayFindAZone(Engine::Vector2 at) {
+    // The simulation's skin around polygons and float rounding, with room to spare.
+    constexpr float Slack = 0.05f;
+    if (gameObject().scene().Makeup() != _zonesMakeup || WinTrigger::Revision() != _zonesRevision)
+        CollectZones();
+    std::uint64_t stamp = Engine::Transform::HierarchyVersion();
+    for (const ZoneShape& z : _zoneShapes)
+        for (const Engine::Transform* t = &z.collider->transform(); t; t = t->Parent())
+            stamp += t->Version();
+    bool moved = stamp != _zonesStamp;
+    _zonesStamp = stamp;
+    bool near = false;
+    for (ZoneShape& z : _zoneShapes) {
+        const Engine::Vector2 size = SizeOf(*z.collider, z.kind);
+        if (moved || size != z.size || z.offset != z.collider->Offset()) {
+            moved = true;
+            z.size = size;
+            z.offset = z.collider->Offset();
+            z.centre = z.collider->transform().TransformPoint(z.offset);
+            // As far as the shape reaches from its centre: its size times every scale above
+            // it (a turn keeps lengths); unknown when the shape's size is not known here.
+            float reach = z.kind == ZoneKind::Circle ? size.x : (size * 0.5f).Length();
+            for (const Engine::Transform* t = &z.collider->transform(); t; t = t->Parent()) {
+                const Engine::Vector2 scale = t->LocalScale();
+                reach *= std::max(std::fabs(scale.x), std::fabs(scale.y));
+            }
+            z.reach = z.kind != ZoneKind::Unknown && std::isfinite(reach) ? reach : -1;
+        }
+        const float within = z.reach + _radius + Slack;
+        near = near || z.reach < 0 || !((at - z.centre).SqrLength() > within * within);
+    }
+    return near || moved;
+}
+
 void CockroachHead::Update() {
     if (_eat || !_uiCamera || !_gameplayCamera)
         return;
     // The head's own scene's world: a persistent scene stepped after it must not answer.
-    auto* world = gameObject().scene().FindFeature<Engine::PhysicsWorld>();
-    if (!world)
+    if (!_world)
+        _world = gameObject().scene().FindFeature<Engine::PhysicsWorld>();
+    if (!_world)
         return;
-    Engine::Collider2D* found =
-        world->OverlapCircle(UiPositionToGameplayWithTwoCameras(), _radius, _whatCanEat);
+    const Engine::Vector2 at = UiPositionToGameplayWithTwoCameras();
+    if (!MayFindAZone(at))
+        return;
+    Engine::Collider2D* found = _world->OverlapCircle(at, _radius, _whatCanEat);
     if (found && found->gameObject().GetComponent<WinTrigger>()) {
         _eat = true;
         ReportEat();

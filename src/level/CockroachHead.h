@@ -5,9 +5,14 @@
 #include "engine/Math.h"
 #include "engine/physics/LayerMask.h"
 
+#include <cstdint>
+#include <vector>
+
 namespace Engine {
 class Camera;
-}
+class Collider2D;
+class PhysicsWorld;
+} // namespace Engine
 
 namespace Gameplay::Social {
 class GameSocialService;
@@ -37,6 +42,9 @@ public:
     /// Has reported, or was disabled at start.
     bool Eaten() const { return _eat; }
 
+    /// The zone shapes whose reach the head works out itself.
+    enum class ZoneKind : std::uint8_t { Box, Capsule, Circle, Unknown };
+
     // Content.
     /// The win zone's layers.
     Engine::LayerMask _whatCanEat = Engine::LayerMask::Of(0);
@@ -44,6 +52,27 @@ public:
     float _radius = 0.1f;
 
 private:
+    /// False only when the probe at `at` surely touches no win zone's collider, so the
+    /// world need not be asked: every zone of the scene lies farther off than its shape
+    /// reaches, and none moved or changed shape since the last look (the world may not
+    /// have caught up with it yet).
+    bool MayFindAZone(Engine::Vector2 at);
+    /// Lists the colliders of the scene's zones afresh.
+    void CollectZones();
+
+    struct ZoneShape {
+        const Engine::Collider2D* collider = nullptr;
+        ZoneKind kind = ZoneKind::Unknown;
+        Engine::Vector2 size{}, offset{}, centre{}; ///< as last looked at
+        float reach = -1;                           ///< <0: not known, the world is asked
+    };
+    std::vector<ZoneShape> _zoneShapes;
+    std::uint64_t _zonesMakeup = ~0ull; ///< the scene's make-up they were listed at
+    unsigned _zonesRevision = 0;
+    std::uint64_t _zonesStamp = ~0ull; ///< their transforms' versions at the last look
+    /// The scene's world once found: it lives as long as the scene, and looking it up
+    /// by type for every member every frame cost as much as the mapping.
+    Engine::PhysicsWorld* _world = nullptr;
     Engine::Camera* _uiCamera = nullptr;
     Engine::Camera* _gameplayCamera = nullptr;
     bool _eat = false;

@@ -14,6 +14,34 @@
 #include <random>
 
 namespace Gameplay::Game::View {
+namespace {
+
+std::vector<WinTrigger*>& Zones() {
+    static auto* zones = new std::vector<WinTrigger*>; // never destroyed: zones may outlive statics
+    return *zones;
+}
+
+unsigned zonesRevision = 0;
+
+} // namespace
+
+WinTrigger::WinTrigger() {
+    Zones().push_back(this);
+    ++zonesRevision;
+}
+
+WinTrigger::~WinTrigger() {
+    std::erase(Zones(), this);
+    ++zonesRevision;
+}
+
+unsigned WinTrigger::Revision() {
+    return zonesRevision;
+}
+
+const std::vector<WinTrigger*>& WinTrigger::All() {
+    return Zones();
+}
 
 void WinTrigger::Inject(Di::DiContainer& c) {
     _timeService = c.TryResolve<Services::TimeService>();

@@ -41,27 +41,36 @@ std::string TimeUtils::GetTime(float time) {
     return out;
 }
 
+TimeUtils::Pieces TimeUtils::Split(float time) {
+    return {Truncate(time / 3600.0f), Truncate(std::fmod(time / 60.0f, 60.0f)),
+            Truncate(std::fmod(time, 60.0f)), Truncate(time * 100.0f) % 100};
+}
+
 void TimeUtils::GetTime(float time, std::string& out) {
-    int hundredths = Truncate(time * 100.0f) % 100;
-    int seconds = Truncate(std::fmod(time, 60.0f));
-    int minutes = Truncate(std::fmod(time / 60.0f, 60.0f));
-    int hours = Truncate(time / 3600.0f);
+    Places places;
+    GetTime(time, out, places);
+}
+
+void TimeUtils::GetTime(float time, std::string& out, Places& places) {
+    const Pieces p = Split(time);
 
     out.assign(MonospaceStart);
-    auto piece = [&out](std::string_view color, int value) {
+    auto piece = [&out](std::string_view color, int value, std::size_t& at) {
         out += color;
+        at = out.size();
         AppendTwoDigits(out, value);
         out += ColorCloseTag;
     };
-    if (hours > 0) {
-        piece(HoursColor, hours);
+    places.hours = std::string::npos;
+    if (p.hours > 0) {
+        piece(HoursColor, p.hours, places.hours);
         out += Dvokrapka;
     }
-    piece(MinutesColor, minutes);
+    piece(MinutesColor, p.minutes, places.minutes);
     out += Dvokrapka;
-    piece(SecondColor, seconds);
+    piece(SecondColor, p.seconds, places.seconds);
     out += Dvokrapka;
-    piece(MillisecondColor, hundredths);
+    piece(MillisecondColor, p.hundredths, places.hundredths);
     out += MonospaceEnd;
 }
 

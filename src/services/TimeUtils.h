@@ -21,9 +21,23 @@ public:
     /// Integer format: at least two digits, zero-padded on the left.
     static constexpr std::string_view Format = "00";
 
+    /// The pieces a time shows, each truncated.
+    struct Pieces {
+        int hours = 0, minutes = 0, seconds = 0, hundredths = 0;
+        bool operator==(const Pieces&) const = default;
+    };
+    static Pieces Split(float time);
+
+    /// Where each piece's digits start in a text GetTime wrote; no hours, npos.
+    struct Places {
+        std::size_t hours = std::string::npos, minutes = 0, seconds = 0, hundredths = 0;
+    };
+
     static std::string GetTime(float time);
     /// The same written over `out`, whose storage is kept (the stopwatch, every frame).
     static void GetTime(float time, std::string& out);
+    /// The same, telling where the pieces went (a stopwatch that rewrites only its digits).
+    static void GetTime(float time, std::string& out, Places& places);
 };
 
 } // namespace Gameplay::Common

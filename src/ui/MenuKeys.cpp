@@ -66,6 +66,11 @@ void MenuKeys::Start() {
     _ring->SetActive(false);
 }
 
+bool MenuKeys::CandidatesStale() const {
+    return !_candidatesKnown || gameObject().scene().Makeup() != _candidatesMakeup ||
+           Engine::Button::PressableRevision() != _candidatesPressable;
+}
+
 const std::vector<Engine::Button*>& MenuKeys::Candidates(int& layer) {
     std::vector<Engine::Button*>& all = _candidates;
     all.clear();
@@ -95,6 +100,9 @@ const std::vector<Engine::Button*>& MenuKeys::Candidates(int& layer) {
     for (std::size_t i = 1; i < all.size(); ++i)
         for (std::size_t j = i; j > 0 && before(all[j], all[j - 1]); --j)
             std::swap(all[j], all[j - 1]);
+    _candidatesKnown = true;
+    _candidatesMakeup = scene.Makeup();
+    _candidatesPressable = Engine::Button::PressableRevision();
     return all;
 }
 
@@ -128,8 +136,19 @@ Engine::Button* MenuKeys::Nearest(const std::vector<Engine::Button*>& buttons, f
 }
 
 void MenuKeys::Update() {
-    int layer = 0;
-    const std::vector<Engine::Button*>& buttons = Candidates(layer);
+    struct Dir {
+        Key key;
+        float dx, dy;
+    };
+    static constexpr Dir Dirs[] = {
+        {Key::Left, -1, 0}, {Key::Right, 1, 0}, {Key::Up, 0, 1}, {Key::Down, 0, -1}};
+    bool asked = Engine::Input::GetKeyDown(Key::Return);
+    for (const Dir& d : Dirs)
+        asked = asked || Engine::Input::GetKeyDown(d.key);
+    if (asked || CandidatesStale())
+        Candidates(_candidatesLayer);
+    const int layer = _candidatesLayer;
+    const std::vector<Engine::Button*>& buttons = _candidates;
     if (std::find(buttons.begin(), buttons.end(), _focused) == buttons.end())
         _focused = nullptr; // gone, hidden, or under a panel now
     if (buttons.empty()) {
@@ -146,12 +165,7 @@ void MenuKeys::Update() {
         _started = true;
     }
 
-    struct Dir {
-        Key key;
-        float dx, dy;
-    };
-    for (const Dir& d :
-         {Dir{Key::Left, -1, 0}, Dir{Key::Right, 1, 0}, Dir{Key::Up, 0, 1}, Dir{Key::Down, 0, -1}}) {
+    for (const Dir& d : Dirs) {
         if (!Engine::Input::GetKeyDown(d.key))
             continue;
         if (!_focused)

@@ -2,6 +2,7 @@
 
 #include "engine/Component.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace Engine {
@@ -38,14 +39,24 @@ public:
 
 private:
     /// The topmost layer's pressable buttons, top row first, left to right; its order in
-    /// `layer`. Refilled each frame into a kept list.
+    /// `layer`. Refilled into a kept list.
     const std::vector<Engine::Button*>& Candidates(int& layer);
+    /// Whether the kept list may be stale: the scene's make-up or the buttons' states
+    /// moved since it was filled.
+    bool CandidatesStale() const;
     /// The button marked DefaultFocus among these, else the first.
     static Engine::Button* FirstFocus(const std::vector<Engine::Button*>& buttons);
     Engine::Button* Nearest(const std::vector<Engine::Button*>& buttons, float dx, float dy) const;
     void ShowRing();
 
     std::vector<Engine::Button*> _candidates;
+    // What the kept list was filled from. Asking every button every frame cost more than
+    // the rest of a menu's frame; it is refilled only when one of these moves or a key
+    // that navigates arrives (its order, read by the keys, follows the layout).
+    int _candidatesLayer = 0;
+    bool _candidatesKnown = false;
+    std::uint64_t _candidatesMakeup = 0;
+    unsigned _candidatesPressable = 0;
     Engine::Button* _focused = nullptr;
     int _layer = 0;
     bool _started = false;

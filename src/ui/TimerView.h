@@ -4,6 +4,7 @@
 #include "di/SignalBus.h"
 #include "level/RoundEnd.h"
 #include "engine/Component.h"
+#include "services/TimeUtils.h"
 
 #include <string>
 
@@ -34,9 +35,16 @@ public:
     Engine::Label* _timerLabel = nullptr;
 
 private:
+    /// Shows `time` on the label: only the digits that changed, when the label's text is
+    /// still the one written last; else the whole text.
+    void Show(float time);
+
     Services::TimeService* _timeService = nullptr;
     RoundEnd _roundEnd;
-    std::string _text; ///< rewritten in place each frame
+    std::string _text; ///< what the label was last given
+    Common::TimeUtils::Pieces _shown;
+    Common::TimeUtils::Places _places;
+    bool _hasShown = false;
 };
 
 } // namespace Gameplay::Game::View

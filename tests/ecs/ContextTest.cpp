@@ -130,3 +130,22 @@ TEST(Context, GivenFactoryMakesTheObjectsAndTheContextDeletesThem) {
     }
     EXPECT_EQ(CountedEntity::alive, 0);
 }
+
+// Entities find their context through the component lanes, so a context without components
+// still has one; a context of more components than an entity can count is refused.
+TEST(Context, WithoutComponentsOrWithTooMany) {
+    Ecs::Context<Ecs::Entity> bare(0, 0, Ecs::ContextInfo{"Bare", {}, {}});
+    Ecs::Entity* e = bare.CreateEntity();
+    EXPECT_EQ(&e->context(), &bare);
+    EXPECT_EQ(e->totalComponents(), 0);
+    EXPECT_THROW(e->AddComponent(0, &SharedMark), Ecs::ComponentTypeException);
+    e->Destroy();
+    EXPECT_EQ(bare.CreateEntity(), e);
+    try {
+        Ecs::Context<Ecs::Entity> huge(Ecs::ContextBase::MaxComponents + 1, 0,
+                                       Ecs::ContextInfo{"Huge", {}, {}});
+        ADD_FAILURE() << "a context of too many components was made";
+    } catch (const Ecs::ComponentTypeException& x) {
+        EXPECT_NE(std::string(x.what()).find("'Huge' has 65536 components"), std::string::npos) << x.what();
+    }
+}

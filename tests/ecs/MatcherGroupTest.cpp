@@ -107,6 +107,25 @@ TEST(Group, ReplacementIsRemovalThenAdditionThenUpdate) {
                                              "removed 2 out"}));
 }
 
+// The earliest a handler can subscribe is when the context announces the new group; the
+// replacements after that take the path with handlers.
+TEST(Group, HandlerSubscribedAsTheGroupIsAnnouncedHearsReplacements) {
+    TestContext context;
+    TestEntity* e = context.CreateEntity();
+    e->AddSpeed(1);
+    int updates = 0;
+    context.OnGroupCreated.Add([&](Ecs::GroupBase& g) {
+        g.OnEntityUpdated.Add(
+            [&](Ecs::GroupBase&, Ecs::Entity*, int, Ecs::IComponent*, Ecs::IComponent*) { ++updates; });
+    });
+    auto& group = context.GetGroup(Matcher::AllOf({Speed}));
+    auto collector = context.CreateCollector(Matcher::AllOf({Speed}));
+    e->ReplaceSpeed(2);
+    EXPECT_EQ(updates, 1);
+    EXPECT_EQ(group.Column<SpeedComponent>(Speed)[0].value, 2);
+    EXPECT_EQ(collector->count(), 1);
+}
+
 TEST(Group, HandlerSeesEveryGroupAlreadyUpdated) {
     TestContext context;
     auto& speeds = context.GetGroup(Matcher::AllOf({Speed}));

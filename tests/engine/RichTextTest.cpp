@@ -124,3 +124,41 @@ TEST(LabelText, EveryChangeEndsAsAFreshParse) {
         EXPECT_EQ(label.Parsed().problems, fresh.problems) << text;
     }
 }
+
+// A stopwatch writes only its digits: a patch must leave the label as a fresh parse of the
+// text so changed would, and one that would touch markup must change nothing.
+TEST(LabelText, APatchOfPlainBytesIsAFreshParseAndOneIntoMarkupIsRefused) {
+    Scene scene("Test");
+    Label& label = scene.CreateGameObject("timer").AddComponent<Label>();
+    const std::string start =
+        "<mspace=0.42em><color=#008000ff>01</color>:<color=#0000ffff>02</color></mspace>";
+    label.SetText(start);
+    const std::size_t minutes = start.find("01"), seconds = start.find("02");
+    struct Case {
+        std::size_t at;
+        std::string_view bytes;
+        bool takes;
+    };
+    const Case cases[] = {
+        {seconds, "59", true},           // both digits
+        {minutes + 1, "7", true},        // one
+        {seconds, "59", true},           // no change at all
+        {minutes, "0>", false},          // a bracket would become markup
+        {minutes - 2, "00", false},      // inside a tag
+        {minutes + 1, "3:<", false},     // runs on into the closing tag
+        {start.size() - 1, "xx", false}, // past the end
+        {start.size(), "", true},        // nothing at the very end
+    };
+    std::string expected = start;
+    for (const Case& c : cases) {
+        const std::string before = label.Text();
+        EXPECT_EQ(label.PatchText(c.at, c.bytes), c.takes) << c.at << " " << c.bytes;
+        if (c.takes)
+            expected.replace(c.at, c.bytes.size(), c.bytes);
+        else
+            EXPECT_EQ(label.Text(), before) << "a refused patch changes nothing";
+        EXPECT_EQ(label.Text(), expected);
+        RichText fresh = RichText::Parse(expected);
+        EXPECT_EQ(label.Parsed().runs, fresh.runs) << c.at << " " << c.bytes;
+    }
+}

@@ -4,6 +4,7 @@
 #include "engine/Scene.h"
 #include "engine/Time.h"
 #include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
 #include "level/CockroachHead.h"
@@ -115,4 +116,68 @@ TEST(CrewHead, WithAThirdCameraItLogsAndNeverReports) {
     for (int i = 0; i < 3; ++i)
         s.Frame();
     EXPECT_EQ(s.Reports(), 0);
+}
+
+// The head skips asking the world while no zone is within reach: the reach must cover the
+// far corners of a zone turned, scaled by its parent or set off its object, and a zone
+// that moves onto a head standing still must still be found.
+TEST(CrewHead, FindsAZoneAtItsFarCornerHoweverItIsPlacedAndOneThatComesToIt) {
+    struct Layout {
+        const char* what;
+        float turn;
+        Vector2 parentScale, offset, size;
+        bool circle;
+    };
+    const Layout layouts[] = {
+        {"plain", 0, {1, 1}, {0, 0}, {1, 1}, false},
+        {"turned", 45, {1, 1}, {0, 0}, {4, 0.5f}, false},
+        {"stretched by its parent", 0, {3, 0.5f}, {0, 0}, {2, 2}, false},
+        {"turned under a grown parent", 30, {2, 2}, {0.5f, 0.25f}, {3, 1}, false},
+        {"set off its object", 0, {1, 1}, {2.5f, 1.5f}, {1, 3}, false},
+        {"round", 0, {2, 2}, {0.5f, 0}, {0.75f, 0.75f}, true},
+    };
+    for (const Layout& l : layouts) {
+        SCOPED_TRACE(l.what);
+        HeadScene s;
+        auto* zone = s.scene.FindObjectOfType<Gameplay::Game::View::WinTrigger>();
+        ASSERT_NE(zone, nullptr);
+        auto& holder = s.scene.CreateGameObject("Holder");
+        holder.transform().SetPosition({1, 2});
+        holder.transform().SetLocalScale(l.parentScale);
+        Engine::GameObject& z = zone->gameObject();
+        z.transform().SetParent(&holder.transform(), false);
+        z.transform().SetLocalPosition({0.5f, 0});
+        z.transform().SetLocalRotation(l.turn);
+        Engine::Collider2D* collider = nullptr;
+        if (l.circle) {
+            z.GetComponent<Engine::BoxCollider2D>()->SetEnabled(false);
+            auto& c = z.AddComponent<Engine::CircleCollider2D>();
+            c.SetRadius(l.size.x);
+            c.SetIsTrigger(true);
+            collider = &c;
+        } else {
+            auto* box = z.GetComponent<Engine::BoxCollider2D>();
+            box->SetSize(l.size);
+            collider = box;
+        }
+        collider->SetOffset(l.offset);
+        for (int i = 0; i < 3; ++i)
+            s.Frame();
+        ASSERT_EQ(s.Reports(), 0);
+        // Just inside the corner farthest from the object's centre.
+        const Vector2 corner = l.circle ? Vector2{l.size.x * 0.97f, 0} : l.size * 0.48f;
+        const Vector2 far = z.transform().TransformPoint(l.offset + corner);
+        s.head->transform().SetPosition(s.UiPointOver(far));
+        s.Frame();
+        EXPECT_EQ(s.Reports(), 1) << "at " << far.x << ", " << far.y;
+    }
+
+    HeadScene s;
+    for (int i = 0; i < 3; ++i)
+        s.Frame();
+    auto* zone = s.scene.FindObjectOfType<Gameplay::Game::View::WinTrigger>();
+    zone->transform().SetPosition({-6, 3}); // onto the head
+    for (int i = 0; i < 2; ++i)
+        s.Frame();
+    EXPECT_EQ(s.Reports(), 1) << "a zone moved onto a still head";
 }

@@ -287,3 +287,32 @@ TEST(GameHud, TheReviewButtonThanksThePlayerAndHandsOnOnlyALinkThisComputerOpens
           Case{"https://example.org/review", "Windows", true}})
         EXPECT_EQ(LeaveReviewButton::OpensOn(c.link, c.platform), c.opens) << c.link << " on " << c.platform;
 }
+
+// The stopwatch rewrites only the digits that changed: whatever the reading does (every
+// frame, a minute or an hour rolling over, standing still after the round ends), the
+// label must hold the text the reading formats to.
+TEST(GameHud, TheStopwatchShowsTheFormattedReadingEveryFrame) {
+    Hud hud;
+    auto* time = hud.screen.Container().TryResolve<Game::Services::TimeService>();
+    ASSERT_NE(time, nullptr);
+    Engine::Label* label = hud.screen.Find<Game::View::TimerView>()._timerLabel;
+    ASSERT_NE(label, nullptr);
+    auto shows = [&](const char* when) {
+        hud.screen.Frame();
+        EXPECT_EQ(label->Text(), Common::TimeUtils::GetTime(time->Timer()))
+            << when << " at " << time->Timer();
+    };
+    for (int i = 0; i < 70; ++i)
+        shows("running");
+    time->Tick(59.9f - time->Timer());
+    for (int i = 0; i < 12; ++i)
+        shows("a minute rolls over");
+    time->Tick(3599.9f - time->Timer());
+    for (int i = 0; i < 12; ++i)
+        shows("an hour appears");
+    hud.Bus().Fire(Game::DeathSignal(3, Game::WeaponType::None, -1));
+    const std::string stopped = label->Text();
+    for (int i = 0; i < 3; ++i)
+        shows("stopped");
+    EXPECT_EQ(label->Text(), stopped);
+}

@@ -11,7 +11,7 @@
 namespace Ecs {
 
 inline bool GroupBase::ContainsEntity(const Entity* entity) const {
-    return entity->_context == _context && HoldsSlot(entity->_slot);
+    return entity->Owner() == _context && HoldsSlot(entity->_slot);
 }
 
 inline void Collector::Append(Entity& entity) {

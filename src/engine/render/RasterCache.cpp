@@ -106,7 +106,7 @@ Key KeyOf(std::string_view svg, float scale, int width, int height, bool flipX, 
         int width;
         int height;
         int flip;
-    } ask{width > 0 ? 0.0f : scale, width, height, (flipX ? 1 : 0) | (flipY ? 2 : 0) | (transpose ? 4 : 0)};
+    } ask{width > 0 ? 0.0f : scale, width, height, FlipBits(flipX, flipY, transpose)};
     h = Fnv(&ask, sizeof ask, h);
     return {h};
 }

@@ -22,6 +22,12 @@ struct Key {
     std::uint64_t hash = 0;
 };
 
+/// A raster's mirroring in one number, as rasters are keyed (on disk and on the device):
+/// bit 0 mirrored in x, bit 1 in y, bit 2 transposed.
+constexpr int FlipBits(bool flipX, bool flipY, bool transpose) {
+    return (flipX ? 1 : 0) | (flipY ? 2 : 0) | (transpose ? 4 : 0);
+}
+
 /// The key of `svg` rasterised as described (`width`/`height` 0: by `scale`).
 Key KeyOf(std::string_view svg, float scale, int width, int height, bool flipX, bool flipY,
           bool transpose = false);

@@ -3,6 +3,7 @@
 #include "engine/ComponentRegistry.h"
 #include "engine/GameObject.h"
 #include "engine/render/SpriteField.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/internal/Instances.h"
@@ -23,6 +24,18 @@ const std::vector<Button*>& Button::All() {
 
 unsigned Button::AllRevision() {
     return UiInstances::List<Button>::Revision();
+}
+
+unsigned Button::PressableRevision() {
+    // Each part only grows, so the sum moves whenever one of them does.
+    return UiInstances::List<Button>::Revision() + UiInstances::List<Canvas>::Revision() +
+           UiInstances::List<CanvasGroup>::Revision() + UiInstances::PressableRevision();
+}
+
+void Button::SetInteractable(bool interactable) {
+    if (interactable != _interactable)
+        ++UiInstances::PressableRevision();
+    _interactable = interactable;
 }
 
 bool Button::IsInteractable() const {
@@ -59,7 +72,12 @@ void Button::Awake() {
         image->_controller = Ref<Button>(this);
 }
 
+void Button::OnEnable() {
+    ++UiInstances::PressableRevision();
+}
+
 void Button::OnDisable() {
+    ++UiInstances::PressableRevision();
     CancelPress();
 }
 

@@ -42,8 +42,13 @@ public:
     /// Changes whenever a button is made or goes.
     static unsigned AllRevision();
 
+    /// Changes whenever something besides its scene's make-up (Scene::Makeup) may have
+    /// changed which buttons IsInteractable or the canvas above one: a button, canvas or
+    /// canvas group made or gone, their flags, enabled states or sort orders.
+    static unsigned PressableRevision();
+
     bool Interactable() const { return _interactable; }
-    void SetInteractable(bool interactable) { _interactable = interactable; }
+    void SetInteractable(bool interactable);
     /// Its flag, its object active and it enabled, and every canvas group above it
     /// interactable.
     bool IsInteractable() const;
@@ -74,6 +79,7 @@ public:
     void Click();
 
     void Awake() override;
+    void OnEnable() override;
     void OnDisable() override;
 
     // Pointer routing (UiInput) -----------------------------------------------

@@ -15,6 +15,12 @@ Canvas::~Canvas() {
     UiInstances::List<Canvas>::Remove(this);
 }
 
+void Canvas::SetSortOrder(int order) {
+    if (order != _sortOrder)
+        ++UiInstances::PressableRevision();
+    _sortOrder = order;
+}
+
 const std::vector<Canvas*>& Canvas::All() {
     return UiInstances::List<Canvas>::All();
 }

@@ -33,7 +33,7 @@ public:
     static constexpr float ReferenceHeight = 720;
 
     int SortOrder() const { return _sortOrder; }
-    void SetSortOrder(int order) { _sortOrder = order; }
+    void SetSortOrder(int order);
 
     /// The whole reference screen, in canvas units.
     static constexpr Rect ScreenRect() { return {0, 0, ReferenceWidth, ReferenceHeight}; }

@@ -18,6 +18,20 @@ void CanvasGroup::SetAlpha(float alpha) {
     _alpha = Mathf::Clamp01(alpha);
 }
 
+void CanvasGroup::SetInteractable(bool interactable) {
+    if (interactable != _interactable)
+        ++UiInstances::PressableRevision();
+    _interactable = interactable;
+}
+
+void CanvasGroup::OnEnable() {
+    ++UiInstances::PressableRevision();
+}
+
+void CanvasGroup::OnDisable() {
+    ++UiInstances::PressableRevision();
+}
+
 CanvasGroup::Effect CanvasGroup::Combined(const GameObject& object) {
     Effect effect;
     // Asked for every button and graphic every frame, and a scene holds a handful of

@@ -19,7 +19,7 @@ public:
     float Alpha() const { return _alpha; }
     void SetAlpha(float alpha);
     bool Interactable() const { return _interactable; }
-    void SetInteractable(bool interactable) { _interactable = interactable; }
+    void SetInteractable(bool interactable);
     bool BlocksRaycasts() const { return _blocksRaycasts; }
     void SetBlocksRaycasts(bool blocks) { _blocksRaycasts = blocks; }
 
@@ -30,6 +30,9 @@ public:
         bool blocksRaycasts = true;
     };
     static Effect Combined(const GameObject& object);
+
+    void OnEnable() override;
+    void OnDisable() override;
 
 private:
     float _alpha = 1;

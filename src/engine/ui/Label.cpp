@@ -46,10 +46,14 @@ void Label::Free() {
 // A text that changes only in bytes of plain text, none of them a bracket (the stopwatch's
 // digits, every frame), keeps every tag where it was: the runs are patched in place, as a
 // parse would have left them, instead of parsing the markup again.
+bool Label::Patchable(std::size_t i, char c) const {
+    auto bracket = [](char b) { return b == '<' || b == '>'; };
+    return _places[i] != RichText::NotText && !bracket(c) && !bracket(_text[i]);
+}
+
 bool Label::PatchPlainText(std::string_view text) {
     if (text.size() != _text.size() || _places.size() != _text.size())
         return false;
-    auto bracket = [](char c) { return c == '<' || c == '>'; };
     // Patched as the bytes are found: if one cannot be, the caller parses the whole text,
     // which writes every run and the text over.
     const char* now = text.data();
@@ -57,12 +61,36 @@ bool Label::PatchPlainText(std::string_view text) {
     for (std::size_t i = 0, n = text.size(); i < n; ++i) {
         if (now[i] == was[i])
             continue;
-        const std::uint32_t place = _places[i];
-        if (place == RichText::NotText || bracket(now[i]) || bracket(was[i]))
+        if (!Patchable(i, now[i]))
             return false;
+        const std::uint32_t place = _places[i];
         _parsed.runs[RichText::PlaceRun(place)].text[RichText::PlaceOffset(place)] = now[i];
         was[i] = now[i];
     }
+    return true;
+}
+
+bool Label::PatchText(std::size_t at, std::string_view bytes) {
+    if (_places.size() != _text.size() || at > _text.size() || bytes.size() > _text.size() - at)
+        return false;
+    bool changed = false;
+    for (std::size_t k = 0; k < bytes.size(); ++k) {
+        if (bytes[k] == _text[at + k])
+            continue;
+        if (!Patchable(at + k, bytes[k]))
+            return false;
+        changed = true;
+    }
+    if (!changed)
+        return true;
+    for (std::size_t k = 0; k < bytes.size(); ++k) {
+        const std::uint32_t place = _places[at + k];
+        if (bytes[k] == _text[at + k])
+            continue;
+        _parsed.runs[RichText::PlaceRun(place)].text[RichText::PlaceOffset(place)] = bytes[k];
+        _text[at + k] = bytes[k];
+    }
+    TextChanged();
     return true;
 }
 
@@ -73,13 +101,17 @@ void Label::SetText(std::string_view text) {
         _text.assign(text);
         RichText::Parse(_text, _parsed, _places);
     }
-    _dirty = true;
-    _rasterFailed = false;
+    TextChanged();
     if (!_parsed.problems.empty()) {
         const std::string& where = gameObject().Name();
         for (const auto& p : _parsed.problems)
             Log::Warning("label " + where + ": " + p);
     }
+}
+
+void Label::TextChanged() {
+    _dirty = true;
+    _rasterFailed = false;
 }
 
 void Label::SetFontSize(float size) {

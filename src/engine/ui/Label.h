@@ -36,6 +36,11 @@ public:
     /// Text that changes every frame (a stopwatch) costs no heap calls once its storage
     /// has grown to fit.
     void SetText(std::string_view text);
+    /// Writes `bytes` over the text from byte `at` on, as SetText of the text so changed
+    /// would, without reading the rest of it: for a few digits that change every frame.
+    /// Only bytes of plain text (no markup) may change, none into a bracket; otherwise, or
+    /// past the end, nothing changes and it returns false (set the whole text then).
+    bool PatchText(std::size_t at, std::string_view bytes);
     float FontSize() const { return _fontSize; }
     /// Canvas units; at least 1.
     void SetFontSize(float size);
@@ -70,6 +75,9 @@ private:
     void Free();
 
     bool PatchPlainText(std::string_view text);
+    /// Whether byte `i` of the text may become `c` by a patch of its run.
+    bool Patchable(std::size_t i, char c) const;
+    void TextChanged();
 
     std::string _text;
     RichText _parsed;

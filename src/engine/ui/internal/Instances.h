@@ -40,4 +40,12 @@ private:
     }
 };
 
+/// Bumped whenever a button's flag or enabled state, a canvas group's flags or enabled
+/// state, or a canvas's sort order changes: with the lists' revisions and the scene's
+/// make-up it tells a caller that which buttons can be pressed, and on which layer, holds.
+inline unsigned& PressableRevision() {
+    static unsigned revision = 0;
+    return revision;
+}
+
 } // namespace Engine::UiInstances
