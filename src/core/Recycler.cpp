@@ -1,5 +1,6 @@
 #include "core/Recycler.h"
 
+#include <algorithm>
 #include <array>
 
 namespace Varnel::Core::Recycler {
@@ -49,6 +50,22 @@ void* Take(std::size_t bytes) {
         return block;
     }
     return ::operator new((c + 1) * Step);
+}
+
+void Reserve(std::size_t count, std::size_t upTo) {
+    Shelves& shelves = TheShelves();
+    if (!shelves.open || upTo == 0)
+        return;
+    for (std::size_t c = 0; c <= ClassOf(std::min(upTo, MaxBlock)); ++c) {
+        std::size_t held = 0;
+        for (const FreeBlock* b = shelves.free[c]; b && held < count; b = b->next)
+            ++held;
+        for (; held < count; ++held) {
+            auto* made = static_cast<FreeBlock*>(::operator new((c + 1) * Step));
+            made->next = shelves.free[c];
+            shelves.free[c] = made;
+        }
+    }
 }
 
 void Give(void* block, std::size_t bytes) noexcept {

@@ -14,6 +14,10 @@ namespace Recycler {
 inline constexpr std::size_t MaxBlock = 512;
 void* Take(std::size_t bytes);
 void Give(void* block, std::size_t bytes) noexcept;
+/// Makes blocks ahead of need: `count` on the shelf of every size up to `upTo` bytes (at
+/// most MaxBlock), counting those already there, so the first event needing them makes
+/// no heap call.
+void Reserve(std::size_t count, std::size_t upTo = MaxBlock);
 } // namespace Recycler
 
 /// A standard allocator over the Recycler, for std::allocate_shared and containers.

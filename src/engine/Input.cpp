@@ -50,8 +50,11 @@ void Input::BeginFrame() {
     _s.down.fill(false);
     _s.up.fill(false);
     _s.pointerDown = _s.pointerUp = false;
-    for (std::size_t i = 0; i < _s.held.size(); ++i)
-        ApplyRelease(_s.held[i], _s.up[i], _s.release[i]);
+    if (_s.keyReleasePending) {
+        for (std::size_t i = 0; i < _s.held.size(); ++i)
+            ApplyRelease(_s.held[i], _s.up[i], _s.release[i]);
+        _s.keyReleasePending = false;
+    }
     if (_s.pointerRelease)
         _s.pointerPosition = _s.releasePosition;
     ApplyRelease(_s.pointerHeld, _s.pointerUp, _s.pointerRelease);
@@ -60,6 +63,7 @@ void Input::BeginFrame() {
 void Input::SetKey(Key k, bool held) {
     int i = Index(k);
     Feed(_s.held[i], _s.down[i], _s.up[i], _s.release[i], held);
+    _s.keyReleasePending = _s.keyReleasePending || _s.release[i];
 }
 
 void Input::SetPointer(bool held, Vector2 position) {

@@ -52,6 +52,8 @@ struct InputState {
     /// `release*`: went down and came up again between two frames; the release is
     /// applied at the next BeginFrame.
     std::array<bool, static_cast<int>(Key::Count)> held{}, down{}, up{}, release{};
+    /// Some key's `release` may be set: the next BeginFrame looks through them.
+    bool keyReleasePending = false;
     bool pointerHeld = false, pointerDown = false, pointerUp = false, pointerRelease = false;
     Vector2 pointerPosition{}, releasePosition{};
 };

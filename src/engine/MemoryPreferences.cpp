@@ -29,22 +29,33 @@ MemoryPreferences::MemoryPreferences() {
     ReserveNewEntries(SpareEntries);
 }
 
-void MemoryPreferences::ReserveNewEntries(std::size_t count) {
-    if (_spares.size() >= count)
+namespace {
+// Nodes made in a scratch map and taken out of it: a node handle holds its key and value
+// strings with the room they were given.
+void TopUp(std::vector<Internal::PreferenceMap::node_type>& spares, std::size_t count, bool text) {
+    if (spares.size() >= count)
         return;
-    // Nodes made in a scratch map and taken out of it: a node handle holds its key and
-    // value strings with the room they were given.
     Internal::PreferenceMap scratch;
-    for (std::size_t i = _spares.size(); i < count; ++i) {
+    for (std::size_t i = spares.size(); i < count; ++i) {
         std::string key = std::to_string(i);
-        key.reserve(SpareKeyRoom);
-        std::string value;
-        value.reserve(SpareValueRoom);
+        key.reserve(MemoryPreferences::SpareKeyRoom);
+        Internal::PreferenceValue value{std::int32_t{0}};
+        if (text) {
+            std::string room;
+            room.reserve(MemoryPreferences::SpareValueRoom);
+            value = std::move(room);
+        }
         scratch.emplace(std::move(key), std::move(value));
     }
-    _spares.reserve(count);
+    spares.reserve(count);
     while (!scratch.empty())
-        _spares.push_back(scratch.extract(scratch.begin()));
+        spares.push_back(scratch.extract(scratch.begin()));
+}
+} // namespace
+
+void MemoryPreferences::ReserveNewEntries(std::size_t count) {
+    TopUp(_textSpares, count, true);
+    TopUp(_numberSpares, count, false);
 }
 
 bool MemoryPreferences::HasKey(std::string_view key) const {
@@ -98,7 +109,7 @@ void MemoryPreferences::SetString(std::string_view key, std::string_view value) 
         OnChanged();
         return;
     }
-    Internal::PreferenceValue* made = Add(key);
+    Internal::PreferenceValue* made = Add(key, _textSpares);
     if (!made)
         return;
     if (auto* held = std::get_if<std::string>(made))
@@ -122,7 +133,7 @@ void MemoryPreferences::SetNumber(std::string_view key, Internal::PreferenceValu
             return;
         it->second = std::move(value);
     } else {
-        Internal::PreferenceValue* made = Add(key);
+        Internal::PreferenceValue* made = Add(key, _numberSpares);
         if (!made)
             return;
         *made = std::move(value);
@@ -130,7 +141,7 @@ void MemoryPreferences::SetNumber(std::string_view key, Internal::PreferenceValu
     OnChanged();
 }
 
-Internal::PreferenceValue* MemoryPreferences::Add(std::string_view key) {
+Internal::PreferenceValue* MemoryPreferences::Add(std::string_view key, Spares& spares) {
     if (key.size() > _limits.maxKeyBytes) {
         Log::Error("Preferences: key of " + std::to_string(key.size()) + " bytes is longer than " +
                    std::to_string(_limits.maxKeyBytes) + "; not stored");
@@ -140,22 +151,23 @@ Internal::PreferenceValue* MemoryPreferences::Add(std::string_view key) {
         Log::Error("Preferences: already " + std::to_string(_entries.size()) + " entries; not stored");
         return nullptr;
     }
-    if (_spares.empty())
+    if (spares.empty())
         return &_entries.emplace(std::string(key), std::string()).first->second;
-    Internal::PreferenceMap::node_type node = std::move(_spares.back());
-    _spares.pop_back();
+    Internal::PreferenceMap::node_type node = std::move(spares.back());
+    spares.pop_back();
     node.key().assign(key);
     return &_entries.insert(std::move(node)).position->second;
 }
 
 void MemoryPreferences::Retire(Internal::PreferenceMap::node_type node) {
-    // Kept only up to the room made at the start (the spares never grow), and only when
-    // small: a deleted 200 KiB value is not worth holding on to.
+    // Kept among the spares of its kind, only up to the room made for them (the spares
+    // never grow), and only when small: a deleted 200 KiB value is not worth holding on to.
     constexpr std::size_t MostKept = 8 * SpareValueRoom;
     const auto* text = std::get_if<std::string>(&node.mapped());
-    if (_spares.size() < _spares.capacity() && node.key().capacity() <= MostKept &&
+    Spares& spares = text ? _textSpares : _numberSpares;
+    if (spares.size() < spares.capacity() && node.key().capacity() <= MostKept &&
         (!text || text->capacity() <= MostKept))
-        _spares.push_back(std::move(node));
+        spares.push_back(std::move(node));
 }
 
 void MemoryPreferences::DeleteKey(std::string_view key) {

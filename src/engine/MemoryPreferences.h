@@ -14,6 +14,8 @@ namespace Engine {
 /// Spare entries with room for a key and a value are made with the store and by
 /// ReserveNewEntries (and deleted entries go back to them), so the first save of a
 /// progress entry in play (a tutorial's flag, a level's first time) makes no heap call.
+/// Text and number entries have spares of their own: a number would drop a text spare's
+/// room for its value.
 class MemoryPreferences : public IPreferences {
 public:
     /// Entries made ahead with the store, and the room each has for its key and its string
@@ -34,7 +36,7 @@ public:
     void SetString(std::string_view key, std::string_view value) override;
     void SetInt(std::string_view key, std::int32_t value) override;
     void SetFloat(std::string_view key, float value) override;
-    /// Tops the spare entries up to `count`.
+    /// Tops the spare entries of each kind (text, number) up to `count`.
     void ReserveNewEntries(std::size_t count) override;
     void DeleteKey(std::string_view key) override;
     void DeleteAll() override;
@@ -52,13 +54,15 @@ protected:
 private:
     /// Sets an int or float entry.
     void SetNumber(std::string_view key, Internal::PreferenceValue value);
-    /// A new entry under `key` (from the spares while any are left), or null, logged,
-    /// when the store may hold no more or the key is too long.
-    Internal::PreferenceValue* Add(std::string_view key);
+    using Spares = std::vector<Internal::PreferenceMap::node_type>;
+    /// A new entry under `key` (from `spares` while any are left), or null, logged, when
+    /// the store may hold no more or the key is too long.
+    Internal::PreferenceValue* Add(std::string_view key, Spares& spares);
     void Retire(Internal::PreferenceMap::node_type node);
 
     Internal::PreferenceMap _entries;
-    std::vector<Internal::PreferenceMap::node_type> _spares;
+    Spares _textSpares;   ///< with room for a string value
+    Spares _numberSpares; ///< holding a number
     Internal::PreferencesLimits _limits;
 };
 

@@ -318,6 +318,8 @@ void Scene::StopRoutines(const Component& owner) {
 }
 
 void Scene::RunRoutines(float scaledDt, float unscaledDt) {
+    if (_routines.empty())
+        return; // most frames of most scenes: not even a sweep of the empty list
     std::size_t n = _routines.size();
     for (std::size_t i = 0; i < n; ++i) {
         RoutineSlot& slot = _routines[i];

@@ -71,6 +71,7 @@ Bounds2D CameraFollow::BoundsOf(const Engine::Collider2D& collider, Shape shape)
 }
 
 void CameraFollow::Start() {
+    _camera = gameObject().GetComponent<Engine::Camera>();
     IPlayerView* player = gameObject().scene().FindObjectOfType<IPlayerView>();
     auto* playerComponent = dynamic_cast<Engine::Component*>(player);
     Engine::Collider2D* collider =
@@ -110,7 +111,9 @@ void CameraFollow::UseBounds(const LevelBounds* bounds) {
 
 Engine::Vector2 CameraFollow::KeptInBounds(Engine::Vector2 p) const {
     const LevelBounds* level = _bounds.Get();
-    const auto* camera = gameObject().GetComponent<Engine::Camera>();
+    if (!level)
+        return p;
+    const Engine::Camera* camera = _camera ? _camera.Get() : gameObject().GetComponent<Engine::Camera>();
     if (!level || !camera)
         return p;
     const Bounds2D b = level->WorldBounds();

@@ -6,8 +6,9 @@
 #include "level/FocusArea.h"
 
 namespace Engine {
+class Camera;
 class Collider2D;
-}
+} // namespace Engine
 
 namespace Gameplay::Game::View {
 
@@ -55,6 +56,7 @@ private:
     Engine::Ref<Engine::Collider2D> _target;
     Shape _targetShape = Shape::Other; ///< a collider keeps its kind for life
     Engine::Ref<const LevelBounds> _bounds;
+    Engine::Ref<const Engine::Camera> _camera; ///< its own, found at start
     Engine::Vector2 _velocity{};
     FocusArea _focusArea;
 };

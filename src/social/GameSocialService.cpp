@@ -1,5 +1,6 @@
 #include "social/GameSocialService.h"
 
+#include "core/Recycler.h"
 #include "core/Responder.h"
 #include "engine/Log.h"
 #include "social/LoadAchievementsCommand.h"
@@ -18,55 +19,16 @@ using namespace Varnel::Social::Commands;
 
 namespace {
 
-/// A client that is signed in and answers everything at once when told: what the
-/// warm-up below runs the commands against, so no real client hears of it.
-class WarmUpPlatform final : public Varnel::Social::ISocialPlatform {
-public:
-    bool IsAuthenticated() const override { return _signedIn; }
-    void Authenticate(SignInCallback callback) override { _signIns.push_back(std::move(callback)); }
-    void
-    LoadAchievements(std::function<void(const std::vector<Varnel::Social::AchievementRecord>&)>) override {}
-    void ReportProgress(std::string_view, double, ReportCallback callback) override {
-        _reports.push_back(std::move(callback));
-    }
-    void ReportScore(std::int64_t, std::string_view, ReportCallback callback) override {
-        _reports.push_back(std::move(callback));
-    }
-    void ShowAchievementsUI() override {}
-    void ShowLeaderboardUI() override {}
+/// Reports and scores that may wait for sign-in together: a win makes about a dozen.
+constexpr std::size_t WarmReports = 40;
+/// The largest block one of them takes: a responder's two callbacks held in place, with
+/// their shared counts (its commands, lists and ids take smaller ones).
+constexpr std::size_t WarmBlockBytes = 2 * sizeof(Varnel::Core::Responder<>::Callback) + 32;
 
-    void AnswerAll() {
-        _signedIn = true;
-        for (auto& signIn : _signIns)
-            signIn(true, {});
-        for (auto& report : _reports)
-            report(true);
-    }
-
-private:
-    bool _signedIn = false;
-    std::vector<SignInCallback> _signIns;
-    std::vector<ReportCallback> _reports;
-};
-
-/// Reports a win may make at once, all waiting for sign-in together.
-constexpr int WarmReports = 16;
-
-/// Runs that many reports and scores side by side through the whole command chain, so
-/// the memory their commands, responders and lists take is recycled memory when a win
-/// reports for real (the game's first win then makes no heap call for them either).
+/// Recycled memory for that many of them, so the game's first win reports without a
+/// heap call for its commands, responders and lists either.
 void WarmCommands() {
-    WarmUpPlatform platform;
-    const std::string id = "warm-up-achievement-id"; // longer than a short string keeps in place
-    for (int i = 0; i < WarmReports; ++i) {
-        Command::Create<ReportProgressCommand>(platform)
-            ->SetArgs(ReportProgressArgs{.AchievementId = {id.data(), id.size()}, .Score = 0})
-            .Execute();
-        Command::Create<PostScoreCommand>(platform)
-            ->SetArgs(PostScoreArgs{.LeaderboardId = {id.data(), id.size()}, .Score = 0})
-            .Execute();
-    }
-    platform.AnswerAll();
+    Varnel::Core::Recycler::Reserve(WarmReports, WarmBlockBytes);
 }
 
 } // namespace

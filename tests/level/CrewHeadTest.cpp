@@ -181,3 +181,26 @@ TEST(CrewHead, FindsAZoneAtItsFarCornerHoweverItIsPlacedAndOneThatComesToIt) {
         s.Frame();
     EXPECT_EQ(s.Reports(), 1) << "a zone moved onto a still head";
 }
+
+// Nothing of the head's own moves here, nor the zone: it must still see the zone come
+// under it when the gameplay camera moves or zooms.
+TEST(CrewHead, AStillHeadSeesTheZoneComeUnderItWhenTheCameraMovesOrZooms) {
+    {
+        HeadScene s;
+        for (int i = 0; i < 3; ++i)
+            s.Frame();
+        s.gameplay->transform().SetPosition(s.zone - Vector2{-6, 3});
+        s.Frame();
+        EXPECT_EQ(s.Reports(), 1) << "the camera moved";
+    }
+    {
+        HeadScene s;
+        s.head->transform().SetPosition(s.UiPointOver(s.zone * 2)); // twice as far from the camera
+        for (int i = 0; i < 3; ++i)
+            s.Frame();
+        ASSERT_EQ(s.Reports(), 0);
+        s.gameplay->SetOrthographicSize(s.gameplay->OrthographicSize() / 2);
+        s.Frame();
+        EXPECT_EQ(s.Reports(), 1) << "the camera zoomed in";
+    }
+}

@@ -110,6 +110,35 @@ TEST(PrefsMemory, FirstSavesOfNewEntriesAndTheStoreWritesAllocateNothing) {
     EXPECT_EQ(again.GetString("LastSavedDate"), "{\"value\":638000000000000001}");
 }
 
+// Number entries made first (settings written before any progress) leave the spares
+// with room for text to the text entries, also after deletes hand spares back.
+TEST(PrefsMemory, NumberEntriesLeaveTheTextSparesTheirRoom) {
+    ASSERT_TRUE(AllocationCounter::InstallHooks());
+    Engine::MemoryPreferences store;
+    constexpr std::size_t Spares = Engine::MemoryPreferences::SpareEntries;
+    std::vector<std::string> numbers, texts;
+    for (std::size_t i = 0; i < Spares; ++i) {
+        numbers.push_back("number " + std::to_string(i));
+        texts.push_back("text " + std::to_string(i));
+    }
+    const std::string text(Engine::MemoryPreferences::SpareValueRoom, 'x'); // past any inline room
+    for (int round = 0; round < 2; ++round) {
+        allocations = 0;
+        counting = true;
+        for (std::size_t i = 0; i < Spares; ++i)
+            i % 2 ? store.SetInt(numbers[i], static_cast<std::int32_t>(i))
+                  : store.SetFloat(numbers[i], static_cast<float>(i));
+        for (std::size_t i = 0; i < Spares; ++i)
+            store.SetString(texts[i], text);
+        counting = false;
+        EXPECT_EQ(allocations, 0) << "round " << round;
+        EXPECT_EQ(store.GetInt(numbers[1]), 1);
+        EXPECT_EQ(store.GetFloat(numbers[2]), 2.0f);
+        EXPECT_EQ(store.GetString(texts[Spares - 1]), text);
+        store.DeleteAll(); // every entry back among the spares of its kind
+    }
+}
+
 TEST(AnalyticsMemory, EventsOfAWarmServiceAllocateNothing) {
     ASSERT_TRUE(AllocationCounter::InstallHooks());
     auto dir =

@@ -11,7 +11,66 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <vector>
 #include <unistd.h>
+
+namespace {
+
+/// A client that holds every sign-in and report until told, in lists with room made
+/// ahead: what it keeps costs no heap call of its own.
+class HoldingPlatform final : public Varnel::Social::ISocialPlatform {
+public:
+    HoldingPlatform() {
+        signIns.reserve(64);
+        reports.reserve(64);
+    }
+    bool IsAuthenticated() const override { return signedIn; }
+    void Authenticate(SignInCallback callback) override { signIns.push_back(std::move(callback)); }
+    void
+    LoadAchievements(std::function<void(const std::vector<Varnel::Social::AchievementRecord>&)>) override {}
+    void ReportProgress(std::string_view, double, ReportCallback callback) override {
+        reports.push_back(std::move(callback));
+    }
+    void ReportScore(std::int64_t, std::string_view, ReportCallback callback) override {
+        reports.push_back(std::move(callback));
+    }
+    void ShowAchievementsUI() override {}
+    void ShowLeaderboardUI() override {}
+
+    bool signedIn = false;
+    std::vector<SignInCallback> signIns;
+    std::vector<ReportCallback> reports;
+};
+
+} // namespace
+
+// The first win of a run, signed out: every report and score signs in on its own and
+// waits, then all are answered. The service makes their memory ahead when it is made.
+// (Meaningful in a process of its own, as ctest runs it: other tests leave memory behind.)
+TEST(SocialMemory, TheFirstWinOfAFreshServiceAllocatesNothing) {
+    ASSERT_TRUE(AllocationCounter::InstallHooks());
+    HoldingPlatform client;
+    auto ids = Gameplay::Social::SocialIdsConfig();
+    Gameplay::Social::GameSocialService service(client, 48, ids);
+
+    AllocationCounter::allocations = 0;
+    AllocationCounter::counting = true;
+    service.ReportLevelFinished(Gameplay::Social::GameSocialService::SecretLiftLevel);
+    service.ReportTotalTime(Gameplay::Social::GameSocialService::Kestrin);
+    service.ReportSisyphus();
+    service.ReportSolo();
+    const std::size_t waiting = client.signIns.size();
+    client.signedIn = true;
+    for (auto& signIn : client.signIns)
+        signIn(true, {});
+    const std::size_t sent = client.reports.size();
+    for (auto& report : client.reports)
+        report(true);
+    AllocationCounter::counting = false;
+    EXPECT_EQ(AllocationCounter::allocations, 0);
+    EXPECT_GE(waiting, 10u);
+    EXPECT_EQ(sent, waiting);
+}
 
 TEST(SocialMemory, RepeatedReportsOfAWarmClientAllocateNothing) {
     ASSERT_TRUE(AllocationCounter::InstallHooks());

@@ -183,11 +183,14 @@ void Animator::Step(float seconds) {
         Enter(t.to);
         return true;
     };
-    for (const auto& t : _controller->Transitions())
-        if (t.from == AnimatorController::AnyState && (t.to != _state || t.toSelf) && taken(t))
+    const auto& transitions = _controller->Transitions();
+    for (int i : _controller->AnyStateTransitions()) {
+        const auto& t = transitions[static_cast<std::size_t>(i)];
+        if ((t.to != _state || t.toSelf) && taken(t))
             return;
-    for (const auto& t : _controller->Transitions())
-        if (t.from == _state && taken(t))
+    }
+    for (int i : _controller->TransitionsFrom(_state))
+        if (taken(transitions[static_cast<std::size_t>(i)]))
             return;
     ShowFrame();
 }

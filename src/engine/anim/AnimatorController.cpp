@@ -249,6 +249,12 @@ std::shared_ptr<const AnimatorController> AnimatorController::Parse(std::string_
     p.Parameters(root, c->_parameters);
     p.States(root, c->_states);
     p.Transitions(root, c->_states, c->_parameters, c->_transitions);
+    c->_fromState.resize(c->_states.size());
+    for (std::size_t i = 0; i < c->_transitions.size(); ++i) {
+        const int from = c->_transitions[i].from;
+        (from == AnyState ? c->_fromAnyState : c->_fromState[static_cast<std::size_t>(from)])
+            .push_back(static_cast<int>(i));
+    }
     if (root.contains("defaultState")) {
         const Json& d = root["defaultState"];
         if (!d.is_string())

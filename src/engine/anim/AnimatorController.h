@@ -80,6 +80,13 @@ public:
     const std::vector<Parameter>& Parameters() const { return _parameters; }
     const std::vector<State>& States() const { return _states; }
     const std::vector<Transition>& Transitions() const { return _transitions; }
+    /// Indices into Transitions() of the any-state ones, in their order: an animator asks
+    /// these and then those leaving its state every frame, without going through the rest.
+    const std::vector<int>& AnyStateTransitions() const { return _fromAnyState; }
+    /// Indices into Transitions() of those leaving `state`, in their order.
+    const std::vector<int>& TransitionsFrom(int state) const {
+        return _fromState[static_cast<std::size_t>(state)];
+    }
     int DefaultState() const { return _defaultState; }
     /// Index of the parameter with this name hash, or -1.
     int FindParameter(int hash) const;
@@ -91,6 +98,8 @@ private:
     std::vector<Parameter> _parameters;
     std::vector<State> _states;
     std::vector<Transition> _transitions;
+    std::vector<int> _fromAnyState;
+    std::vector<std::vector<int>> _fromState; ///< one list a state
     int _defaultState = 0;
 };
 

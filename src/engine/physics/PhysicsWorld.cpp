@@ -269,6 +269,7 @@ void PhysicsWorld::AddBody(Rigidbody2D& rb) {
     _impl->dirtyBodies.Fit(_impl->bodies.size());
     _impl->movedBodies.Fit(_impl->bodies.size());
     _impl->targetedBodies.Fit(_impl->bodies.size());
+    _impl->writtenBodies.Fit(_impl->bodies.size());
     _impl->written.reserve(_impl->bodies.size());
     _impl->keyed.reserve(_impl->bodies.size());
 

@@ -178,6 +178,13 @@ void PhysicsWorld::SyncColliders() {
     I.refilterAll = false;
 }
 
+namespace {
+// Rare (only bodies below another body get here): kept out of the sync's loop.
+[[gnu::noinline]] bool StandsAsWrittenBack(const BodySlot& slot, const Transform& t) {
+    return slot.body->GetType() == b2_dynamicBody && ChainStamp(t) == slot.settledChain;
+}
+} // namespace
+
 // Bodies that code moved (or whose ancestor moved) since the last step. What it reads
 // lies beside the list of bodies, so the components stay untouched unless a MovePosition
 // waits or a body must be placed; what the write-back needs stays beside them too.
@@ -189,7 +196,8 @@ void PhysicsWorld::SyncBodies(float dt) {
         __builtin_prefetch(I.slots[place].body);
         __builtin_prefetch(I.slots[place].transform);
     });
-    I.dirtyBodies.Take([&](std::size_t place) {
+    // Inlined into the walk over the marks: it runs for every moved body of every step.
+    I.dirtyBodies.Take([&](std::size_t place) __attribute__((always_inline)) {
         BodySlot& slot = I.slots[place];
         bool moved = I.movedBodies.Test(place);
         bool targeted = I.targetedBodies.Test(place);
@@ -202,6 +210,12 @@ void PhysicsWorld::SyncBodies(float dt) {
         b2Body* b = slot.body;
         const Transform& t = *slot.transform;
         bool ownMoved = t.Version() != slot.syncedOwnVersion;
+        // A parented dynamic body is queued by every placement of its parent from the
+        // simulation, and the write-back put it back where its body is: unless code moved
+        // the chain since, there is nothing to follow (re-deriving its pose through the
+        // parent would only bring rounding in).
+        if (!ownMoved && !byMove && slot.settledChain && StandsAsWrittenBack(slot, t))
+            return;
         Pose target{};
         if (moved)
             target = WorldPose(t);
@@ -260,6 +274,39 @@ void PhysicsWorld::SyncBodies(float dt) {
     });
 }
 
+namespace {
+// A dynamic body simulates in world space: placing an ancestor from the simulation must not
+// drag it along, so below a placed transform each dynamic body is put back where its body
+// is. A body that is itself to be written is placed in its turn and holds what is below it.
+void HoldBelow(PhysicsWorld::Impl& I, const Transform& placed) {
+    for (const Transform* child : placed.Children()) {
+        if (!child->WatchersBelow())
+            continue;
+        bool waits = false;
+        for (const TransformWatcher* w = child->FirstWatcher(); w; w = w->next) {
+            if (w->kind != PhysicsWatch::Body)
+                continue;
+            if (I.writtenBodies.Test(w->place)) {
+                waits = true;
+                break;
+            }
+            BodySlot& slot = I.slots[w->place];
+            if (slot.body->GetType() != b2_dynamicBody)
+                continue; // the others follow their transforms
+            Transform& t = I.bodies[w->place]->transform();
+            float angle = slot.body->GetAngle();
+            t.PlaceFromSimulation(V2(slot.body->GetPosition()), true, angle * Mathf::Rad2Deg);
+            slot.lastWritten = V2(slot.body->GetPosition());
+            slot.lastWrittenAngle = angle;
+            slot.syncedOwnVersion = t.Version();
+            slot.settledChain = ChainStamp(t);
+        }
+        if (!waits && child->WatchersBelow() > child->WatchersHere())
+            HoldBelow(I, *child);
+    }
+}
+} // namespace
+
 // Write poses back to transforms, parents before children so a child's world pose
 // is set against its parent's new one.
 void PhysicsWorld::WritePoses() {
@@ -285,8 +332,10 @@ void PhysicsWorld::WritePoses() {
                 slot.lastWritten = slot.drivenPosition;
                 slot.lastWrittenAngle = slot.drivenAngle;
                 // Code already put the transform there, unless the move came from MovePosition.
-                if (slot.byMove && slot.transform->Position() != slot.drivenPosition)
+                if (slot.byMove && slot.transform->Position() != slot.drivenPosition) {
                     I.written.push_back(I.bodies[place]);
+                    I.writtenBodies.Set(place);
+                }
                 continue;
             }
         }
@@ -295,6 +344,7 @@ void PhysicsWorld::WritePoses() {
         if (V2(b->GetPosition()) == slot.lastWritten && b->GetAngle() == slot.lastWrittenAngle)
             continue;
         I.written.push_back(I.bodies[place]);
+        I.writtenBodies.Set(place);
     }
     if (!I.written.empty()) {
         auto depth = [](const Rigidbody2D* rb) {
@@ -326,9 +376,14 @@ void PhysicsWorld::WritePoses() {
             t.PlaceFromSimulation(V2(p), turn, angle * Mathf::Rad2Deg);
             m.lastWritten = V2(p);
             m.lastWrittenAngle = angle;
+            if (t.Parent() && rb->_body->GetType() == b2_dynamicBody)
+                m.settledChain = ChainStamp(t); // its parent is placed by now
+            if (t.WatchersBelow() > t.WatchersHere())
+                HoldBelow(I, t);
         }
         for (Rigidbody2D* rb : I.written)
             I.slots[static_cast<std::size_t>(rb->_worldIndex)].syncedOwnVersion = rb->transform().Version();
+        I.writtenBodies.ClearAll();
     }
 }
 

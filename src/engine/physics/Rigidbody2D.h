@@ -23,7 +23,8 @@ enum class RigidbodyType2D { Dynamic, Kinematic, Static };
 /// after each step the body writes them back; code that moves the transform (or an
 /// ancestor, or re-parents it) moves the body before the next step. A kinematic body
 /// moved that way travels there during the step, so it pushes what it meets; a
-/// dynamic child of a moving object is carried along.
+/// dynamic child of an object code moves is carried along. A dynamic body simulates in
+/// world space: what the simulation does to its parent (a falling crate) does not drag it.
 ///
 /// Kinematic and static bodies never touch each other, triggers included: whatever
 /// must press a static trigger (a crew member on a pad) needs a dynamic body (with a

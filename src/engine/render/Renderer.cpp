@@ -5,6 +5,7 @@
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RasterCache.h"
 #include "engine/render/Texture.h"
 
 #include <algorithm>
@@ -49,9 +50,7 @@ Renderer::Renderer(SDL_Renderer* device) : _device(device) {
         return DeviceTextureSized(t, w, h, flipX, flipY, transpose, opaque);
     };
     _context.rasterReady = [this](const Texture& t, int w, int h, bool flipX, bool flipY, bool transpose) {
-        auto found = _deviceTextures.find(
-            DeviceKey{&t, w, h, (flipX ? 1 : 0) | (flipY ? 2 : 0) | (transpose ? 4 : 0)});
-        return found != _deviceTextures.end() && found->second.owner.lock().get() == &t;
+        return LiveRaster(DeviceKey{&t, w, h, RasterCache::FlipBits(flipX, flipY, transpose)}) != nullptr;
     };
     if ((_white = SDL_CreateTexture(device, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, 1))) {
         const Uint32 pixel = 0xffffffff;
@@ -159,16 +158,15 @@ SDL_Texture* Renderer::DeviceTextureSized(const Texture& texture, int width, int
     if (width <= 0 || height <= 0 || pictureW * 8 < texture.Width() || pictureH * 8 < texture.Height() ||
         pictureW > texture.Width() * 4 || pictureH > texture.Height() * 4)
         return nullptr;
-    int flip = (flipX ? 1 : 0) | (flipY ? 2 : 0) | (transpose ? 4 : 0);
+    int flip = RasterCache::FlipBits(flipX, flipY, transpose);
     if (_gathering) {
         _gatheringSized = true;
         Entry(texture, width, height, flip);
         _gatheringSized = false;
         return nullptr;
     }
-    auto found = _deviceTextures.find(DeviceKey{&texture, width, height, flip});
-    if (found != _deviceTextures.end() && found->second.ahead &&
-        found->second.owner.lock().get() == &texture) {
+    DeviceEntry* found = LiveRaster(DeviceKey{&texture, width, height, flip});
+    if (found && found->ahead) {
         // Drawn for the first time: it counts now, so the same sizes are sharp as when
         // each was made on the frame it first showed.
         int& sized = _sizedRasters[&texture];
@@ -176,8 +174,8 @@ SDL_Texture* Renderer::DeviceTextureSized(const Texture& texture, int width, int
             return nullptr;
         ++sized;
         --_aheadRasters[&texture];
-        found->second.ahead = false;
-    } else if (found == _deviceTextures.end()) {
+        found->ahead = false;
+    } else if (!found) {
         // Art shown at many sizes (spawned at random scales, say) is scaled from one
         // raster past a few sizes rather than rasterised for each.
         int& sized = _sizedRasters[&texture];
@@ -286,28 +284,20 @@ SDL_Rect Renderer::OpaqueCore(const SDL_Surface& pixels) {
 Renderer::DeviceEntry* Renderer::Entry(const Texture& texture, int width, int height, int flip,
                                        std::shared_ptr<const Texture> made, const SDL_Rect* core) {
     DeviceKey key{&texture, width, height, flip};
-    auto it = _deviceTextures.find(key);
+    DeviceEntry* live = LiveRaster(key);
     if (_gathering) {
-        if ((it == _deviceTextures.end() || it->second.owner.lock().get() != &texture) &&
-            _wantedKeys.insert(key).second)
+        if (!live && _wantedKeys.insert(key).second)
             _wanted.push_back({texture.shared_from_this(), key, _gatheringSized, _context.gatheringAhead});
         return nullptr;
     }
-    if (it != _deviceTextures.end()) {
-        // Same address but a different (newer) texture: the old one was freed.
-        if (it->second.owner.lock().get() == &texture)
-            return &it->second;
-        Destroy(it->second);
-        _deviceTextures.erase(it);
-        _sizedRasters.erase(&texture);
-        _aheadRasters.erase(&texture);
-    }
+    if (live)
+        return live;
     if (_traceRasters && !made && !_preparedFor.empty())
         TraceRaster(texture, width, height, flip);
     std::shared_ptr<const Texture> pixels = std::move(made);
     if (!pixels && (width != texture.Width() || height != texture.Height() || flip != 0)) {
         try {
-            pixels = texture.RasteriseTo(width, height, (flip & 1) != 0, (flip & 2) != 0, (flip & 4) != 0);
+            pixels = Rasterise(texture, key);
         } catch (const std::exception& e) {
             Log::Warning(std::string("drawing art resampled: ") + e.what());
             if (flip != 0)
@@ -328,6 +318,27 @@ Renderer::DeviceEntry* Renderer::Entry(const Texture& texture, int width, int he
                         : core  ? MakeOpaquePart(_device, *source.Surface(), *core)
                                 : MakeOpaquePart(_device, *source.Surface())};
     return &entry;
+}
+
+Renderer::DeviceEntry* Renderer::LiveRaster(const DeviceKey& key) {
+    auto it = _deviceTextures.find(key);
+    if (it == _deviceTextures.end())
+        return nullptr;
+    if (it->second.owner.lock().get() == key.texture)
+        return &it->second;
+    // Same address but a different (newer) texture: the old one was freed.
+    Destroy(it->second);
+    _deviceTextures.erase(it);
+    _sizedRasters.erase(key.texture);
+    _aheadRasters.erase(key.texture);
+    return nullptr;
+}
+
+std::shared_ptr<const Texture> Renderer::Rasterise(const Texture& art, const DeviceKey& key) {
+    if (key.width == art.Width() && key.height == art.Height() && key.flip == 0)
+        return art.shared_from_this();
+    return art.RasteriseTo(key.width, key.height, (key.flip & 1) != 0, (key.flip & 2) != 0,
+                           (key.flip & 4) != 0);
 }
 
 void Renderer::TraceRaster(const Texture& texture, int width, int height, int flip) const {
@@ -444,10 +455,7 @@ void Renderer::PrepareRasters(const std::vector<Scene*>& scenes, const std::vect
             const Wanted& w = wanted[i];
             const Texture& art = *w.texture;
             try {
-                bool own = w.key.width == art.Width() && w.key.height == art.Height() && w.key.flip == 0;
-                made[i] = own ? w.texture
-                              : art.RasteriseTo(w.key.width, w.key.height, (w.key.flip & 1) != 0,
-                                                (w.key.flip & 2) != 0, (w.key.flip & 4) != 0);
+                made[i] = Rasterise(art, w.key);
                 if (SDL_Surface* pixels = made[i]->Surface())
                     cores[i] = OpaqueCore(*pixels);
                 else

@@ -117,6 +117,11 @@ private:
     /// While gathering: null, and a missing one is listed instead.
     DeviceEntry* Entry(const Texture& texture, int width, int height, int flip,
                        std::shared_ptr<const Texture> made = nullptr, const SDL_Rect* core = nullptr);
+    /// The device texture made for `key`, or null. One made for a texture since freed (a
+    /// newer one at the same address) is dropped here, with that address's counts.
+    DeviceEntry* LiveRaster(const DeviceKey& key);
+    /// The pixels of `key`'s raster of its art (the art's own size, unmirrored: the art).
+    static std::shared_ptr<const Texture> Rasterise(const Texture& art, const DeviceKey& key);
     struct Wanted {
         std::shared_ptr<const Texture> texture;
         DeviceKey key;

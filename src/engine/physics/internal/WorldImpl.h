@@ -144,6 +144,7 @@ struct PlaceMarks {
         else
             Clear(to);
     }
+    void ClearAll() { std::fill(words.begin(), words.end(), 0); }
     void SetAll(std::size_t places) {
         for (std::size_t i = 0; i < places; ++i)
             Set(i);
@@ -194,6 +195,9 @@ struct BodySlot {
     float drivenAngle = 0;    ///< radians
     b2Vec2 velocity{0, 0};    ///< code's velocity of a driven body, or the carry
     float angularDegrees = 0; ///< code's angular velocity of a driven body
+    /// ChainStamp of a parented dynamic body's transform as the write-back left it: the
+    /// chain moved again only if code moved it since.
+    std::uint64_t settledChain = 0;
 };
 
 } // namespace Engine::PhysicsDetail
@@ -244,6 +248,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     PhysicsDetail::PlaceMarks dirtyBodies;      ///< by place in `bodies`
     PhysicsDetail::PlaceMarks movedBodies;      ///< by place in `bodies`: its transform chain moved
     PhysicsDetail::PlaceMarks targetedBodies;   ///< by place in `bodies`: a MovePosition waits
+    PhysicsDetail::PlaceMarks writtenBodies;    ///< by place in `bodies`: in `written`, during the write-back
     std::vector<PhysicsDetail::BodySlot> slots; ///< beside `bodies`, place for place
                                                 ///< bodies steered during this step, in sync order
     std::uint64_t step = 0;
