@@ -3,15 +3,21 @@
 #include "engine/Input.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/Log.h"
+#include "engine/SharedLibrary.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <stdexcept>
 
 namespace App {
 namespace {
+
+// The image library only writes screenshots: loaded with the first one taken.
+#define ROACH_IMAGE_FUNCTIONS(X) X(IMG_SavePNG)
+ROACH_LIBRARY_TABLE(ImageLibrary, "libSDL2_image-2.0.so.0", "the image library", ROACH_IMAGE_FUNCTIONS)
 
 Engine::Key KeyFor(SDL_Scancode code, bool& known) {
     using Engine::Key;
@@ -101,7 +107,11 @@ Backend::Backend(const Options& options) : _options(options), _window(options.wi
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
         SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
     }
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+    // Headless draws into a surface of its own with the software renderer, which needs no
+    // video driver: only the event queue is started. Even the dummy video driver scans the
+    // machine's input devices (udev, /sys, the terminal), a good part of a headless start.
+    _subsystems = options.headless ? SDL_INIT_EVENTS : SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER;
+    if (SDL_InitSubSystem(_subsystems) != 0) {
         if (!options.headless)
             throw NoDisplayError(std::string("no display to open a window on (") + SDL_GetError() +
                                  "); run with --headless to play without a window");
@@ -114,7 +124,7 @@ Backend::Backend(const Options& options) : _options(options), _window(options.wi
         const char* chosen = SDL_getenv("SDL_VIDEODRIVER");
         std::string name = driver ? driver : "";
         if ((name.empty() || name == "offscreen" || name == "dummy") && !(chosen && *chosen)) {
-            SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
+            SDL_QuitSubSystem(_subsystems);
             throw NoDisplayError("no display to open a window on (SDL found only the '" +
                                  (name.empty() ? std::string("none") : name) +
                                  "' video driver; is DISPLAY or WAYLAND_DISPLAY set?); run with "
@@ -122,8 +132,15 @@ Backend::Backend(const Options& options) : _options(options), _window(options.wi
         }
     }
     if (options.headless) {
-        _surface = SDL_CreateRGBSurfaceWithFormat(0, options.logicalWidth, options.logicalHeight, 32,
-                                                  SDL_PIXELFORMAT_ARGB8888);
+        // Zeroed pages straight from the system, untouched until drawn on: SDL would clear
+        // its own allocation, a few megabytes of page faults that an undrawn run never needs.
+        const auto pitch = static_cast<std::size_t>(options.logicalWidth) * 4;
+        _pixels.reset(
+            static_cast<unsigned char*>(std::calloc(pitch, static_cast<std::size_t>(options.logicalHeight))));
+        if (_pixels)
+            _surface =
+                SDL_CreateRGBSurfaceWithFormatFrom(_pixels.get(), options.logicalWidth, options.logicalHeight,
+                                                   32, static_cast<int>(pitch), SDL_PIXELFORMAT_ARGB8888);
         if (!_surface)
             throw std::runtime_error(std::string("cannot create the screen surface: ") + SDL_GetError());
         _renderer = SDL_CreateSoftwareRenderer(_surface);
@@ -166,7 +183,7 @@ Backend::~Backend() {
         SDL_FreeSurface(_surface);
     if (_sdlWindow)
         SDL_DestroyWindow(_sdlWindow);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
+    SDL_QuitSubSystem(_subsystems);
 }
 
 bool Backend::PollEvents() {
@@ -330,15 +347,22 @@ bool Backend::SaveScreenshot(const std::filesystem::path& path) {
     }
     // The screen is opaque; a PNG viewer should not show a checkerboard through it.
     bool ok = shot && SDL_SetSurfaceBlendMode(shot, SDL_BLENDMODE_NONE) == 0;
+    std::string why;
     if (ok) {
         auto* px = static_cast<unsigned char*>(shot->pixels);
         for (int y = 0; y < shot->h; ++y)
             for (int x = 0; x < shot->w; ++x)
                 px[y * shot->pitch + x * 4 + 3] = 255;
-        ok = IMG_SavePNG(shot, path.string().c_str()) == 0;
+        try {
+            ok = Engine::LoadedLibrary<ImageLibrary>().IMG_SavePNG(shot, path.string().c_str()) == 0;
+        } catch (const std::exception& e) {
+            ok = false;
+            why = e.what();
+        }
     }
     if (!ok)
-        Engine::Log::Error("cannot write the screenshot " + path.string() + ": " + SDL_GetError());
+        Engine::Log::Error("cannot write the screenshot " + path.string() + ": " +
+                           (why.empty() ? SDL_GetError() : why));
     if (shot)
         SDL_FreeSurface(shot);
     return ok;

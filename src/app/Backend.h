@@ -3,6 +3,7 @@
 #include "app/DisplaySettings.h"
 #include "app/Gamepads.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
@@ -82,12 +83,17 @@ private:
     SDL_Window* _sdlWindow = nullptr;
     std::unique_ptr<Gamepads> _gamepads;
     float _lastFrameSeconds = 1.0f / 60.0f;
-    SDL_Surface* _surface = nullptr; ///< headless target
+    struct FreePixels {
+        void operator()(unsigned char* p) const { std::free(p); }
+    };
+    std::unique_ptr<unsigned char[], FreePixels> _pixels; ///< the headless target's, freed after it
+    SDL_Surface* _surface = nullptr;                      ///< headless target
     SDL_Renderer* _renderer = nullptr;
     bool _focusLost = false;
     DisplaySettings _window;
     bool _windowChanged = false;
     unsigned long long _lastCounter = 0;
+    unsigned _subsystems = 0; ///< the SDL subsystems this backend started
 };
 
 } // namespace App

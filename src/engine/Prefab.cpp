@@ -337,7 +337,9 @@ std::unique_ptr<Prefab::Impl> ParseImpl(std::string_view text, std::string sourc
         if (root == doc.end())
             throw ContentError(impl->source + ": missing \"root\" object");
         ValidateObject(*root, impl->source, ObjectName(*root, "?"), 0, ids);
-        impl->rootArray = json::array({*root});
+        // Moved, not copied: the document keeps nothing else anyone reads.
+        impl->rootArray = json::array();
+        impl->rootArray.push_back(std::move(impl->document["root"]));
         impl->roots = &impl->rootArray;
     }
     return impl;
@@ -361,7 +363,9 @@ std::shared_ptr<const Prefab> Prefab::Load(const std::filesystem::path& file) {
 }
 
 std::shared_ptr<const Prefab> Prefab::Named(const std::string& name) {
-    static std::unordered_map<std::string, std::shared_ptr<const Prefab>> cache;
+    // Kept for the process and never torn down: freeing every parsed document one node at a
+    // time was a good part of a short run's exit, and nothing is owed to anyone at exit.
+    static auto& cache = *new std::unordered_map<std::string, std::shared_ptr<const Prefab>>;
     if (name.empty() || name.find_first_of("/\\.") != std::string::npos)
         throw ContentError("prefab name '" + name + "' is not a plain name");
     auto it = cache.find(name);

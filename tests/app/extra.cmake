@@ -10,3 +10,8 @@ endif()
 roach_link_folders(test_app_allocations app)
 target_link_libraries(test_app_allocations PRIVATE GTest::gtest)
 gtest_discover_tests(test_app_allocations WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} DISCOVERY_TIMEOUT 60)
+
+# What a start loads: the game's own link line, and the libraries opened on demand.
+add_test(NAME Startup.OpensLibrariesOnlyWhenNeeded
+  COMMAND ${CMAKE_COMMAND} -DGAME=$<TARGET_FILE:roach-relay> -DWORK=${CMAKE_CURRENT_BINARY_DIR}/startup-libraries
+          -P ${dir}/StartupLibraries.cmake)

@@ -6,6 +6,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -25,13 +26,21 @@ struct TempCache {
     std::filesystem::path dir = scratch.Path();
     TempCache() { RasterCache::SetDir(dir); }
     ~TempCache() { RasterCache::SetDir({}); }
-    std::filesystem::path OnlyEntry() const {
+    /// The one entry of `kind` (pixels, or a size alone).
+    std::filesystem::path OnlyEntry(const char* kind = ".raster") const {
         std::filesystem::path found;
         int n = 0;
         for (const auto& e : std::filesystem::directory_iterator(dir))
-            found = e.path(), ++n;
-        EXPECT_EQ(n, 1);
+            if (e.path().extension() == kind)
+                found = e.path(), ++n;
+        EXPECT_EQ(n, 1) << kind;
         return found;
+    }
+    bool Holds(const char* kind) const {
+        for (const auto& e : std::filesystem::directory_iterator(dir))
+            if (e.path().extension() == kind)
+                return true;
+        return false;
     }
 };
 
@@ -57,7 +66,7 @@ bool SamePixels(const Texture& a, const Texture& b) {
 TEST(RasterCache, ARasterIsStoredOnceAndReadBackAsItWasDrawn) {
     TempCache cache;
     auto drawn = Texture::FromSvgText(Art, "art.svg", 2);
-    EXPECT_TRUE(std::filesystem::is_empty(cache.dir)) << "pixels drawn only when wanted";
+    EXPECT_FALSE(cache.Holds(".raster")) << "pixels drawn only when wanted";
     Drawn(drawn);
     auto entry = cache.OnlyEntry();
     auto stamp = std::filesystem::last_write_time(entry);
@@ -115,5 +124,49 @@ TEST(RasterCache, AnEntryLostBeforeItsPixelsAreReadIsDrawnAgain) {
         EXPECT_TRUE(SamePixels(*drawn, *Texture::FromSvgText(Art, "art.svg", 2)))
             << (remove ? "removed" : "damaged") << ": stored again";
         EXPECT_EQ(std::filesystem::file_size(cache.OnlyEntry()), std::filesystem::file_size(entry));
+    }
+}
+
+// Art measured but never drawn (undrawn runs, backdrops drawn only at their screen size)
+// leaves its size, so the next start learns it without parsing the art or loading the
+// SVG library; a damaged or foreign size entry is ignored and measured afresh.
+TEST(RasterCache, AMeasuredSizeIsKeptAndABadOneIgnored) {
+    TempCache cache;
+    EXPECT_EQ(Texture::FromSvgText(Art, "art.svg", 2)->Width(), 16);
+    auto entry = cache.OnlyEntry(".size");
+    EXPECT_FALSE(cache.Holds(".raster"));
+
+    // What the entry says is what a start believes: proof that it is read, not re-measured.
+    const auto key = RasterCache::KeyOf(Art, 2, 0, 0, false, false);
+    RasterCache::StoreSize(key, 5, 3);
+    auto told = Texture::FromSvgText(Art, "art.svg", 2);
+    EXPECT_EQ(told->Width(), 5);
+    EXPECT_EQ(told->Height(), 3);
+
+    std::string good;
+    {
+        std::ifstream in(entry, std::ios::binary);
+        good.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    const auto other = RasterCache::KeyOf(Art, 3, 0, 0, false, false);
+    for (const char* damage : {"flip a byte", "cut short", "foreign"}) {
+        std::string bytes = good;
+        if (std::string(damage) == "flip a byte")
+            bytes[9] ^= 0x01; // the width
+        else if (std::string(damage) == "cut short")
+            bytes.resize(bytes.size() - 1);
+        else {
+            // A true entry of one key copied under another's name.
+            Texture::FromSvgText(Art, "art.svg", 3);
+            char name[40];
+            std::snprintf(name, sizeof name, "%016llx.size", static_cast<unsigned long long>(other.hash));
+            std::ifstream in(cache.dir / name, std::ios::binary);
+            bytes.assign(std::istreambuf_iterator<char>(in), {});
+        }
+        std::ofstream(entry, std::ios::binary | std::ios::trunc) << bytes;
+        auto measured = Texture::FromSvgText(Art, "art.svg", 2);
+        EXPECT_EQ(measured->Width(), 16) << damage;
+        EXPECT_EQ(measured->Height(), 8) << damage;
+        EXPECT_TRUE(SamePixels(*measured, *Drawn(Texture::FromSvgText(Art, "art.svg", 2)))) << damage;
     }
 }

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <new>
 #include <stdexcept>
 
 namespace Engine {
@@ -36,6 +37,10 @@ AudioClip::~AudioClip() {
     Internal::Mixer::ReleaseChunk(_id);
 }
 
+void AudioClip::FreeSamples::operator()(std::uint8_t* p) const {
+    SDL_FreeWAV(p); // SDL_free, which also frees what FromSamples took with SDL_malloc
+}
+
 std::shared_ptr<const AudioClip> AudioClip::FromWav(std::span<const std::uint8_t> bytes, std::string name) {
     if (bytes.empty())
         throw ContentError(name + ": empty file, expected a WAV file");
@@ -46,16 +51,16 @@ std::shared_ptr<const AudioClip> AudioClip::FromWav(std::span<const std::uint8_t
     if (!rw || !SDL_LoadWAV_RW(rw, 1, &wavFormat, &buffer, &length))
         throw ContentError(name + ": not a readable WAV file (" + SDL_GetError() + ")");
     std::shared_ptr<AudioClip> clip(new AudioClip);
-    clip->_pcm.assign(buffer, buffer + length);
-    SDL_FreeWAV(buffer);
+    clip->_pcm.reset(buffer);
+    clip->_pcmBytes = length;
     int frameBytes = SDL_AUDIO_BITSIZE(wavFormat.format) / 8 * wavFormat.channels;
-    if (frameBytes <= 0 || wavFormat.freq <= 0 || clip->_pcm.size() < static_cast<std::size_t>(frameBytes))
+    if (frameBytes <= 0 || wavFormat.freq <= 0 || clip->_pcmBytes < static_cast<std::size_t>(frameBytes))
         throw ContentError(name + ": the WAV file holds no samples");
     clip->_name = std::move(name);
     clip->_format = wavFormat.format;
     clip->_frequency = wavFormat.freq;
     clip->_channels = wavFormat.channels;
-    clip->_frames = clip->_pcm.size() / static_cast<std::size_t>(frameBytes);
+    clip->_frames = clip->_pcmBytes / static_cast<std::size_t>(frameBytes);
     clip->_length = static_cast<float>(static_cast<double>(clip->_frames) / wavFormat.freq);
     clip->_id = g_nextId++;
     return clip;
@@ -68,7 +73,10 @@ std::shared_ptr<const AudioClip> AudioClip::FromSamples(std::string name, std::v
     if (frequency <= 0)
         throw std::invalid_argument("AudioClip::FromSamples(" + name + "): rate must be positive");
     std::shared_ptr<AudioClip> clip(new AudioClip);
-    clip->_pcm.resize(samples.size() * 2);
+    clip->_pcmBytes = samples.size() * 2;
+    clip->_pcm.reset(static_cast<std::uint8_t*>(SDL_malloc(clip->_pcmBytes)));
+    if (!clip->_pcm)
+        throw std::bad_alloc();
     for (std::size_t i = 0; i < samples.size(); ++i) {
         auto v = static_cast<std::uint16_t>(samples[i]);
         clip->_pcm[2 * i] = static_cast<std::uint8_t>(v & 0xff);
@@ -119,10 +127,9 @@ std::shared_ptr<const AudioClip> AudioClip::Load(const std::string& name) {
     } catch (const ContentError& e) {
         throw ContentError(std::string(e.what()) + " (audio clip '" + name + "'; are the sounds built?)");
     }
-    std::vector<std::uint8_t> bytes(text.begin(), text.end());
     std::shared_ptr<const AudioClip> clip;
     try {
-        clip = FromWav(bytes, name);
+        clip = FromWav({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()}, name);
     } catch (const ContentError& e) {
         throw ContentError(file.string() + ": " + e.what());
     }

@@ -54,13 +54,19 @@ public:
     // The mixer's view.
     std::uint64_t Id() const { return _id; }
     std::uint16_t Format() const { return _format; }
-    const std::vector<std::uint8_t>& Pcm() const { return _pcm; }
+    std::span<const std::uint8_t> Pcm() const { return {_pcm.get(), _pcmBytes}; }
 
 private:
     AudioClip() = default;
+    struct FreeSamples {
+        void operator()(std::uint8_t* p) const;
+    };
 
     std::string _name;
-    std::vector<std::uint8_t> _pcm;
+    /// In the buffer the WAV reader gave (a copy of megabytes of music would cost a start
+    /// as much again), or one of the same kind.
+    std::unique_ptr<std::uint8_t[], FreeSamples> _pcm;
+    std::size_t _pcmBytes = 0;
     std::uint16_t _format = 0; ///< SDL_AudioFormat
     int _frequency = 0;
     int _channels = 0;

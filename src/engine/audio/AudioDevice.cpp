@@ -3,9 +3,9 @@
 #include "engine/Log.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/internal/Mixer.h"
+#include "engine/audio/internal/MixerLibrary.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <stdexcept>
 #include <string>
@@ -14,6 +14,8 @@
 #include <vector>
 
 namespace Engine {
+
+using Internal::Mixer::Mix;
 
 namespace {
 
@@ -50,7 +52,7 @@ MixerState& State() {
 
 void FreeChunk(Chunk& c) {
     if (c.chunk)
-        Mix_FreeChunk(c.chunk); // halts every channel playing it first
+        Mix().Mix_FreeChunk(c.chunk); // halts every channel playing it first
     c.chunk = nullptr;
 }
 
@@ -93,7 +95,7 @@ Mix_Chunk* ChunkFor(const AudioClip& clip) {
         return nullptr;
     }
     c.samples.resize(cvt.needed ? static_cast<std::size_t>(cvt.len_cvt) : clip.Pcm().size());
-    c.chunk = Mix_QuickLoad_RAW(c.samples.data(), static_cast<Uint32>(c.samples.size()));
+    c.chunk = Mix().Mix_QuickLoad_RAW(c.samples.data(), static_cast<Uint32>(c.samples.size()));
     if (!c.chunk) {
         Log::Error("Audio clip '" + clip.Name() + "' cannot be given to the mixer: " + Mix_GetError());
         s.unconvertible.insert(clip.Id());
@@ -120,7 +122,7 @@ Voice Acquire(std::shared_ptr<const AudioClip> clip) {
     for (int i = 0; i < static_cast<int>(s.slots.size()); ++i) {
         Slot& slot = s.slots[static_cast<std::size_t>(i)];
         // A paused channel still counts as playing, so a paused sound keeps its channel.
-        if (!slot.claimed || !Mix_Playing(i)) {
+        if (!slot.claimed || !Mix().Mix_Playing(i)) {
             found = i;
             break;
         }
@@ -134,13 +136,13 @@ Voice Acquire(std::shared_ptr<const AudioClip> clip) {
             s.warnedNoChannel = true;
             return {};
         }
-        int grown = Mix_AllocateChannels(std::min(MaxChannels, now * 2));
+        int grown = Mix().Mix_AllocateChannels(std::min(MaxChannels, now * 2));
         s.slots.resize(static_cast<std::size_t>(grown));
         found = now;
     }
     Slot& slot = s.slots[static_cast<std::size_t>(found)];
-    Mix_HaltChannel(found);
-    Mix_Resume(found);
+    Mix().Mix_HaltChannel(found);
+    Mix().Mix_Resume(found);
     slot.claimed = true;
     slot.generation = s.nextGeneration++;
     slot.clip = std::move(clip);
@@ -158,7 +160,7 @@ bool Owns(const Voice& voice) {
 void Release(Voice& voice) {
     if (Owns(voice)) {
         Slot& slot = State().slots[static_cast<std::size_t>(voice.channel)];
-        Mix_HaltChannel(voice.channel);
+        Mix().Mix_HaltChannel(voice.channel);
         slot.claimed = false;
         slot.clip.reset();
     }
@@ -179,6 +181,12 @@ AudioDevice::AudioDevice(AudioDeviceOptions options) {
             Log::Warning("No sound device (" + why + "): the game runs silently");
         s.warnedNoDevice = true;
     };
+    try {
+        Mix();
+    } catch (const std::exception& e) {
+        silent(e.what());
+        return;
+    }
     if (!SDL_WasInit(SDL_INIT_AUDIO)) {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             silent(SDL_GetError());
@@ -186,7 +194,7 @@ AudioDevice::AudioDevice(AudioDeviceOptions options) {
         }
         _startedAudio = true;
     }
-    if (Mix_OpenAudio(options.frequency, MIX_DEFAULT_FORMAT, 2, options.chunkSize) != 0) {
+    if (Mix().Mix_OpenAudio(options.frequency, MIX_DEFAULT_FORMAT, 2, options.chunkSize) != 0) {
         silent(Mix_GetError());
         if (_startedAudio)
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -195,11 +203,11 @@ AudioDevice::AudioDevice(AudioDeviceOptions options) {
     }
     int frequency = 0, channels = 0;
     Uint16 format = 0;
-    Mix_QuerySpec(&frequency, &format, &channels);
+    Mix().Mix_QuerySpec(&frequency, &format, &channels);
     s.frequency = frequency;
     s.format = format;
     s.channels = channels;
-    int count = Mix_AllocateChannels(std::max(1, std::min(options.channels, MaxChannels)));
+    int count = Mix().Mix_AllocateChannels(std::max(1, std::min(options.channels, MaxChannels)));
     s.slots.assign(static_cast<std::size_t>(count), Slot{});
     s.open = true;
     _opened = true;
@@ -211,7 +219,7 @@ AudioDevice::AudioDevice(AudioDeviceOptions options) {
 AudioDevice::~AudioDevice() {
     auto& s = State();
     if (_opened) {
-        Mix_HaltChannel(-1);
+        Mix().Mix_HaltChannel(-1);
         for (auto& [id, chunk] : s.chunks)
             FreeChunk(chunk);
         s.chunks.clear();
@@ -219,7 +227,7 @@ AudioDevice::~AudioDevice() {
         // Ends every claim: generations only grow, so no old voice matches again.
         s.slots.clear();
         s.open = false;
-        Mix_CloseAudio();
+        Mix().Mix_CloseAudio();
     }
     if (_startedAudio)
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -231,7 +239,7 @@ bool AudioDevice::IsOpen() {
 
 void AudioDevice::SetMuted(bool muted) {
     if (State().open)
-        Mix_MasterVolume(muted ? 0 : MIX_MAX_VOLUME);
+        Mix().Mix_MasterVolume(muted ? 0 : MIX_MAX_VOLUME);
 }
 
 } // namespace Engine

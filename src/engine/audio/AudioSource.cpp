@@ -2,8 +2,7 @@
 
 #include "engine/ComponentRegistry.h"
 #include "engine/Time.h"
-
-#include <SDL_mixer.h>
+#include "engine/audio/internal/MixerLibrary.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,6 +10,7 @@
 namespace Engine {
 
 namespace Mixer = Internal::Mixer;
+using Mixer::Mix;
 
 namespace {
 
@@ -26,8 +26,8 @@ Mixer::Voice StartOnChannel(const std::shared_ptr<const AudioClip>& clip, float 
     Mixer::Voice voice = Mixer::Acquire(clip);
     if (voice.channel < 0)
         return {};
-    Mix_Volume(voice.channel, MixVolume(volume));
-    if (Mix_PlayChannel(voice.channel, chunk, loop ? -1 : 0) < 0)
+    Mix().Mix_Volume(voice.channel, MixVolume(volume));
+    if (Mix().Mix_PlayChannel(voice.channel, chunk, loop ? -1 : 0) < 0)
         Mixer::Release(voice);
     return voice;
 }
@@ -52,7 +52,7 @@ void AudioSource::SetClip(std::shared_ptr<const AudioClip> clip) {
 void AudioSource::SetVolume(float volume) {
     _volume = std::clamp(std::isfinite(volume) ? volume : 0.0f, 0.0f, 1.0f);
     if (Mixer::Owns(_voice))
-        Mix_Volume(_voice.channel, MixVolume(_volume * GroupVolume(_music)));
+        Mix().Mix_Volume(_voice.channel, MixVolume(_volume * GroupVolume(_music)));
 }
 
 void AudioSource::SetMusic(bool music) {
@@ -83,7 +83,7 @@ void AudioSource::SetLoop(bool loop) {
     } else if (!loop && _voiceLoops) {
         double length = _clip->Length();
         double left = length - std::fmod(Elapsed(), length);
-        Mix_ExpireChannel(_voice.channel, std::max(1, static_cast<int>(std::ceil(left * 1000))));
+        Mix().Mix_ExpireChannel(_voice.channel, std::max(1, static_cast<int>(std::ceil(left * 1000))));
         _voiceLoops = false;
     }
 }
@@ -119,7 +119,7 @@ void AudioSource::Pause() {
         return;
     }
     if (Mixer::Owns(_voice))
-        Mix_Pause(_voice.channel);
+        Mix().Mix_Pause(_voice.channel);
     _pausedAt = Clock::now();
     _state = State::Paused;
 }
@@ -128,7 +128,7 @@ void AudioSource::Resume() {
     if (_state != State::Paused)
         return;
     if (Mixer::Owns(_voice))
-        Mix_Resume(_voice.channel);
+        Mix().Mix_Resume(_voice.channel);
     _pausedFor += Clock::now() - _pausedAt;
     _state = State::Playing;
     if (_clip)
@@ -139,7 +139,7 @@ void AudioSource::PlayOneShot(std::shared_ptr<const AudioClip> clip, float volum
     if (!clip)
         return;
     std::erase_if(_oneShots,
-                  [](const Mixer::Voice& v) { return !Mixer::Owns(v) || !Mix_Playing(v.channel); });
+                  [](const Mixer::Voice& v) { return !Mixer::Owns(v) || !Mix().Mix_Playing(v.channel); });
     Mixer::Voice voice =
         StartOnChannel(clip, _volume * GroupVolume(_music) * std::max(0.0f, volumeScale), false);
     if (voice.channel >= 0)
@@ -153,7 +153,7 @@ double AudioSource::Elapsed() const {
 
 bool AudioSource::VoiceSounding() const {
     if (_voice.channel >= 0)
-        return Mixer::Owns(_voice) && Mix_Playing(_voice.channel);
+        return Mixer::Owns(_voice) && Mix().Mix_Playing(_voice.channel);
     // No channel: silent, kept by the clock.
     return _clip && (_loop || Elapsed() < _clip->Length());
 }

@@ -2,8 +2,11 @@
 
 #include "engine/JsonFile.h"
 
+#include <functional>
 #include <set>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace Engine {
 namespace {
@@ -11,14 +14,22 @@ namespace {
 // Content files are small; a larger one is not content and is not followed.
 constexpr std::uintmax_t MaxFileBytes = 4u << 20;
 
-/// The JSON files in `dir` by name, with or without the extension ("Fork.json", "Fork").
-std::set<std::string> FileNames(const std::filesystem::path& dir, bool keepExtension) {
-    std::set<std::string> names;
+// Looked up by the strings of a file as they stand, without a copy of each.
+struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+using NameSet = std::unordered_set<std::string, NameHash, std::equal_to<>>;
+/// A content file by the name other files give it.
+using FileNames = std::unordered_map<std::string, std::filesystem::path, NameHash, std::equal_to<>>;
+
+/// The JSON files in `dir`, by name with or without the extension ("Fork.json", "Fork"),
+/// added to `into` over what is there: the last folder added wins a name.
+void AddFiles(FileNames& into, const std::filesystem::path& dir, bool keepExtension) {
     std::error_code ec;
     for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
         if (it->path().extension() == ".json")
-            names.insert(keepExtension ? it->path().filename().string() : it->path().stem().string());
-    return names;
+            into[keepExtension ? it->path().filename().string() : it->path().stem().string()] = it->path();
 }
 
 /// Calls `take` with each string of a JSON text that has no escapes (names never do).
@@ -51,39 +62,39 @@ bool EndsWith(std::string_view s, std::string_view tail) {
 
 std::vector<std::string> ReferencedArt(const std::vector<std::filesystem::path>& files,
                                        const std::filesystem::path& contentDir) {
-    const std::set<std::string> prefabs = FileNames(contentDir / "prefabs", false);
-    const std::set<std::string> levels = FileNames(contentDir / "levels", false);
-    const std::set<std::string> anims = FileNames(contentDir / "anim", true);
+    // An animation's name wins over a prefab's, and a prefab's over a level template's.
+    FileNames targets;
+    AddFiles(targets, contentDir / "levels", false);
+    AddFiles(targets, contentDir / "prefabs", false);
+    AddFiles(targets, contentDir / "anim", true);
     std::vector<std::filesystem::path> pending(files.rbegin(), files.rend());
     std::set<std::filesystem::path> visited;
-    std::set<std::string, std::less<>> seenArt;
+    NameSet seenArt;
     std::vector<std::string> art;
+    std::string text;
     while (!pending.empty()) {
         std::filesystem::path file = std::move(pending.back());
         pending.pop_back();
         if (!visited.insert(file).second)
             continue;
-        std::string text;
         try {
             text = ReadTextFile(file, MaxFileBytes);
         } catch (const std::exception&) {
             continue;
         }
-        std::vector<std::filesystem::path> named; // followed in the order met
+        std::vector<const std::filesystem::path*> met; // followed in the order met
         Strings(text, [&](std::string_view s) {
-            std::string name(s);
             if (EndsWith(s, ".svg")) {
-                if (seenArt.insert(name).second)
-                    art.push_back(std::move(name));
-            } else if (anims.count(name)) {
-                named.push_back(contentDir / "anim" / name);
-            } else if (prefabs.count(name)) {
-                named.push_back(contentDir / "prefabs" / (name + ".json"));
-            } else if (levels.count(name)) {
-                named.push_back(contentDir / "levels" / (name + ".json"));
+                if (seenArt.find(s) == seenArt.end()) {
+                    seenArt.emplace(s);
+                    art.emplace_back(s);
+                }
+            } else if (auto it = targets.find(s); it != targets.end()) {
+                met.push_back(&it->second);
             }
         });
-        pending.insert(pending.end(), named.rbegin(), named.rend());
+        for (auto it = met.rbegin(); it != met.rend(); ++it)
+            pending.push_back(**it);
     }
     return art;
 }

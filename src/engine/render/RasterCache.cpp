@@ -24,6 +24,10 @@ struct Header {
     std::uint64_t checksum;
 };
 
+// A raster's size alone, for art whose pixels no run has wanted yet: without it every
+// start would parse such art again just to learn how big it is.
+constexpr char SizeMagic[8] = {'R', 'R', 'S', 'I', 'Z', 'E', '0', '1'};
+
 std::filesystem::path& DirSlot() {
     static std::filesystem::path dir;
     return dir;
@@ -57,10 +61,39 @@ std::uint64_t Checksum(const char* data, std::size_t size, std::uint64_t h) {
     return Fnv(data + words * 8, size - words * 8, h);
 }
 
-std::filesystem::path EntryPath(Key key) {
-    char name[32];
-    std::snprintf(name, sizeof name, "%016llx.raster", static_cast<unsigned long long>(key.hash));
+std::filesystem::path EntryPath(Key key, const char* kind = "raster") {
+    char name[40];
+    std::snprintf(name, sizeof name, "%016llx.%s", static_cast<unsigned long long>(key.hash), kind);
     return Dir() / name;
+}
+
+// The check of a size entry covers its key too: an entry copied under another name is foreign.
+std::uint64_t SizeChecksum(Key key, std::uint32_t width, std::uint32_t height) {
+    std::uint64_t h = Fnv(SizeMagic, sizeof SizeMagic);
+    h = Fnv(&key.hash, sizeof key.hash, h);
+    h = Fnv(&width, sizeof width, h);
+    return Fnv(&height, sizeof height, h);
+}
+
+// Written beside and renamed over, without the syncing progress files get: a torn
+// entry after a crash fails its check and is simply made again.
+void WriteEntry(const std::filesystem::path& path, const std::string& bytes) {
+    std::error_code ec;
+    std::filesystem::create_directories(path.parent_path(), ec);
+    if (ec)
+        return;
+    std::filesystem::path temp = path;
+    static std::atomic<unsigned> serial{0}; // preloading stores from several threads
+    temp += ".tmp" + std::to_string(static_cast<long long>(::getpid())) + "-" + std::to_string(++serial);
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        if (!out.write(bytes.data(), static_cast<std::streamsize>(bytes.size())))
+            ec = std::make_error_code(std::errc::io_error);
+    }
+    if (!ec)
+        std::filesystem::rename(temp, path, ec);
+    if (ec)
+        std::filesystem::remove(temp, ec); // a failure only loses the time it would save
 }
 
 } // namespace
@@ -100,16 +133,17 @@ void SetEnabled(bool enabled) {
 
 // Opens an entry and reads its header, checked against the file's size: false for a missing,
 // odd or damaged entry (the caller rasterises afresh). `in` is left just after the header.
-static bool OpenEntry(Key key, std::ifstream& in, Header& h) {
-    if (!Enabled() || Dir().empty())
-        return false;
-    const std::filesystem::path path = EntryPath(key);
-    // A FIFO or device under an entry's name would block the start: only plain files.
+// A FIFO or device under an entry's name would block the start: only plain files.
+static bool OpenPlainFile(const std::filesystem::path& path, std::ifstream& in) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec))
         return false;
     in.open(path, std::ios::binary | std::ios::ate);
-    if (!in)
+    return static_cast<bool>(in);
+}
+
+static bool OpenEntry(Key key, std::ifstream& in, Header& h) {
+    if (!Enabled() || Dir().empty() || !OpenPlainFile(EntryPath(key), in))
         return false;
     auto size = static_cast<std::uintmax_t>(in.tellg());
     in.seekg(0);
@@ -118,7 +152,26 @@ static bool OpenEntry(Key key, std::ifstream& in, Header& h) {
            size == sizeof h + static_cast<std::uintmax_t>(h.width) * h.height * 4;
 }
 
+static bool ReadSize(Key key, int& width, int& height) {
+    std::ifstream in;
+    Header e{}; // a size entry is a header alone, checked over its key and size
+    if (!OpenPlainFile(EntryPath(key, "size"), in) || in.tellg() != static_cast<std::streamoff>(sizeof e))
+        return false;
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(&e), sizeof e) ||
+        std::memcmp(e.magic, SizeMagic, sizeof SizeMagic) != 0 || e.width == 0 || e.height == 0 ||
+        e.width > MaxSide || e.height > MaxSide || e.checksum != SizeChecksum(key, e.width, e.height))
+        return false;
+    width = static_cast<int>(e.width);
+    height = static_cast<int>(e.height);
+    return true;
+}
+
 bool Peek(Key key, int& width, int& height) {
+    if (!Enabled() || Dir().empty())
+        return false;
+    if (ReadSize(key, width, height))
+        return true;
     std::ifstream in;
     Header h{};
     if (!OpenEntry(key, in, h))
@@ -155,12 +208,19 @@ SDL_Surface* Load(Key key) {
     return s;
 }
 
+void StoreSize(Key key, int width, int height) {
+    if (!Enabled() || Dir().empty() || width <= 0 || height <= 0 || width > MaxSide || height > MaxSide)
+        return;
+    Header e{};
+    std::memcpy(e.magic, SizeMagic, sizeof SizeMagic);
+    e.width = static_cast<std::uint32_t>(width);
+    e.height = static_cast<std::uint32_t>(height);
+    e.checksum = SizeChecksum(key, e.width, e.height);
+    WriteEntry(EntryPath(key, "size"), std::string(reinterpret_cast<const char*>(&e), sizeof e));
+}
+
 void Store(Key key, const SDL_Surface* surface) {
     if (!Enabled() || Dir().empty() || !surface || surface->format->format != SDL_PIXELFORMAT_ARGB8888)
-        return;
-    std::error_code ec;
-    std::filesystem::create_directories(Dir(), ec);
-    if (ec)
         return;
     Header h{};
     std::memcpy(h.magic, Magic, sizeof Magic);
@@ -177,21 +237,7 @@ void Store(Key key, const SDL_Surface* surface) {
     }
     h.checksum = sum;
     std::memcpy(bytes.data(), &h, sizeof h);
-    // Written beside and renamed over, without the syncing progress files get: a torn
-    // entry after a crash fails its checksum and is simply made again.
-    std::filesystem::path path = EntryPath(key);
-    std::filesystem::path temp = path;
-    static std::atomic<unsigned> serial{0}; // preloading stores from several threads
-    temp += ".tmp" + std::to_string(static_cast<long long>(::getpid())) + "-" + std::to_string(++serial);
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out.write(bytes.data(), static_cast<std::streamsize>(bytes.size())))
-            ec = std::make_error_code(std::errc::io_error);
-    }
-    if (!ec)
-        std::filesystem::rename(temp, path, ec);
-    if (ec)
-        std::filesystem::remove(temp, ec); // a failure only loses the time it would save
+    WriteEntry(EntryPath(key), bytes);
 }
 
 } // namespace Engine::RasterCache

@@ -34,9 +34,12 @@ Key KeyOf(std::string_view svg, float scale, int width, int height, bool flipX, 
 
 /// The cached pixels (ARGB8888, straight alpha, blend mode set) or null.
 SDL_Surface* Load(Key key);
-/// Whether an entry of the right length is there, and its size, without reading its
-/// pixels (Load still checks them).
+/// Whether the raster's size is known, and what it is, without reading pixels: from a
+/// size entry (StoreSize) or the header of a pixel entry of the right length (Load still
+/// checks its pixels).
 bool Peek(Key key, int& width, int& height);
+/// Keeps only the size of the raster under `key`, for art measured but not drawn.
+void StoreSize(Key key, int width, int height);
 /// Keeps the pixels of `surface` (ARGB8888) under `key`.
 void Store(Key key, const SDL_Surface* surface);
 

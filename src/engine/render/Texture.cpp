@@ -2,6 +2,7 @@
 
 #include "engine/JsonFile.h"
 #include "engine/Log.h"
+#include "engine/SharedLibrary.h"
 #include "engine/render/RasterCache.h"
 
 #include <SDL.h>
@@ -22,6 +23,32 @@ namespace {
 constexpr std::uintmax_t MaxSvgBytes = 1u << 20;
 // Larger than any screen we draw to: a typo in a width must not allocate gigabytes.
 constexpr int MaxRasterSide = 4096;
+
+// What Draw uses of the SVG library and the cairo and GLib libraries under it.
+#define ROACH_SVG_FUNCTIONS(X)                                                                               \
+    X(rsvg_handle_new_from_data)                                                                             \
+    X(rsvg_handle_get_intrinsic_size_in_pixels)                                                              \
+    X(rsvg_handle_get_intrinsic_dimensions)                                                                  \
+    X(rsvg_handle_render_document)                                                                           \
+    X(g_object_unref)                                                                                        \
+    X(g_error_free)                                                                                          \
+    X(cairo_image_surface_create)                                                                            \
+    X(cairo_image_surface_get_data)                                                                          \
+    X(cairo_image_surface_get_stride)                                                                        \
+    X(cairo_surface_status)                                                                                  \
+    X(cairo_surface_flush)                                                                                   \
+    X(cairo_surface_destroy)                                                                                 \
+    X(cairo_create)                                                                                          \
+    X(cairo_scale)                                                                                           \
+    X(cairo_destroy)
+
+ROACH_LIBRARY_TABLE(SvgLibrary, "librsvg-2.so.2", "the SVG library", ROACH_SVG_FUNCTIONS)
+
+// Loaded by the first art that must be parsed: a start whose art is all in the disk
+// cache never loads it.
+const SvgLibrary& Svg() {
+    return LoadedLibrary<SvgLibrary>();
+}
 
 std::string ReadSvgFile(const std::filesystem::path& file) {
     try {
@@ -170,37 +197,42 @@ std::shared_ptr<const Texture> Texture::Make(std::string_view svg, std::string_v
         RasterCache::KeyOf(svg, scale, exact.width, exact.height, exact.flipX, exact.flipY, exact.transpose);
     // Pixels are read or drawn when first wanted: a level's backdrops, say, are drawn
     // from rasters of their size on screen and never need these. A cache entry tells
-    // the size without parsing the art again.
+    // the size without parsing the art again; art measured here leaves one, so the next
+    // start need not parse it either, nor load the SVG library at all.
     std::pair<int, int> size{};
-    if (!RasterCache::Peek(cacheKey, size.first, size.second))
+    if (!RasterCache::Peek(cacheKey, size.first, size.second)) {
         Draw(svg, name, scale, exact, &size);
+        RasterCache::StoreSize(cacheKey, size.first, size.second);
+    }
     return Finish(nullptr, size.first, size.second, scale, std::move(name), svg, Pending{cacheKey, exact});
 }
 
 SDL_Surface* Texture::Draw(std::string_view svg, const std::string& name, float scale, Exact exact,
                            std::pair<int, int>* measured) {
+    const SvgLibrary& lib = Svg();
     GError* error = nullptr;
     // From memory, not from a path: the art may not pull in other files.
     RsvgHandle* handle =
-        rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(svg.data()), svg.size(), &error);
+        lib.rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(svg.data()), svg.size(), &error);
     if (!handle) {
         std::string why = error ? error->message : "unknown error";
         if (error)
-            g_error_free(error);
+            lib.g_error_free(error);
         throw ContentError(name + ": not a valid SVG (" + why + ")");
     }
     struct HandleGuard {
         RsvgHandle* h;
-        ~HandleGuard() { g_object_unref(h); }
-    } guard{handle};
+        decltype(&::g_object_unref) unref;
+        ~HandleGuard() { unref(h); }
+    } guard{handle, lib.g_object_unref};
 
     gdouble w = 0, h = 0;
-    if (!rsvg_handle_get_intrinsic_size_in_pixels(handle, &w, &h)) {
+    if (!lib.rsvg_handle_get_intrinsic_size_in_pixels(handle, &w, &h)) {
         // No absolute width/height: fall back to the viewBox.
         gboolean hasW, hasH, hasViewBox;
         RsvgLength lw, lh;
         RsvgRectangle viewBox;
-        rsvg_handle_get_intrinsic_dimensions(handle, &hasW, &lw, &hasH, &lh, &hasViewBox, &viewBox);
+        lib.rsvg_handle_get_intrinsic_dimensions(handle, &hasW, &lw, &hasH, &lh, &hasViewBox, &viewBox);
         if (hasViewBox) {
             w = viewBox.width;
             h = viewBox.height;
@@ -227,40 +259,40 @@ SDL_Surface* Texture::Draw(std::string_view svg, const std::string& name, float 
         return nullptr;
     }
 
-    cairo_surface_t* canvas = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pw, ph);
-    if (cairo_surface_status(canvas) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(canvas);
+    cairo_surface_t* canvas = lib.cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pw, ph);
+    if (lib.cairo_surface_status(canvas) != CAIRO_STATUS_SUCCESS) {
+        lib.cairo_surface_destroy(canvas);
         throw ContentError(name + ": cannot allocate a " + std::to_string(pw) + "x" + std::to_string(ph) +
                            " canvas");
     }
     // Mirrored art is drawn upright and its pixels flipped afterwards: the SVG library
     // refuses a mirrored target ("InvalidSize").
-    cairo_t* cr = cairo_create(canvas);
+    cairo_t* cr = lib.cairo_create(canvas);
     RsvgRectangle viewport{0, 0, static_cast<double>(pw), static_cast<double>(ph)};
     if (exact.width > 0 && w > 0 && h > 0) {
         // Stretched to the size asked, not letterboxed inside it as a viewport would be.
-        cairo_scale(cr, pw / w, ph / h);
+        lib.cairo_scale(cr, pw / w, ph / h);
         viewport = {0, 0, w, h};
     }
-    gboolean ok = rsvg_handle_render_document(handle, cr, &viewport, &error);
-    cairo_destroy(cr);
+    gboolean ok = lib.rsvg_handle_render_document(handle, cr, &viewport, &error);
+    lib.cairo_destroy(cr);
     if (!ok) {
         std::string why = error ? error->message : "unknown error";
         if (error)
-            g_error_free(error);
-        cairo_surface_destroy(canvas);
+            lib.g_error_free(error);
+        lib.cairo_surface_destroy(canvas);
         throw ContentError(name + ": cannot draw SVG (" + why + ")");
     }
-    cairo_surface_flush(canvas);
+    lib.cairo_surface_flush(canvas);
 
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, pw, ph, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!surface) {
-        cairo_surface_destroy(canvas);
+        lib.cairo_surface_destroy(canvas);
         throw ContentError(name + ": cannot allocate pixels (" + SDL_GetError() + ")");
     }
-    CopyUnpremultiplied(cairo_image_surface_get_data(canvas), cairo_image_surface_get_stride(canvas),
+    CopyUnpremultiplied(lib.cairo_image_surface_get_data(canvas), lib.cairo_image_surface_get_stride(canvas),
                         surface);
-    cairo_surface_destroy(canvas);
+    lib.cairo_surface_destroy(canvas);
     if (exact.transpose) {
         SDL_Surface* turned = Transposed(surface, exact.flipX, exact.flipY);
         SDL_FreeSurface(surface);

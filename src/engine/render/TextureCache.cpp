@@ -11,7 +11,7 @@
 namespace Engine {
 
 TextureCache& TextureCache::Shared() {
-    static TextureCache cache;
+    static auto& cache = *new TextureCache; // like the prefab cache, not torn down at exit
     return cache;
 }
 

@@ -1,9 +1,12 @@
 #include "engine/ui/internal/TextRaster.h"
 
+#include "engine/SharedLibrary.h"
+
 #include <SDL_ttf.h>
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 #include <string_view>
 #include <unordered_map>
 #include <memory>
@@ -12,6 +15,26 @@
 
 namespace Engine::UiText {
 namespace {
+
+#define ROACH_FONT_FUNCTIONS(X)                                                                              \
+    X(TTF_WasInit)                                                                                           \
+    X(TTF_Init)                                                                                              \
+    X(TTF_OpenFont)                                                                                          \
+    X(TTF_CloseFont)                                                                                         \
+    X(TTF_FontHeight)                                                                                        \
+    X(TTF_FontLineSkip)                                                                                      \
+    X(TTF_GetFontKerning)                                                                                    \
+    X(TTF_GetFontKerningSizeGlyphs32)                                                                        \
+    X(TTF_GlyphMetrics32)                                                                                    \
+    X(TTF_RenderGlyph32_Blended)
+
+ROACH_LIBRARY_TABLE(FontLibrary, "libSDL2_ttf-2.0.so.0", "the font library", ROACH_FONT_FUNCTIONS)
+
+// Loaded by the first text drawn: a start that draws no frame never loads it. Only
+// OpenFont may be the first to ask; everything else works on a font it opened.
+const FontLibrary& Ttf() {
+    return LoadedLibrary<FontLibrary>();
+}
 
 // A glyph of a font at a size: white coverage (ARGB8888) and metrics, rendered once and
 // kept for the process, so changing text (a running stopwatch) is composed from these.
@@ -39,7 +62,7 @@ struct FontTable {
         for (auto& slot : slots) {
             for (auto& [cp, glyph] : slot->glyphs)
                 SDL_FreeSurface(glyph.surface);
-            TTF_CloseFont(slot->font);
+            Ttf().TTF_CloseFont(slot->font);
         }
     }
 };
@@ -49,11 +72,17 @@ FontSlot* OpenFont(const std::string& file, int size, std::string& error) {
     for (auto& slot : table.slots)
         if (slot->size == size && slot->file == file)
             return slot.get();
-    if (!TTF_WasInit() && TTF_Init() != 0) {
+    try {
+        Ttf();
+    } catch (const std::exception& e) {
+        error = e.what();
+        return nullptr;
+    }
+    if (!Ttf().TTF_WasInit() && Ttf().TTF_Init() != 0) {
         error = std::string("cannot start the font library: ") + TTF_GetError();
         return nullptr;
     }
-    TTF_Font* font = TTF_OpenFont(file.c_str(), size);
+    TTF_Font* font = Ttf().TTF_OpenFont(file.c_str(), size);
     if (!font) {
         error = "cannot open font " + file + ": " + TTF_GetError();
         return nullptr;
@@ -76,8 +105,9 @@ const Glyph& GlyphOf(FontSlot& slot, Uint32 codepoint) {
         return it->second;
     Glyph g;
     int miny = 0, maxy = 0;
-    g.measured = TTF_GlyphMetrics32(slot.font, codepoint, &g.minx, &g.maxx, &miny, &maxy, &g.advance) == 0;
-    g.surface = ToArgb(TTF_RenderGlyph32_Blended(slot.font, codepoint, SDL_Color{255, 255, 255, 255}));
+    g.measured =
+        Ttf().TTF_GlyphMetrics32(slot.font, codepoint, &g.minx, &g.maxx, &miny, &maxy, &g.advance) == 0;
+    g.surface = ToArgb(Ttf().TTF_RenderGlyph32_Blended(slot.font, codepoint, SDL_Color{255, 255, 255, 255}));
     return slot.glyphs.emplace(codepoint, g).first->second; // no glyph is remembered too
 }
 
@@ -155,7 +185,7 @@ template <class Fn> int LayPiece(FontSlot& slot, std::string_view piece, float c
         return static_cast<int>(std::lround(pen));
     }
     // First the overhang on the left, then the glyphs from there.
-    const bool kerning = TTF_GetFontKerning(slot.font) != 0;
+    const bool kerning = Ttf().TTF_GetFontKerning(slot.font) != 0;
     int left = 0, right = 0, pen = 0;
     Uint32 previous = 0;
     auto walk = [&](auto place) {
@@ -164,7 +194,7 @@ template <class Fn> int LayPiece(FontSlot& slot, std::string_view piece, float c
         ForEachCodepoint(piece, [&](Uint32 cp) {
             const Glyph& g = GlyphOf(slot, cp);
             if (previous && kerning)
-                pen += TTF_GetFontKerningSizeGlyphs32(slot.font, previous, cp);
+                pen += Ttf().TTF_GetFontKerningSizeGlyphs32(slot.font, previous, cp);
             previous = cp;
             if (g.measured)
                 place(g, pen);
@@ -241,8 +271,8 @@ SDL_Surface* Rasterize(const RichText& text, const std::string& fontFile, int pi
     for (int w : lineWidths)
         width = std::max(width, w);
 
-    int lineSkip = std::max(1, TTF_FontLineSkip(font));
-    int fontHeight = std::max(1, TTF_FontHeight(font));
+    int lineSkip = std::max(1, Ttf().TTF_FontLineSkip(font));
+    int fontHeight = std::max(1, Ttf().TTF_FontHeight(font));
     long long height = static_cast<long long>(lineSkip) * static_cast<long long>(lines - 1) + fontHeight;
     // A huge font size, a wide fixed-width cell or thousands of lines: refused, not allocated.
     if (width > MaxTextSide || height > MaxTextSide) {
