@@ -5,6 +5,7 @@
 #include "ecs/Group.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace Ecs {
 
@@ -17,8 +18,10 @@ ContextBase::ContextBase(int totalComponents, int startCreationIndex, ContextInf
     if (_entityFactory || !_layout.construct || !_layout.size)
         _layout = {};
     else {
-        // A whole number of lines each, so every object starts a line.
-        _layout.align = std::max<std::size_t>(_layout.align, 64);
+        // No object across two lines: a small one takes a power-of-two share of a line, a
+        // larger one a whole number of lines.
+        const std::size_t stride = _layout.size <= 64 ? std::bit_ceil(_layout.size) : 64;
+        _layout.align = std::max(_layout.align, stride);
         _layout.size = (_layout.size + _layout.align - 1) / _layout.align * _layout.align;
     }
     if (_totalComponents > MaxComponents)
@@ -58,6 +61,9 @@ ContextBase::~ContextBase() {
 }
 
 void ContextBase::FreeEntities() {
+    for (EntityRecord& r : _records)
+        delete[] r.owners;
+    _records.clear();
     for (Entity* e : _all) {
         if (_layout.construct)
             e->~Entity();
@@ -111,6 +117,8 @@ void ContextBase::GrowRows(std::size_t rows) {
     for (auto& e : _all)
         e->_slots = RowOf(e->_slot);
     _rowCapacity = capacity;
+    _records.resize(capacity);
+    _lanes.front().records = _records.data();
     for (GroupBase* g : _groupList)
         g->GrowRows(capacity);
     for (Collector* c : _collectors)
@@ -218,9 +226,9 @@ Entity* ContextBase::MakeEntityObject() {
 }
 
 bool ContextBase::HasEntity(const Entity* entity) const {
-    if (!entity || entity->Owner() != this || entity->_contextIndex < 0)
+    if (!entity || entity->Owner() != this || entity->Record().contextIndex < 0)
         return false;
-    const auto i = static_cast<std::size_t>(entity->_contextIndex);
+    const auto i = static_cast<std::size_t>(entity->Record().contextIndex);
     return i < _entities.size() && _entities[i] == entity;
 }
 
@@ -236,9 +244,10 @@ Entity* ContextBase::CreateEntityBase() {
     } else {
         e = MakeEntityObject();
     }
-    e->_creationIndex = _creationIndex++;
+    EntityRecord& record = e->Record();
+    record.creationIndex = _creationIndex++;
+    record.contextIndex = static_cast<int>(_entities.size());
     e->_enabled = true;
-    e->_contextIndex = static_cast<int>(_entities.size());
     _entities.push_back(e);
     e->Retain(this);
     OnEntityCreated.Invoke(e);
@@ -246,12 +255,12 @@ Entity* ContextBase::CreateEntityBase() {
 }
 
 void ContextBase::DestroyEntity(Entity& e) {
-    const auto i = static_cast<std::size_t>(e._contextIndex);
+    const auto i = static_cast<std::size_t>(e.Record().contextIndex);
     Entity* last = _entities.back();
     _entities[i] = last;
-    last->_contextIndex = static_cast<int>(i);
+    last->Record().contextIndex = static_cast<int>(i);
     _entities.pop_back();
-    e._contextIndex = -1;
+    e.Record().contextIndex = -1;
 
     OnEntityWillBeDestroyed.Invoke(&e);
     e.RemoveAllComponents();

@@ -124,6 +124,17 @@ private:
         [[gnu::always_inline]] inline void Take(Entity& entity, std::size_t row,
                                                 IComponent* replacement) const;
     };
+    /// What the context keeps of each entity row beside the entity object: what only
+    /// creation, ownership and destruction touch, out of the way of a sweep over many entities.
+    struct EntityRecord {
+        const void** owners = nullptr; // the first ownerCount entries, when recording owners
+        std::uint64_t present = 0;     // see Entity::MaskBits
+        int creationIndex = 0;
+        int contextIndex = -1; // position in the list of live entities
+        int retainCount = 0;   // owners listed, and the quiet holds of collectors and systems
+        std::uint16_t ownerCount = 0;
+        std::uint16_t ownerCapacity = 0;
+    };
     /// Everything a change of one component index touches: its pool, its registered class and the
     /// groups that care. What a quiet replacement reads comes first, in one cache line: the
     /// pool, the handler count and the first route, which a lane without routes points at
@@ -138,7 +149,8 @@ private:
         int routesAfterFirst = 0;
         const Route* more = nullptr; // the routes after the first
         const std::type_info* registered = nullptr;
-        ContextBase* context = nullptr; // how an entity, which points at the lanes, finds its context
+        ContextBase* context = nullptr;  // how an entity, which points at the lanes, finds its context
+        EntityRecord* records = nullptr; // ... and its record (the context's, kept in the first lane)
         std::vector<Route> routes;
         std::vector<GroupLink> groups;
     };
@@ -226,8 +238,9 @@ private:
     std::vector<void*> _entityChunks; // when _layout is used; entity objects never move
     std::byte* _entityNext = nullptr;
     std::size_t _entityLeft = 0;
-    std::vector<Entity*> _all;      // every entity object ever made, by slot; the context owns them
-    std::vector<Entity*> _entities; // live ones
+    std::vector<Entity*> _all;          // every entity object ever made, by slot; the context owns them
+    std::vector<EntityRecord> _records; // by slot, as many as there are rows; owns the owner lists
+    std::vector<Entity*> _entities;     // live ones
     std::vector<Entity*> _reusable;
     std::vector<Entity*> _parked; // see HasParked
     // Entity objects made with the context, for the first entities made once the reusable ones

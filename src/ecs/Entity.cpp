@@ -72,7 +72,7 @@ void Entity::RemoveAllComponents() {
     // In ascending order, as a scan of every index would go: a handler that adds a component
     // above the one being removed sees it removed in turn.
     for (int i = 0; i < totalComponents() && static_cast<unsigned>(i) < MaskBits; ++i) {
-        const std::uint64_t above = _present >> i;
+        const std::uint64_t above = Record().present >> i; // afresh: handlers may make entities
         if (above == 0)
             break;
         i += std::countr_zero(above);
@@ -118,31 +118,30 @@ void Entity::LastReleased() {
 }
 
 int Entity::retainCount() const {
-    return _retainCount + (Owner() ? Owner()->QuietHoldCount(*this) : 0);
+    return Owner() ? Record().retainCount + Owner()->QuietHoldCount(*this) : 0;
 }
 
 bool Entity::IsRetainedBy(const void* owner) const {
     return _recordOwners && (FindOwner(owner) >= 0 || Owner()->HoldsQuietly(*this, owner));
 }
 
-Entity::~Entity() {
-    delete[] _owners;
-}
+Entity::~Entity() = default;
 
 void Entity::ReserveOwners(unsigned capacity) {
-    if (capacity <= _ownerCapacity)
+    ContextBase::EntityRecord& r = Record();
+    if (capacity <= r.ownerCapacity)
         return;
     if (capacity > MaxOwners) {
         throw EntityOwnershipException(ToString() + " cannot list " + std::to_string(capacity) +
                                            " owners: " + std::to_string(MaxOwners) + " at most.",
                                        "Keep the context's groups and other owners of an entity fewer.");
     }
-    capacity = std::min(std::max({capacity, _ownerCapacity * 2u, FirstOwners}), MaxOwners);
+    capacity = std::min(std::max({capacity, r.ownerCapacity * 2u, FirstOwners}), MaxOwners);
     auto* grown = new const void*[capacity];
-    std::copy(_owners, _owners + _ownerCount, grown);
-    delete[] _owners;
-    _owners = grown;
-    _ownerCapacity = static_cast<std::uint16_t>(capacity);
+    std::copy(r.owners, r.owners + r.ownerCount, grown);
+    delete[] r.owners;
+    r.owners = grown;
+    r.ownerCapacity = static_cast<std::uint16_t>(capacity);
 }
 
 void Entity::ThrowMissingOrBadIndex(int index) const {
@@ -158,7 +157,7 @@ std::string_view Entity::ComponentName(int index) const {
 }
 
 std::string Entity::ToString() const {
-    std::string out = "Entity_" + std::to_string(_creationIndex) + "(";
+    std::string out = "Entity_" + std::to_string(creationIndex()) + "(";
     bool first = true;
     for (int i = 0; i < totalComponents(); ++i) {
         if (!Slot(i))

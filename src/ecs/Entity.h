@@ -32,7 +32,7 @@ public:
     Entity& operator=(const Entity&) = delete;
 
     int totalComponents() const { return static_cast<int>(_componentCount); }
-    int creationIndex() const { return _creationIndex; }
+    int creationIndex() const { return Record().creationIndex; }
     bool isEnabled() const { return _enabled; }
     ContextBase& context() const { return *Owner(); }
 
@@ -147,27 +147,29 @@ public:
     /// Retain by an owner that keeps its own record and so knows it does not hold the entity yet
     /// (groups): skips the check for a second retain.
     void RetainNew(const void* owner) {
+        ContextBase::EntityRecord& r = Record();
         if (_recordOwners) {
-            if (_ownerCount == _ownerCapacity)
+            if (r.ownerCount == r.ownerCapacity)
                 GrowOwners();
-            _owners[_ownerCount++] = owner;
+            r.owners[r.ownerCount++] = owner;
         }
-        ++_retainCount;
+        ++r.retainCount;
     }
     void Release(const void* owner) {
+        ContextBase::EntityRecord& r = Record();
         if (_recordOwners) {
-            const unsigned last = _ownerCount - 1u;
-            if (_ownerCount == 0 || _owners[last] != owner) {
+            const unsigned last = r.ownerCount - 1u;
+            if (r.ownerCount == 0 || r.owners[last] != owner) {
                 const int i = FindOwner(owner);
                 if (i < 0)
                     ThrowNotRetained();
-                std::copy(_owners + i + 1, _owners + _ownerCount, _owners + i);
+                std::copy(r.owners + i + 1, r.owners + r.ownerCount, r.owners + i);
             }
-            --_ownerCount;
-        } else if (_retainCount == 0) {
+            --r.ownerCount;
+        } else if (r.retainCount == 0) {
             ThrowNotRetained();
         }
-        if (--_retainCount == 0)
+        if (--r.retainCount == 0)
             LastReleased();
     }
     /// Whether `owner` holds the entity. Collectors and reactive systems hold entities without
@@ -252,17 +254,19 @@ protected:
     void MarkPresent(int index, bool present) {
         if (static_cast<unsigned>(index) < MaskBits) {
             const std::uint64_t bit = std::uint64_t{1} << index;
-            _present = present ? _present | bit : _present & ~bit;
+            std::uint64_t& mask = Record().present;
+            mask = present ? mask | bit : mask & ~bit;
         }
     }
     /// Owners mostly let go in the reverse order of taking hold, so the search starts at the end.
     int FindOwner(const void* owner) const {
-        for (const void* const* p = _owners + _ownerCount; p != _owners;)
+        const ContextBase::EntityRecord& r = Record();
+        for (const void* const* p = r.owners + r.ownerCount; p != r.owners;)
             if (*--p == owner)
-                return static_cast<int>(p - _owners);
+                return static_cast<int>(p - r.owners);
         return -1;
     }
-    void GrowOwners() { ReserveOwners(_ownerCapacity + 1u); }
+    void GrowOwners() { ReserveOwners(Record().ownerCapacity + 1u); }
     /// Room for `capacity` listed owners.
     void ReserveOwners(unsigned capacity);
     [[noreturn]] void ThrowBadIndex(int index) const;
@@ -277,30 +281,25 @@ private:
     friend class Collector;
 
     // The component slots live in the context, one row per entity object (_slot); the entity
-    // points at its row, so a read is two loads. The entity keeps only what every change
-    // touches, and fits one cache line: a sweep over many entities then reads half the bytes
-    // that two lines each would cost. Its context is found through the lanes, and its owners
-    // are listed out of line.
+    // points at its row, so a read is two loads. The entity object keeps only what a change of
+    // a component reads, and takes half a cache line: a sweep over many entities then streams
+    // a quarter of the bytes that two lines each would cost. Its context is found through the
+    // lanes; what only creation, ownership and destruction touch is the context's record of
+    // the entity's row (Record()).
     // Which of the first MaskBits components are present, so removing all of them visits only
     // those rather than every column.
     static constexpr unsigned MaskBits = 64;
     // Room for this many listed owners is made at once, and doubled when it runs out.
     static constexpr unsigned FirstOwners = 4;
-    // What fits the owner count and room (see ReserveOwners).
+    // What fits the owner count and room of a record.
     static constexpr unsigned MaxOwners = 0xffff;
     ContextBase::Lane* _lanes = nullptr; // the context's, one per component index
     // The entity's first slot; the slot of index i is SlotStride * i further (ContextBase::RowOf).
     static constexpr std::size_t SlotStride = ContextBase::RowsPerBlock;
     IComponent** _slots = nullptr;
-    int _slot = -1;       // row in the columns and position in the context's list of every entity object
-    int _retainCount = 0; // owners listed, and the quiet holds of collectors and systems
-    const void** _owners = nullptr; // the first _ownerCount entries, when recording owners
-    std::uint64_t _present = 0;
-    int _creationIndex = 0;
-    int _contextIndex = -1; // position in the context's list of live entities
+    int _slot =
+        -1; // row in the columns and the records, and position in the context's list of every entity object
     std::uint16_t _componentCount = 0;
-    std::uint16_t _ownerCount = 0;    // owners listed in _owners
-    std::uint16_t _ownerCapacity = 0; // room in _owners
     bool _enabled : 1 = false;
     bool _recordOwners : 1 = true;
     bool _parked : 1 = false; // released by every listed owner, still held by a collector or system
@@ -308,9 +307,12 @@ private:
     /// The context, through the lanes it shares with its entities; nullptr before the context
     /// has placed the entity.
     ContextBase* Owner() const { return _lanes ? _lanes->context : nullptr; }
+    /// The context's record of the entity's row. A reference lasts until rows grow (an entity
+    /// object made), so it is taken afresh after anything that may create entities.
+    ContextBase::EntityRecord& Record() const { return _lanes->records[static_cast<std::size_t>(_slot)]; }
 };
 
-static_assert(sizeof(Entity) <= 64, "an entity object fits one cache line");
+static_assert(sizeof(Entity) <= 32, "an entity object takes half a cache line");
 
 template <class T> const T& Entity::Cast(const IComponent* component, int index) {
     if (typeid(*component) == typeid(T))

@@ -92,20 +92,35 @@ TEST(Event, HandlersMayChangeTheListWhileItRuns) {
     EXPECT_TRUE(event.Empty());
 }
 
-TEST(Context, EntityObjectsStartOnCacheLinesAndNeverMove) {
+// What the context records of each row (creation index, owners, place in the live list) moves
+// when rows grow; the entity objects never do.
+TEST(Context, EntityObjectsSitWithinCacheLinesAndNeverMove) {
     TestContext context;
+    const int owner = 0;
     std::vector<TestEntity*> first;
     for (int i = 0; i < 100; ++i) {
         first.push_back(context.CreateEntity());
         first.back()->AddSpeed(static_cast<float>(i));
+        first.back()->Retain(&owner);
     }
-    for (int i = 0; i < 3000; ++i) // several more chunks
+    for (int i = 0; i < 3000; ++i) // several more chunks and rows
         context.CreateEntity();
     for (int i = 0; i < 100; ++i) {
-        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(first[static_cast<std::size_t>(i)]) % 64, 0u);
-        EXPECT_TRUE(context.HasEntity(first[static_cast<std::size_t>(i)]));
-        EXPECT_EQ(first[static_cast<std::size_t>(i)]->speed(), static_cast<float>(i));
+        TestEntity* e = first[static_cast<std::size_t>(i)];
+        EXPECT_LE(reinterpret_cast<std::uintptr_t>(e) % 64 + sizeof(TestEntity), 64u);
+        EXPECT_TRUE(context.HasEntity(e));
+        EXPECT_EQ(e->speed(), static_cast<float>(i));
+        EXPECT_EQ(e->creationIndex(), i);
+        EXPECT_TRUE(e->IsRetainedBy(&owner));
+        EXPECT_EQ(e->retainCount(), 2); // the context and the owner
     }
+    for (TestEntity* e : first) {
+        e->Destroy();
+        EXPECT_FALSE(context.HasEntity(e));
+        e->Release(&owner);
+    }
+    EXPECT_EQ(context.count(), 3000);
+    EXPECT_EQ(context.reusableEntitiesCount(), 100);
 }
 
 namespace {

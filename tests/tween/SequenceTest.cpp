@@ -162,6 +162,24 @@ TEST(Sequence, YoyoPlaysNestedTweensBackwards) {
     EXPECT_NEAR(scale, 1, 1e-5f);
 }
 
+// A nested tween of one loop completes each time its sequence plays it forwards to its end,
+// never on the way back, and ends where the sequence leaves it, however frames cut its ends.
+TEST(Sequence, ANestedTweenCompletesOnEachForwardPassOnly) {
+    for (LoopType type : {LoopType::Yoyo, LoopType::Restart}) {
+        for (float dt : {0.125f, 0.1f, 0.3f, 1.0f}) {
+            Manager tweens;
+            float v = 0;
+            int done = 0;
+            Tweener t = FloatTo(tweens, v, 1, 0.5f).SetEase(Ease::Linear).OnComplete([&done] { ++done; });
+            tweens.CreateSequence().AppendInterval(0.1f).Append(t).AppendInterval(0.25f).SetLoops(4, type);
+            Advance(tweens, 4.0, dt);
+            const bool yoyo = type == LoopType::Yoyo;
+            EXPECT_EQ(done, yoyo ? 2 : 4) << dt;
+            EXPECT_NEAR(v, yoyo ? 0 : 1, 1e-5f) << dt;
+        }
+    }
+}
+
 TEST(Sequence, RestartPutsEveryTweenBackAtItsStart) {
     Manager tweens;
     float a = 0, b = 0;
