@@ -295,21 +295,23 @@ public:
             const char* ours;
             const char* baseline;
             double maxNs;    // target in ns per entity, or 0
-            double maxRatio; // target as a ratio to the baseline, or 0
+            double maxRatio; // target as a ratio to the baseline, or 0 (both may be given)
         };
         static constexpr Row rows[] = {
+            // The sweeps' time swings with the machine's state, the packed loop's with it: the
+            // ratio is the check that holds in either state.
             {"one replace + collect", "ReplaceFloatAndCollect/entities:1",
              "PackedReplaceAndCollect/entities:1", 10, 0},
             {"replace + collect, 1,000", "ReplaceFloatAndCollect/entities:1000",
-             "PackedReplaceAndCollect/entities:1000", 10, 0},
+             "PackedReplaceAndCollect/entities:1000", 10, 2.0},
             {"replace + collect, 10,000", "ReplaceFloatAndCollect/entities:10000",
-             "PackedReplaceAndCollect/entities:10000", 10, 0},
+             "PackedReplaceAndCollect/entities:10000", 10, 2.0},
             {"four replaces + collect", "FourReplacesAndCollect/entities:1",
              "PackedFourReplacesAndCollect/entities:1", 40, 0},
             {"group of 3, read 3", "IterateGroupRead3/entities:10000", "PackedRead3/entities:10000", 0, 1.7},
         };
         std::FILE* out = stdout;
-        std::fprintf(out, "\n%-28s %12s %12s %8s  %-16s %s\n", "workload", "ns/entity", "packed ns", "ratio",
+        std::fprintf(out, "\n%-28s %12s %12s %8s  %-18s %s\n", "workload", "ns/entity", "packed ns", "ratio",
                      "target", "");
         for (const Row& row : rows) {
             const auto ours = _best.find(row.ours);
@@ -317,17 +319,21 @@ public:
             if (ours == _best.end() || base == _best.end())
                 continue;
             const double ratio = ours->second / base->second;
-            char target[32];
-            bool met;
-            if (row.maxNs > 0) {
+            char target[40];
+            const bool nsMet = row.maxNs <= 0 || ours->second <= row.maxNs;
+            const bool ratioMet = row.maxRatio <= 0 || ratio <= row.maxRatio;
+            if (row.maxNs > 0 && row.maxRatio > 0)
+                std::snprintf(target, sizeof target, "<= %.0f ns, <= %.1fx", row.maxNs, row.maxRatio);
+            else if (row.maxNs > 0)
                 std::snprintf(target, sizeof target, "<= %.0f ns", row.maxNs);
-                met = ours->second <= row.maxNs;
-            } else {
+            else
                 std::snprintf(target, sizeof target, "<= %.1fx packed", row.maxRatio);
-                met = ratio <= row.maxRatio;
-            }
-            std::fprintf(out, "%-28s %12.2f %12.2f %7.2fx  %-16s %s\n", row.workload, ours->second,
-                         base->second, ratio, target, met ? "met" : "MISSED");
+            const char* verdict = nsMet && ratioMet     ? "met"
+                                  : !nsMet && !ratioMet ? "MISSED"
+                                  : nsMet               ? "ratio MISSED"
+                                                        : "ns MISSED";
+            std::fprintf(out, "%-28s %12.2f %12.2f %7.2fx  %-18s %s\n", row.workload, ours->second,
+                         base->second, ratio, target, verdict);
         }
         std::fflush(out);
     }

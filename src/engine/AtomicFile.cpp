@@ -180,36 +180,50 @@ AtomicWriteResult WriteFileAtomically(const std::filesystem::path& path, std::st
     return file.Write(bytes);
 }
 
-ReadStatus ReadFileLimited(const std::filesystem::path& path, std::size_t maxBytes, std::string& out,
-                           std::string& error) {
-    out.clear();
+int OpenFileLimited(const std::filesystem::path& path, std::size_t maxBytes, std::size_t& size,
+                    ReadStatus& status, std::string& error) {
+    status = ReadStatus::Failed;
     // Non-blocking: opening a FIFO for reading would otherwise wait for a writer forever.
     // Regular files ignore the flag; anything else is refused below before a read.
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
         if (errno == ENOENT)
-            return ReadStatus::Missing;
-        error = Describe("cannot open", path, errno);
-        return ReadStatus::Failed;
+            status = ReadStatus::Missing;
+        else
+            error = Describe("cannot open", path, errno);
+        return -1;
     }
     struct stat st {};
     if (::fstat(fd, &st) != 0) {
         error = Describe("cannot inspect", path, errno);
         ::close(fd);
-        return ReadStatus::Failed;
+        return -1;
     }
     if (!S_ISREG(st.st_mode)) {
         error = path.string() + ": not a regular file (" + SpecialFileKind(st.st_mode) + ")";
         ::close(fd);
-        return ReadStatus::Failed;
+        return -1;
     }
     if (static_cast<std::uintmax_t>(st.st_size) > maxBytes) {
         error =
             path.string() + ": " + std::to_string(st.st_size) + " bytes, at most " + std::to_string(maxBytes);
         ::close(fd);
-        return ReadStatus::Failed;
+        return -1;
     }
-    out.resize(static_cast<std::size_t>(st.st_size));
+    status = ReadStatus::Ok;
+    size = static_cast<std::size_t>(st.st_size);
+    return fd;
+}
+
+ReadStatus ReadFileLimited(const std::filesystem::path& path, std::size_t maxBytes, std::string& out,
+                           std::string& error) {
+    out.clear();
+    ReadStatus status{};
+    std::size_t size = 0;
+    int fd = OpenFileLimited(path, maxBytes, size, status, error);
+    if (fd < 0)
+        return status;
+    out.resize(size);
     std::size_t got = 0;
     while (got < out.size()) {
         ssize_t n = ::read(fd, out.data() + got, out.size() - got);

@@ -53,6 +53,11 @@ enum class ReadStatus { Ok, Missing, Failed };
 /// is allocated. On Failed, `error` says why.
 ReadStatus ReadFileLimited(const std::filesystem::path& path, std::size_t maxBytes, std::string& out,
                            std::string& error);
+/// Opens a file for a reader of its own, with ReadFileLimited's checks: a regular file
+/// (never blocking on a FIFO or device) of at most maxBytes. Returns the descriptor, which
+/// the caller closes, and `size`; or -1 with `status` Missing, or Failed and `error` saying why.
+int OpenFileLimited(const std::filesystem::path& path, std::size_t maxBytes, std::size_t& size,
+                    ReadStatus& status, std::string& error);
 
 /// Renames `path` to "<name>.broken-<UTC yyyymmddThhmmssZ>[-n]" in the same
 /// directory, never replacing anything. Returns the new path, or an empty path

@@ -12,6 +12,7 @@
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <fstream>
@@ -20,6 +21,8 @@
 #include <optional>
 #include <stdexcept>
 #include <vector>
+
+#include <sys/stat.h>
 
 using namespace Engine;
 
@@ -104,6 +107,45 @@ TEST(AudioClip, LoadFindsTheFolderAndSharesOneClipPerName) {
     EXPECT_EQ(a->Name(), "click");
     EXPECT_NEAR(a->Length(), 0.1f, 1e-6);
     EXPECT_NE(AudioClip::Load("click.wav"), nullptr);
+    AudioClip::SetAudioDir(previous);
+}
+
+// Clips are read from their files by the WAV reader itself: what it gives must be what the
+// same bytes give from memory, and a bad file (empty, not WAV, cut short, a FIFO or a
+// folder under the name) an error naming it, without waiting on a FIFO for a writer.
+TEST(AudioClip, AFileIsReadLikeItsBytesAndABadOneIsNamed) {
+    ScratchDir dir;
+    auto write = [&](const char* name, const std::vector<std::uint8_t>& bytes) {
+        std::ofstream(dir.Path() / name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    };
+    const auto good = Wav(44100, 2, 300);
+    auto cut = good;
+    cut.resize(30);
+    write("good.wav", good);
+    write("empty.wav", {});
+    write("text.wav", {'n', 'o', 't', ' ', 'a', ' ', 'w', 'a', 'v'});
+    write("cut.wav", cut);
+    ASSERT_EQ(::mkfifo((dir.Path() / "pipe.wav").c_str(), 0600), 0);
+    std::filesystem::create_directory(dir.Path() / "folder.wav");
+    auto previous = AudioClip::AudioDir();
+    AudioClip::SetAudioDir(dir.Path());
+
+    auto loaded = AudioClip::Load("good");
+    auto direct = AudioClip::FromWav(good, "good");
+    EXPECT_EQ(loaded->SampleFrames(), 300u);
+    EXPECT_EQ(loaded->Channels(), 2);
+    EXPECT_TRUE(
+        std::equal(loaded->Pcm().begin(), loaded->Pcm().end(), direct->Pcm().begin(), direct->Pcm().end()));
+    for (const char* name : {"empty", "text", "cut", "pipe", "folder", "missing"}) {
+        std::string file = (dir.Path() / (std::string(name) + ".wav")).string();
+        try {
+            AudioClip::Load(name);
+            ADD_FAILURE() << name << " was accepted";
+        } catch (const ContentError& e) {
+            EXPECT_NE(std::string(e.what()).find(file), std::string::npos) << e.what();
+        }
+    }
     AudioClip::SetAudioDir(previous);
 }
 

@@ -1,5 +1,6 @@
 #include "engine/audio/AudioClip.h"
 
+#include "engine/AtomicFile.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/JsonFile.h"
 #include "engine/Paths.h"
@@ -8,11 +9,16 @@
 #include <SDL.h>
 
 #include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <fstream>
 #include <map>
 #include <new>
 #include <stdexcept>
+
+#include <unistd.h>
 
 namespace Engine {
 
@@ -44,7 +50,10 @@ void AudioClip::FreeSamples::operator()(std::uint8_t* p) const {
 std::shared_ptr<const AudioClip> AudioClip::FromWav(std::span<const std::uint8_t> bytes, std::string name) {
     if (bytes.empty())
         throw ContentError(name + ": empty file, expected a WAV file");
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    return FromWavStream(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), std::move(name));
+}
+
+std::shared_ptr<const AudioClip> AudioClip::FromWavStream(SDL_RWops* rw, std::string name) {
     SDL_AudioSpec wavFormat{};
     Uint8* buffer = nullptr;
     Uint32 length = 0;
@@ -121,15 +130,33 @@ std::shared_ptr<const AudioClip> AudioClip::Load(const std::string& name) {
         rel += ".wav";
     auto file = AudioDir() / rel;
 
-    std::string text;
-    try {
-        text = ReadTextFile(file, MaxWavBytes);
-    } catch (const ContentError& e) {
-        throw ContentError(std::string(e.what()) + " (audio clip '" + name + "'; are the sounds built?)");
+    // Read by the WAV reader straight into the buffer it keeps: megabytes of music read
+    // into memory first would be copied, and their pages touched, twice.
+    ReadStatus status{};
+    std::string error;
+    std::size_t size = 0;
+    int fd = OpenFileLimited(file, MaxWavBytes, size, status, error);
+    if (fd < 0) {
+        if (status == ReadStatus::Missing)
+            error = file.string() + ": cannot read: no such file";
+        throw ContentError(error + " (audio clip '" + name + "'; are the sounds built?)");
     }
+    std::FILE* stream = nullptr;
+    int streamError = 0;
+    if (size > 0 && !(stream = ::fdopen(fd, "rb")))
+        streamError = errno;
+    if (!stream)
+        ::close(fd);
     std::shared_ptr<const AudioClip> clip;
     try {
-        clip = FromWav({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()}, name);
+        if (size == 0)
+            throw ContentError(name + ": empty file, expected a WAV file");
+        if (!stream)
+            throw ContentError(name + ": cannot read (" + std::strerror(streamError) + ")");
+        SDL_RWops* rw = SDL_RWFromFP(stream, SDL_TRUE);
+        if (!rw)
+            std::fclose(stream);
+        clip = FromWavStream(rw, name); // closes the stream
     } catch (const ContentError& e) {
         throw ContentError(file.string() + ": " + e.what());
     }

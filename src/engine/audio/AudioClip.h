@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+struct SDL_RWops;
+
 namespace Engine {
 
 class FieldReader;
@@ -58,6 +60,8 @@ public:
 
 private:
     AudioClip() = default;
+    /// FromWav from a stream, which it closes.
+    static std::shared_ptr<const AudioClip> FromWavStream(SDL_RWops* rw, std::string name);
     struct FreeSamples {
         void operator()(std::uint8_t* p) const;
     };

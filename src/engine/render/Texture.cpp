@@ -176,16 +176,17 @@ Texture::~Texture() {
 }
 
 std::shared_ptr<const Texture> Texture::LoadSvg(const std::filesystem::path& file, float scale) {
-    return FromSvgText(ReadSvgFile(file), file.string(), scale);
+    return Make(std::make_shared<const std::string>(ReadSvgFile(file)), file.string(), scale, Exact{});
 }
 
 std::shared_ptr<const Texture> Texture::FromSvgText(std::string_view svg, std::string_view source,
                                                     float scale) {
-    return Make(svg, source, scale, Exact{});
+    return Make(std::make_shared<const std::string>(svg), source, scale, Exact{});
 }
 
-std::shared_ptr<const Texture> Texture::Make(std::string_view svg, std::string_view source, float scale,
-                                             Exact exact) {
+std::shared_ptr<const Texture> Texture::Make(std::shared_ptr<const std::string> text, std::string_view source,
+                                             float scale, Exact exact) {
+    const std::string_view svg = *text;
     std::string name(source);
     if (!(scale > 0) || !std::isfinite(scale))
         throw ContentError(name + ": raster scale must be a positive number, got " + std::to_string(scale));
@@ -204,7 +205,8 @@ std::shared_ptr<const Texture> Texture::Make(std::string_view svg, std::string_v
         Draw(svg, name, scale, exact, &size);
         RasterCache::StoreSize(cacheKey, size.first, size.second);
     }
-    return Finish(nullptr, size.first, size.second, scale, std::move(name), svg, Pending{cacheKey, exact});
+    return Finish(nullptr, size.first, size.second, scale, std::move(name), std::move(text),
+                  Pending{cacheKey, exact});
 }
 
 SDL_Surface* Texture::Draw(std::string_view svg, const std::string& name, float scale, Exact exact,
@@ -307,11 +309,12 @@ SDL_Surface* Texture::Draw(std::string_view svg, const std::string& name, float 
 }
 
 std::shared_ptr<const Texture> Texture::Finish(SDL_Surface* surface, int width, int height, float scale,
-                                               std::string name, std::string_view svg,
+                                               std::string name, std::shared_ptr<const std::string> text,
                                                std::optional<Pending> pending) {
     auto texture = std::shared_ptr<Texture>(new Texture(surface, width, height, scale, name));
     texture->_pending = pending;
-    texture->_svg.assign(svg);
+    texture->_svg = std::move(text);
+    const std::string_view svg = *texture->_svg;
     if (std::string pivot = RootAttribute(svg, "data-pivot"); !pivot.empty()) {
         if (!ParseNumbers(pivot, texture->_pivotHint, 2))
             throw ContentError(name + ": data-pivot must be two numbers \"x y\", got \"" + pivot + "\"");
@@ -337,13 +340,13 @@ SDL_Surface* Texture::Surface() const {
     // Not on disk (or gone or damaged since the texture was made): drawn, at the size
     // already given out (a foreign entry under this key may have told another).
     try {
-        SDL_Surface* drawn = Draw(_svg, _source, _scale, pending.exact);
+        SDL_Surface* drawn = Draw(*_svg, _source, _scale, pending.exact);
         if (drawn->w == _width && drawn->h == _height) {
             RasterCache::Store(pending.key, drawn);
         } else {
             SDL_FreeSurface(drawn);
             const Exact& e = pending.exact;
-            drawn = Draw(_svg, _source, _scale, Exact{_width, _height, e.flipX, e.flipY, e.transpose});
+            drawn = Draw(*_svg, _source, _scale, Exact{_width, _height, e.flipX, e.flipY, e.transpose});
         }
         _surface = drawn;
     } catch (const std::exception& e) {
@@ -353,7 +356,7 @@ SDL_Surface* Texture::Surface() const {
 }
 
 std::shared_ptr<const Texture> Texture::Rasterise(float scale) const {
-    return FromSvgText(_svg, _source, scale);
+    return Make(_svg, _source, scale, Exact{});
 }
 
 std::shared_ptr<const Texture> Texture::RasteriseTo(int width, int height, bool flipX, bool flipY,

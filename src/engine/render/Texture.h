@@ -77,15 +77,15 @@ private:
         RasterCache::Key key;
         Exact exact;
     };
-    static std::shared_ptr<const Texture> Make(std::string_view svg, std::string_view source, float scale,
-                                               Exact exact);
+    static std::shared_ptr<const Texture> Make(std::shared_ptr<const std::string> svg,
+                                               std::string_view source, float scale, Exact exact);
     /// Rasterises the art; throws ContentError naming `name`. Given `measured`, only
     /// reads and checks it, gives the raster's size there and returns null.
     static SDL_Surface* Draw(std::string_view svg, const std::string& name, float scale, Exact exact,
                              std::pair<int, int>* measured = nullptr);
     /// Takes the pixels (or where they wait) and reads the art's hints from its text.
     static std::shared_ptr<const Texture> Finish(SDL_Surface* surface, int width, int height, float scale,
-                                                 std::string name, std::string_view svg,
+                                                 std::string name, std::shared_ptr<const std::string> svg,
                                                  std::optional<Pending> pending);
     Texture(SDL_Surface* surface, int width, int height, float scale, std::string source);
     mutable SDL_Surface* _surface;
@@ -94,7 +94,8 @@ private:
     int _height;
     float _scale;
     std::string _source;
-    std::string _svg; ///< kept for Rasterise; art files are small
+    /// Kept for Rasterise, and shared by every raster made from it.
+    std::shared_ptr<const std::string> _svg;
     float _pivotHint[2] = {0.5f, 0.5f};
     float _ppuHint = 100;
 };
