@@ -234,6 +234,26 @@ struct JointOverlapQuery {
     }
 };
 
+// One circle: its box is the walk's, so every leaf the walk hands on already touches it.
+struct CircleOverlapQuery {
+    b2Vec2 centre;
+    float radius;
+    LayerMask mask;
+    bool triggers;
+    Collider2D* found = nullptr;
+
+    b2AABB Box() const {
+        return {{centre.x - radius, centre.y - radius}, {centre.x + radius, centre.y + radius}};
+    }
+    bool Visit(const b2AABB&, const void* userData) {
+        const b2Fixture* f = static_cast<const b2FixtureProxy*>(userData)->fixture;
+        if (!QueryAccepts(f, mask, triggers) || !CircleTouches(f, centre, radius))
+            return true;
+        found = ColliderOf(f);
+        return false;
+    }
+};
+
 struct RayQuery final : b2RayCastCallback {
     LayerMask mask;
     bool triggers;
@@ -290,38 +310,52 @@ private:
 
 } // namespace Engine::PhysicsDetail
 
-// The tree's own walk, written out for the joint query (a specialisation of the library's
-// member template, so it reads the nodes as the library's walk does): it tests a node's
-// children before stacking them and calls the query's test inline. The leaves come in the
-// library's order (the second child of a node before the first), and that order decides
-// which collider a query finds first.
-template <> inline void b2DynamicTree::Query(Engine::JointOverlapQuery* callback, const b2AABB& aabb) const {
-    const Engine::PhysicsDetail::BoxTest box(aabb);
-    if (m_root == b2_nullNode || !box.Touches(m_nodes[m_root].aabb))
+namespace Engine::PhysicsDetail {
+
+// The tree's own walk, written out for our circle queries (reached through specialisations
+// of the library's member template, so it reads the nodes as the library's walk does): it
+// tests a node's children before stacking them and calls the query's test inline. The
+// leaves come in the library's order (the second child of a node before the first), and
+// that order decides which collider a query finds first. Every leaf handed on touches
+// `aabb`, by the same test the library makes.
+template <class Query>
+inline void WalkTree(const b2TreeNode* nodes, int32 root, Query* callback, const b2AABB& aabb) {
+    const BoxTest box(aabb);
+    if (root == b2_nullNode || !box.Touches(nodes[root].aabb))
         return;
     // The stack holds at most one waiting sibling for each level of the tree.
     constexpr int32 Room = 128;
     int32 local[Room];
     std::vector<int32> deep;
     int32* stack = local;
-    if (m_nodes[m_root].height + 2 > Room) {
-        deep.resize(static_cast<std::size_t>(m_nodes[m_root].height) + 2);
+    if (nodes[root].height + 2 > Room) {
+        deep.resize(static_cast<std::size_t>(nodes[root].height) + 2);
         stack = deep.data();
     }
     int32 count = 0;
-    stack[count++] = m_root;
+    stack[count++] = root;
     while (count > 0) {
-        const b2TreeNode& node = m_nodes[stack[--count]];
+        const b2TreeNode& node = nodes[stack[--count]];
         if (node.IsLeaf()) {
             if (!callback->Visit(node.aabb, node.userData))
                 return;
             continue;
         }
-        if (box.Touches(m_nodes[node.child1].aabb))
+        if (box.Touches(nodes[node.child1].aabb))
             stack[count++] = node.child1;
-        if (box.Touches(m_nodes[node.child2].aabb))
+        if (box.Touches(nodes[node.child2].aabb))
             stack[count++] = node.child2;
     }
+}
+
+} // namespace Engine::PhysicsDetail
+
+template <> inline void b2DynamicTree::Query(Engine::JointOverlapQuery* callback, const b2AABB& aabb) const {
+    Engine::PhysicsDetail::WalkTree(m_nodes, m_root, callback, aabb);
+}
+
+template <> inline void b2DynamicTree::Query(Engine::CircleOverlapQuery* callback, const b2AABB& aabb) const {
+    Engine::PhysicsDetail::WalkTree(m_nodes, m_root, callback, aabb);
 }
 
 namespace Engine {
@@ -339,11 +373,9 @@ void CheckCircle(Vector2 centre, float radius) {
 
 Collider2D* PhysicsWorld::OverlapCircle(Vector2 centre, float radius, LayerMask mask) const {
     CheckCircle(centre, radius);
-    Collider2D* found = nullptr;
-    JointOverlapQuery q(radius, mask, _settings.queriesHitTriggers);
-    const b2AABB box = q.Aim(&centre, 1, &found);
-    _impl->world.GetContactManager().m_broadPhase.Query(&q, box);
-    return found;
+    CircleOverlapQuery q{B2(centre), radius, mask, _settings.queriesHitTriggers};
+    _impl->world.GetContactManager().m_broadPhase.Query(&q, q.Box());
+    return q.found;
 }
 
 void PhysicsWorld::OverlapCircles(const Vector2* centres, int count, float radius, Collider2D** found,
