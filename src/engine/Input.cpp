@@ -48,6 +48,7 @@ void ApplyRelease(bool& held, bool& up, bool& release) {
 void Input::BeginFrame() {
     _focusLost = false;
     _s.down.fill(false);
+    _s.anyKeyDown = false;
     _s.up.fill(false);
     _s.pointerDown = _s.pointerUp = false;
     if (_s.keyReleasePending) {
@@ -64,6 +65,7 @@ void Input::SetKey(Key k, bool held) {
     int i = Index(k);
     Feed(_s.held[i], _s.down[i], _s.up[i], _s.release[i], held);
     _s.keyReleasePending = _s.keyReleasePending || _s.release[i];
+    _s.anyKeyDown = _s.anyKeyDown || _s.down[i];
 }
 
 void Input::SetPointer(bool held, Vector2 position) {

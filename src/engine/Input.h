@@ -54,6 +54,8 @@ struct InputState {
     std::array<bool, static_cast<int>(Key::Count)> held{}, down{}, up{}, release{};
     /// Some key's `release` may be set: the next BeginFrame looks through them.
     bool keyReleasePending = false;
+    /// Some key's `down` is set.
+    bool anyKeyDown = false;
     bool pointerHeld = false, pointerDown = false, pointerUp = false, pointerRelease = false;
     Vector2 pointerPosition{}, releasePosition{};
 };
@@ -72,6 +74,8 @@ class Input {
 public:
     static bool GetKey(Key k) { return _s.held[Index(k)]; }
     static bool GetKeyDown(Key k) { return _s.down[Index(k)]; }
+    /// Some key went down this frame: code that only answers keys can skip a frame without one.
+    static bool AnyKeyDown() { return _s.anyKeyDown; }
     static bool GetKeyUp(Key k) { return _s.up[Index(k)]; }
     /// "Horizontal": -1 with Left or A, +1 with Right or D, 0 with both or none.
     static float GetAxisRaw(std::string_view axis);

@@ -77,8 +77,8 @@ void CrewKeys::Update() {
         return;
     if (!crew)
         crew = gameObject().scene().FindObjectOfType<View::CockroachContainer>();
-    if (!crew || crew->RoundEnded())
-        return;
+    if (!crew || crew->RoundEnded() || !Engine::Input::AnyKeyDown())
+        return; // every answer below is to a key that went down this frame
 
     // The active members in layout order: key 1 is the first the level lets play.
     std::array<View::CockroachItem*, MemberKeys.size()> active{};

@@ -55,6 +55,7 @@ TEST_F(InputEdges, EveryPressIsSeenForAWholeFrameEvenWhenReleasedInItsOwnPoll) {
             }
             EXPECT_EQ(Space(), c.frames[f]) << c.name << ", frame " << f;
             EXPECT_EQ(Pointer(), c.frames[f]) << c.name << ", frame " << f;
+            EXPECT_EQ(Input::AnyKeyDown(), c.frames[f][0] == 'D') << c.name << ", frame " << f;
         }
     }
 }
