@@ -412,12 +412,12 @@ void CheckCircle(Vector2 centre, float radius) {
         throw std::invalid_argument("OverlapCircle: centre must be finite and radius >= 0");
 }
 
+static_assert(JointOverlapQuery::Most <= CircleMemo::Circles);
+
 // The hero's probes ask the same circles frame after frame while it stands still. `query`
 // is aimed at `circles` over `box`; `restart` aims it afresh. The memo of the same circles
 // answers while the tree is unchanged, when the leaves it met settle every circle again (or
 // were all the walk met); otherwise the tree is walked, and the walk kept.
-static_assert(JointOverlapQuery::Most <= CircleMemo::Circles);
-
 template <class Query, class Restart>
 void AskRemembering(PhysicsWorld::Impl& I, Query& query, const b2AABB& box, const Vector2* circles, int count,
                     float radius, LayerMask mask, bool triggers, Restart&& restart) {
