@@ -307,6 +307,10 @@ TEST(PhysicsQueries, RepeatedQueriesFollowEveryChangeBetweenThem) {
         Body(go, RigidbodyType2D::Kinematic);
         boxes.push_back(&go);
     }
+    // A box whose side grazes the second probe, moved a hair each round: within its tree
+    // box, so only its body's pose tells whether the probe still touches it.
+    auto& grazing = Box(scene, "grazing", {0.95f - 0.28f, -0.2f}, {0.5f, 0.4f});
+    Body(grazing, RigidbodyType2D::Kinematic);
     auto& world = scene.GetFeature<PhysicsWorld>();
     Steps(scene, 1);
     // Two probes asked alone and two together, as the hero asks each frame: few enough
@@ -336,6 +340,7 @@ TEST(PhysicsQueries, RepeatedQueriesFollowEveryChangeBetweenThem) {
             box.transform().SetPosition(box.transform().Position() +
                                         Vector2{uniform(-0.01f, 0.01f), uniform(-0.01f, 0.01f)});
             box.transform().SetRotation(box.transform().Rotation() + uniform(-1, 1));
+            grazing.transform().SetPosition({0.95f - 0.28f + uniform(-0.03f, 0.03f), -0.2f});
             Steps(scene, 1);
             break;
         }

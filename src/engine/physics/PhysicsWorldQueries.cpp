@@ -13,6 +13,7 @@
 #include <bit>
 #include <cfloat>
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
 #include <vector>
 
@@ -246,9 +247,31 @@ struct CircleOverlapQuery {
     b2AABB Box() const {
         return {{centre.x - radius, centre.y - radius}, {centre.x + radius, centre.y + radius}};
     }
+    std::int8_t measured = -1; ///< what the latest Visit's outline test said; -1: none made
+
     bool Visit(const b2AABB&, const void* userData) {
         const b2Fixture* f = static_cast<const b2FixtureProxy*>(userData)->fixture;
-        if (!QueryAccepts(f, mask, triggers) || !CircleTouches(f, centre, radius))
+        measured = -1;
+        if (!QueryAccepts(f, mask, triggers))
+            return true;
+        measured = CircleTouches(f, centre, radius) ? 1 : 0;
+        if (measured == 0)
+            return true;
+        found = ColliderOf(f);
+        return false;
+    }
+    /// The walk's leaf `i` of `memo`, met again: its outline is measured only if its body
+    /// moved since it last was; the memo keeps the measure.
+    bool Revisit(CircleMemo& memo, int i) {
+        const b2Fixture* f = static_cast<const b2FixtureProxy*>(memo.data[i])->fixture;
+        if (!QueryAccepts(f, mask, triggers))
+            return true;
+        const b2Transform& pose = f->GetBody()->GetTransform();
+        if (memo.touched[i] < 0 || std::memcmp(&pose, &memo.poses[i], sizeof pose) != 0) {
+            memo.poses[i] = pose;
+            memo.touched[i] = CircleTouches(f, centre, radius) ? 1 : 0;
+        }
+        if (memo.touched[i] == 0)
             return true;
         found = ColliderOf(f);
         return false;
@@ -272,12 +295,27 @@ template <class Query> struct RecordedQuery {
         if (memo.leaves < CircleMemo::Leaves) {
             memo.boxes[memo.leaves] = box;
             memo.data[memo.leaves] = userData;
+            memo.touched[memo.leaves] = -1;
         }
-        ++memo.leaves;
         stopped = !query.Visit(box, userData);
+        if constexpr (requires { query.measured; })
+            if (memo.leaves < CircleMemo::Leaves && query.measured >= 0) {
+                memo.poses[memo.leaves] =
+                    static_cast<const b2FixtureProxy*>(userData)->fixture->GetBody()->GetTransform();
+                memo.touched[memo.leaves] = query.measured;
+            }
+        ++memo.leaves;
         return !stopped;
     }
 };
+
+// A leaf met before, met again; the joint query tests it as the walk would.
+inline bool Revisit(CircleOverlapQuery& query, CircleMemo& memo, int i) {
+    return query.Revisit(memo, i);
+}
+inline bool Revisit(JointOverlapQuery& query, CircleMemo& memo, int i) {
+    return query.Visit(memo.boxes[i], memo.data[i]);
+}
 
 struct RayQuery final : b2RayCastCallback {
     LayerMask mask;
@@ -440,7 +478,7 @@ void AskRemembering(PhysicsWorld::Impl& I, Query& query, const b2AABB& box, cons
     if (memo != nullptr && memo->insertions == stamp.insertions && memo->nodes == stamp.nodes) {
         bool settled = memo->complete;
         for (int i = 0; i < memo->leaves; ++i)
-            if (!query.Visit(memo->boxes[i], memo->data[i])) {
+            if (!Revisit(query, *memo, i)) {
                 settled = true;
                 break;
             }

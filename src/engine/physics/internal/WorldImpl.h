@@ -223,6 +223,10 @@ struct CircleMemo {
     bool complete = false;
     b2AABB boxes[Leaves];
     const void* data[Leaves];
+    // For one circle: each leaf's body pose when its outline was last measured against the
+    // circle, and what that said (-1: not measured); a body still there answers the same.
+    b2Transform poses[Leaves];
+    std::int8_t touched[Leaves];
 };
 
 } // namespace Engine::PhysicsDetail
