@@ -103,10 +103,8 @@ Engine::Key KeyFor(SDL_Scancode code, bool& known) {
 } // namespace
 
 Backend::Backend(const Options& options) : _options(options), _window(options.window) {
-    if (options.headless) {
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    if (options.headless)
         SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
-    }
     // Headless draws into a surface of its own with the software renderer, which needs no
     // video driver: only the event queue is started. Even the dummy video driver scans the
     // machine's input devices (udev, /sys, the terminal), a good part of a headless start.
@@ -115,7 +113,7 @@ Backend::Backend(const Options& options) : _options(options), _window(options.wi
         if (!options.headless)
             throw NoDisplayError(std::string("no display to open a window on (") + SDL_GetError() +
                                  "); run with --headless to play without a window");
-        throw std::runtime_error(std::string("cannot start the video system: ") + SDL_GetError());
+        throw std::runtime_error(std::string("cannot start SDL's event queue: ") + SDL_GetError());
     }
     if (!options.headless) {
         // Without a display SDL may settle on a driver that draws nowhere: the game would run

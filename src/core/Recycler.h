@@ -17,7 +17,7 @@ void Give(void* block, std::size_t bytes) noexcept;
 /// Makes blocks ahead of need: `count` on the shelf of every size up to `upTo` bytes (at
 /// most MaxBlock), counting those already there, so the first event needing them makes
 /// no heap call.
-void Reserve(std::size_t count, std::size_t upTo = MaxBlock);
+void Reserve(std::size_t count, std::size_t upTo);
 } // namespace Recycler
 
 /// A standard allocator over the Recycler, for std::allocate_shared and containers.

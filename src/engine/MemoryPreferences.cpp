@@ -112,10 +112,8 @@ void MemoryPreferences::SetString(std::string_view key, std::string_view value) 
     Internal::PreferenceValue* made = Add(key, _textSpares);
     if (!made)
         return;
-    if (auto* held = std::get_if<std::string>(made))
-        held->assign(value);
-    else
-        *made = std::string(value);
+    // Text spares, and entries made when they run out, all hold a string already.
+    std::get<std::string>(*made).assign(value);
     OnChanged();
 }
 

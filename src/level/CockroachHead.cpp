@@ -108,6 +108,11 @@ bool CockroachHead::MayFindAZone(Engine::Vector2 at) {
             stamp += t->Version();
     bool moved = stamp != _zonesStamp;
     _zonesStamp = stamp;
+    // The world takes a zone's move in at its next step; until then its answer is the old
+    // place's, so it is asked as before (frames without a step: a fast display, slow time).
+    if (moved)
+        _zonesMovedAtStep = _world->StepCount();
+    const bool worldBehind = _world->StepCount() == _zonesMovedAtStep;
     bool near = false;
     for (ZoneShape& z : _zoneShapes) {
         const Engine::Vector2 size = SizeOf(*z.collider, z.kind);
@@ -128,7 +133,7 @@ bool CockroachHead::MayFindAZone(Engine::Vector2 at) {
         const float within = z.reach + _radius + Slack;
         near = near || z.reach < 0 || !((at - z.centre).SqrLength() > within * within);
     }
-    return near || moved;
+    return near || moved || worldBehind;
 }
 
 void CockroachHead::Update() {

@@ -69,7 +69,8 @@ private:
     std::vector<ZoneShape> _zoneShapes;
     std::uint64_t _zonesMakeup = ~0ull; ///< the scene's make-up they were listed at
     unsigned _zonesRevision = 0;
-    std::uint64_t _zonesStamp = ~0ull; ///< their transforms' versions at the last look
+    std::uint64_t _zonesStamp = ~0ull;   ///< their transforms' versions at the last look
+    std::uint64_t _zonesMovedAtStep = 0; ///< the world's step count when they last moved
     /// The scene's world once found: it lives as long as the scene, and looking it up
     /// by type for every member every frame cost as much as the mapping.
     Engine::PhysicsWorld* _world = nullptr;

@@ -293,6 +293,69 @@ TEST(PhysicsQueries, QuickTestsAndJointWalksAnswerAsTheGeneralDistance) {
     EXPECT_GT(several, 1000) << "and places where colliders overlap";
 }
 
+// The same circles asked frame after frame (the hero's probes at rest) must follow every
+// change between the asks: bodies nudged within their tree boxes or out of them, layers and
+// colliders switched, nothing stepped at all.
+TEST(PhysicsQueries, RepeatedQueriesFollowEveryChangeBetweenThem) {
+    Scene scene("Repeat");
+    std::mt19937 random(1225);
+    auto uniform = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(random); };
+    std::vector<GameObject*> boxes;
+    for (int i = 0; i < 6; ++i) {
+        auto& go = Box(scene, "box" + std::to_string(i),
+                       {0.7f * static_cast<float>(i % 3), 0.6f * static_cast<float>(i / 3)}, {0.5f, 0.4f});
+        Body(go, RigidbodyType2D::Kinematic);
+        boxes.push_back(&go);
+    }
+    auto& world = scene.GetFeature<PhysicsWorld>();
+    Steps(scene, 1);
+    // Two probes asked alone and two together, as the hero asks each frame: few enough
+    // that the world keeps what it found for each from one round to the next.
+    const Vector2 probes[4] = {{0.22f, 0.18f}, {0.95f, -0.2f}, {0.5f, 0.45f}, {1.2f, 0.8f}};
+    const float radius = 0.03f;
+    const LayerMask mask(0b11);
+    Collider2D* last[4] = {};
+    int flips = 0;
+    for (int round = 0; round < 1500; ++round) {
+        GameObject& box = *boxes[random() % boxes.size()];
+        switch (random() % 8) {
+        case 0: // out of its tree box, onto a probe
+            box.transform().SetPosition(probes[random() % 4] +
+                                        Vector2{uniform(-0.3f, 0.3f), uniform(-0.25f, 0.25f)});
+            Steps(scene, 1);
+            break;
+        case 1:
+            box.SetLayer(static_cast<int>(random() % 3));
+            break;
+        case 2:
+            box.GetComponent<Collider2D>()->SetEnabled(!box.GetComponent<Collider2D>()->Enabled());
+            break;
+        case 3: // nothing changes
+            break;
+        default: // a hair, within its tree box
+            box.transform().SetPosition(box.transform().Position() +
+                                        Vector2{uniform(-0.01f, 0.01f), uniform(-0.01f, 0.01f)});
+            box.transform().SetRotation(box.transform().Rotation() + uniform(-1, 1));
+            Steps(scene, 1);
+            break;
+        }
+        Collider2D* expected[4];
+        for (int i = 0; i < 4; ++i) {
+            expected[i] = ByGeneralDistance(world, probes[i], radius, mask);
+            flips += expected[i] != last[i];
+            last[i] = expected[i];
+        }
+        SCOPED_TRACE(testing::Message() << "round " << round);
+        ASSERT_EQ(world.OverlapCircle(probes[0], radius, mask), expected[0]);
+        ASSERT_EQ(world.OverlapCircle(probes[1], radius, mask), expected[1]);
+        Collider2D* joint[2];
+        world.OverlapCircles(&probes[2], 2, radius, joint, mask);
+        ASSERT_EQ(joint[0], expected[2]);
+        ASSERT_EQ(joint[1], expected[3]);
+    }
+    EXPECT_GT(flips, 50) << "the changes reach the probes";
+}
+
 // Circles exactly touching, and a point on a side, are found; a hair beyond is not.
 TEST(PhysicsQueries, TouchingCountsOnEveryShape) {
     Scene scene("Touch");

@@ -68,8 +68,9 @@ struct HeadScene {
     Vector2 UiPointOver(Vector2 gameplayPoint) const {
         return ui->ScreenToWorldPoint(gameplay->WorldToScreenPoint(gameplayPoint));
     }
-    void Frame() {
-        Engine::PhysicsWorld::StepScene(scene, 1.0f / 60);
+    void Frame(bool step = true) {
+        if (step)
+            Engine::PhysicsWorld::StepScene(scene, 1.0f / 60);
         scene.StartPending();
         scene.Update();
         scene.EndFrame();
@@ -180,6 +181,31 @@ TEST(CrewHead, FindsAZoneAtItsFarCornerHoweverItIsPlacedAndOneThatComesToIt) {
     for (int i = 0; i < 2; ++i)
         s.Frame();
     EXPECT_EQ(s.Reports(), 1) << "a zone moved onto a still head";
+}
+
+// A frame can pass without a physics step (a fast display, time slowed): the world then
+// still holds a zone where it stood before code moved it, and the head must answer as the
+// world does until the world has stepped.
+TEST(CrewHead, UntilTheWorldStepsAMovedZoneIsFoundWhereTheWorldStillHasIt) {
+    HeadScene s;
+    for (int i = 0; i < 3; ++i)
+        s.Frame();
+    auto* zone = s.scene.FindObjectOfType<Gameplay::Game::View::WinTrigger>();
+    zone->transform().SetPosition({20, 20});
+    s.Frame(false); // the head sees the move, far from it
+    s.head->transform().SetPosition(s.UiPointOver(s.zone));
+    s.Frame(false);
+    EXPECT_EQ(s.Reports(), 1) << "the world has not taken the move in yet";
+
+    HeadScene later;
+    for (int i = 0; i < 3; ++i)
+        later.Frame();
+    later.scene.FindObjectOfType<Gameplay::Game::View::WinTrigger>()->transform().SetPosition({20, 20});
+    later.Frame(false);
+    later.Frame(); // stepped: the zone has left
+    later.head->transform().SetPosition(later.UiPointOver(later.zone));
+    later.Frame(false);
+    EXPECT_EQ(later.Reports(), 0) << "after a step the world has the zone where it went";
 }
 
 // Nothing of the head's own moves here, nor the zone: it must still see the zone come

@@ -79,6 +79,10 @@ double PhysicsWorld::LastSimulationSeconds() const {
     return _impl->world.GetProfile().step / 1000.0;
 }
 
+std::uint64_t PhysicsWorld::StepCount() const {
+    return _impl->step;
+}
+
 const b2World& PhysicsWorld::Simulation() const {
     return _impl->world;
 }

@@ -73,6 +73,9 @@ public:
     /// Seconds the last Step spent inside the simulation itself, by its own clock (no
     /// clock reads of ours): what is left of a frame is the game's share of it.
     double LastSimulationSeconds() const;
+    /// Steps taken so far: what code moved after the last one is not in the world's
+    /// answers until the count moves on.
+    std::uint64_t StepCount() const;
     /// The simulation itself, read-only: for benchmarks and tools that copy its bodies
     /// and shapes (fixtures carry their Collider2D as user data).
     const b2World& Simulation() const;

@@ -10,6 +10,7 @@
 #endif
 
 #include <algorithm>
+#include <bit>
 #include <cfloat>
 #include <cmath>
 #include <stdexcept>
@@ -234,6 +235,50 @@ struct JointOverlapQuery {
     }
 };
 
+// One circle: its box is the walk's, so every leaf the walk hands on already touches it.
+struct CircleOverlapQuery {
+    b2Vec2 centre;
+    float radius;
+    LayerMask mask;
+    bool triggers;
+    Collider2D* found = nullptr;
+
+    b2AABB Box() const {
+        return {{centre.x - radius, centre.y - radius}, {centre.x + radius, centre.y + radius}};
+    }
+    bool Visit(const b2AABB&, const void* userData) {
+        const b2Fixture* f = static_cast<const b2FixtureProxy*>(userData)->fixture;
+        if (!QueryAccepts(f, mask, triggers) || !CircleTouches(f, centre, radius))
+            return true;
+        found = ColliderOf(f);
+        return false;
+    }
+};
+
+// The tree's counts of insertions and nodes: a tree whose counts are as they were has had no
+// leaf put in or taken out (moving a leaf takes it out and puts it back).
+struct TreeStamp {
+    int32 insertions;
+    int32 nodes;
+};
+
+// A walk that writes down the leaves it meets into a memo, for the query it serves.
+template <class Query> struct RecordedQuery {
+    Query& query;
+    CircleMemo& memo;
+    bool stopped = false;
+
+    bool Visit(const b2AABB& box, const void* userData) {
+        if (memo.leaves < CircleMemo::Leaves) {
+            memo.boxes[memo.leaves] = box;
+            memo.data[memo.leaves] = userData;
+        }
+        ++memo.leaves;
+        stopped = !query.Visit(box, userData);
+        return !stopped;
+    }
+};
+
 struct RayQuery final : b2RayCastCallback {
     LayerMask mask;
     bool triggers;
@@ -290,38 +335,69 @@ private:
 
 } // namespace Engine::PhysicsDetail
 
-// The tree's own walk, written out for the joint query (a specialisation of the library's
-// member template, so it reads the nodes as the library's walk does): it tests a node's
-// children before stacking them and calls the query's test inline. The leaves come in the
-// library's order (the second child of a node before the first), and that order decides
-// which collider a query finds first.
-template <> inline void b2DynamicTree::Query(Engine::JointOverlapQuery* callback, const b2AABB& aabb) const {
-    const Engine::PhysicsDetail::BoxTest box(aabb);
-    if (m_root == b2_nullNode || !box.Touches(m_nodes[m_root].aabb))
+namespace Engine::PhysicsDetail {
+
+// The tree's own walk, written out for our circle queries (reached through specialisations
+// of the library's member template, so it reads the nodes as the library's walk does): it
+// tests a node's children before stacking them and calls the query's test inline. The
+// leaves come in the library's order (the second child of a node before the first), and
+// that order decides which collider a query finds first. Every leaf handed on touches
+// `aabb`, by the same test the library makes.
+template <class Query>
+inline void WalkTree(const b2TreeNode* nodes, int32 root, Query* callback, const b2AABB& aabb) {
+    const BoxTest box(aabb);
+    if (root == b2_nullNode || !box.Touches(nodes[root].aabb))
         return;
     // The stack holds at most one waiting sibling for each level of the tree.
     constexpr int32 Room = 128;
     int32 local[Room];
     std::vector<int32> deep;
     int32* stack = local;
-    if (m_nodes[m_root].height + 2 > Room) {
-        deep.resize(static_cast<std::size_t>(m_nodes[m_root].height) + 2);
+    if (nodes[root].height + 2 > Room) {
+        deep.resize(static_cast<std::size_t>(nodes[root].height) + 2);
         stack = deep.data();
     }
     int32 count = 0;
-    stack[count++] = m_root;
+    stack[count++] = root;
     while (count > 0) {
-        const b2TreeNode& node = m_nodes[stack[--count]];
+        const b2TreeNode& node = nodes[stack[--count]];
         if (node.IsLeaf()) {
             if (!callback->Visit(node.aabb, node.userData))
                 return;
             continue;
         }
-        if (box.Touches(m_nodes[node.child1].aabb))
+        if (box.Touches(nodes[node.child1].aabb))
             stack[count++] = node.child1;
-        if (box.Touches(m_nodes[node.child2].aabb))
+        if (box.Touches(nodes[node.child2].aabb))
             stack[count++] = node.child2;
     }
+}
+
+} // namespace Engine::PhysicsDetail
+
+template <> inline void b2DynamicTree::Query(Engine::TreeStamp* stamp, const b2AABB&) const {
+    stamp->insertions = m_insertionCount;
+    stamp->nodes = m_nodeCount;
+}
+
+template <>
+inline void b2DynamicTree::Query(Engine::RecordedQuery<Engine::CircleOverlapQuery>* callback,
+                                 const b2AABB& aabb) const {
+    Engine::PhysicsDetail::WalkTree(m_nodes, m_root, callback, aabb);
+}
+
+template <>
+inline void b2DynamicTree::Query(Engine::RecordedQuery<Engine::JointOverlapQuery>* callback,
+                                 const b2AABB& aabb) const {
+    Engine::PhysicsDetail::WalkTree(m_nodes, m_root, callback, aabb);
+}
+
+template <> inline void b2DynamicTree::Query(Engine::JointOverlapQuery* callback, const b2AABB& aabb) const {
+    Engine::PhysicsDetail::WalkTree(m_nodes, m_root, callback, aabb);
+}
+
+template <> inline void b2DynamicTree::Query(Engine::CircleOverlapQuery* callback, const b2AABB& aabb) const {
+    Engine::PhysicsDetail::WalkTree(m_nodes, m_root, callback, aabb);
 }
 
 namespace Engine {
@@ -335,15 +411,68 @@ void CheckCircle(Vector2 centre, float radius) {
     if (!std::isfinite(centre.x) || !std::isfinite(centre.y) || !std::isfinite(radius) || radius < 0)
         throw std::invalid_argument("OverlapCircle: centre must be finite and radius >= 0");
 }
+
+static_assert(JointOverlapQuery::Most <= CircleMemo::Circles);
+
+// The hero's probes ask the same circles frame after frame while it stands still. `query`
+// is aimed at `circles` over `box`; `restart` aims it afresh. The memo of the same circles
+// answers while the tree is unchanged, when the leaves it met settle every circle again (or
+// were all the walk met); otherwise the tree is walked, and the walk kept.
+template <class Query, class Restart>
+void AskRemembering(PhysicsWorld::Impl& I, Query& query, const b2AABB& box, const Vector2* circles, int count,
+                    float radius, LayerMask mask, bool triggers, Restart&& restart) {
+    const b2BroadPhase& tree = I.world.GetContactManager().m_broadPhase;
+    TreeStamp stamp{};
+    tree.Query(&stamp, box);
+    std::uint32_t centreBits[2 * CircleMemo::Circles];
+    for (int i = 0; i < count; ++i) {
+        centreBits[2 * i] = std::bit_cast<std::uint32_t>(circles[i].x);
+        centreBits[2 * i + 1] = std::bit_cast<std::uint32_t>(circles[i].y);
+    }
+    const std::uint32_t radiusBits = std::bit_cast<std::uint32_t>(radius);
+    CircleMemo* memo = nullptr;
+    for (CircleMemo& m : I.memos)
+        if (m.circles == count && m.radiusBits == radiusBits && m.mask == mask.value &&
+            m.triggers == triggers && std::equal(centreBits, centreBits + 2 * count, m.centreBits)) {
+            memo = &m;
+            break;
+        }
+    if (memo != nullptr && memo->insertions == stamp.insertions && memo->nodes == stamp.nodes) {
+        bool settled = memo->complete;
+        for (int i = 0; i < memo->leaves; ++i)
+            if (!query.Visit(memo->boxes[i], memo->data[i])) {
+                settled = true;
+                break;
+            }
+        if (settled)
+            return;
+        restart(); // the leaf that settled it last time no longer does: the rest of the tree
+    }
+    if (memo == nullptr) {
+        memo = &I.memos[I.nextMemo];
+        I.nextMemo = (I.nextMemo + 1) % static_cast<int>(std::size(I.memos));
+        memo->circles = count;
+        std::copy(centreBits, centreBits + 2 * count, memo->centreBits);
+        memo->radiusBits = radiusBits;
+        memo->mask = mask.value;
+        memo->triggers = triggers;
+    }
+    memo->insertions = stamp.insertions;
+    memo->nodes = stamp.nodes;
+    memo->leaves = 0;
+    RecordedQuery<Query> recorded{query, *memo};
+    tree.Query(&recorded, box);
+    memo->complete = !recorded.stopped;
+    if (memo->leaves > CircleMemo::Leaves)
+        memo->circles = 0; // too many to keep: the next ask walks
+}
 } // namespace
 
 Collider2D* PhysicsWorld::OverlapCircle(Vector2 centre, float radius, LayerMask mask) const {
     CheckCircle(centre, radius);
-    Collider2D* found = nullptr;
-    JointOverlapQuery q(radius, mask, _settings.queriesHitTriggers);
-    const b2AABB box = q.Aim(&centre, 1, &found);
-    _impl->world.GetContactManager().m_broadPhase.Query(&q, box);
-    return found;
+    CircleOverlapQuery q{B2(centre), radius, mask, _settings.queriesHitTriggers};
+    AskRemembering(*_impl, q, q.Box(), &centre, 1, radius, mask, q.triggers, [&q] { q.found = nullptr; });
+    return q.found;
 }
 
 void PhysicsWorld::OverlapCircles(const Vector2* centres, int count, float radius, Collider2D** found,
@@ -351,10 +480,11 @@ void PhysicsWorld::OverlapCircles(const Vector2* centres, int count, float radiu
     for (int i = 0; i < count; ++i)
         CheckCircle(centres[i], radius);
     for (int first = 0; first < count; first += JointOverlapQuery::Most) {
+        const int n = std::min(count - first, JointOverlapQuery::Most);
         JointOverlapQuery q(radius, mask, _settings.queriesHitTriggers);
-        const b2AABB joint =
-            q.Aim(centres + first, std::min(count - first, JointOverlapQuery::Most), found + first);
-        _impl->world.GetContactManager().m_broadPhase.Query(&q, joint);
+        const b2AABB joint = q.Aim(centres + first, n, found + first);
+        AskRemembering(*_impl, q, joint, centres + first, n, radius, mask, q.triggers,
+                       [&] { q.Aim(centres + first, n, found + first); });
     }
 }
 

@@ -183,7 +183,7 @@ SDL_Texture* Renderer::DeviceTextureSized(const Texture& texture, int width, int
             return nullptr;
         ++sized;
     }
-    DeviceEntry* entry = Entry(texture, width, height, flip);
+    DeviceEntry* entry = found ? found : Entry(texture, width, height, flip);
     if (!entry || entry->width != width || entry->height != height)
         return nullptr;
     if (opaque)
@@ -295,7 +295,7 @@ Renderer::DeviceEntry* Renderer::Entry(const Texture& texture, int width, int he
     if (_traceRasters && !made && !_preparedFor.empty())
         TraceRaster(texture, width, height, flip);
     std::shared_ptr<const Texture> pixels = std::move(made);
-    if (!pixels && (width != texture.Width() || height != texture.Height() || flip != 0)) {
+    if (!pixels) {
         try {
             pixels = Rasterise(texture, key);
         } catch (const std::exception& e) {

@@ -201,7 +201,14 @@ std::shared_ptr<const Texture> Texture::Make(std::shared_ptr<const std::string> 
     // the size without parsing the art again; art measured here leaves one, so the next
     // start need not parse it either, nor load the SVG library at all.
     std::pair<int, int> size{};
-    if (!RasterCache::Peek(cacheKey, size.first, size.second)) {
+    if (exact.width > 0 && exact.height > 0) {
+        // Asked for by size: nothing to measure (the art was read when first loaded).
+        if (exact.width > MaxRasterSide || exact.height > MaxRasterSide)
+            throw ContentError(name + ": SVG would rasterise to " + std::to_string(exact.width) + "x" +
+                               std::to_string(exact.height) + " pixels, more than " +
+                               std::to_string(MaxRasterSide) + " a side");
+        size = {exact.width, exact.height};
+    } else if (!RasterCache::Peek(cacheKey, size.first, size.second)) {
         Draw(svg, name, scale, exact, &size);
         RasterCache::StoreSize(cacheKey, size.first, size.second);
     }
