@@ -188,14 +188,13 @@ bool Backend::PollEvents() {
     Engine::Input::BeginFrame();
     _focusLost = false;
     bool running = true;
-    SDL_Event e;
     auto pointer = [&](int x, int y) {
         // Logical pixels with y up, as the cameras expect.
         return Engine::Vector2{static_cast<float>(x), static_cast<float>(_options.logicalHeight - y)};
     };
-    while (SDL_PollEvent(&e)) {
+    auto handle = [&](const SDL_Event& e) {
         if (_gamepads && _gamepads->OnEvent(e))
-            continue;
+            return;
         switch (e.type) {
         case SDL_QUIT:
             running = false;
@@ -233,6 +232,19 @@ bool Backend::PollEvents() {
         default:
             break;
         }
+    };
+    // One pump a frame, then the queue taken in batches: the same events in the same order
+    // as polling one at a time (which pumps again on every call and marks the queue's end),
+    // for a fraction of the work on the usual frame with nothing queued.
+    SDL_PumpEvents();
+    constexpr int Batch = 16;
+    SDL_Event events[Batch];
+    for (;;) {
+        const int n = SDL_PeepEvents(events, Batch, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
+        for (int i = 0; i < n; ++i)
+            handle(events[i]);
+        if (n < Batch)
+            break;
     }
     Engine::Vector2 cursor;
     if (_gamepads &&

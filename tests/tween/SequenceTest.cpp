@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <random>
 #include <string>
@@ -160,6 +162,42 @@ TEST(Sequence, YoyoPlaysNestedTweensBackwards) {
     Advance(tweens, 0.25); // 2 s: back at the start
     EXPECT_NEAR(alpha, 1, 1e-5f);
     EXPECT_NEAR(scale, 1, 1e-5f);
+}
+
+// The tutorial's ring, with a callback at its middle: every frame, not only the end, shows
+// the values of its position in the loop, whether the frame stays between two events or
+// crosses one, on the way out and back.
+TEST(Sequence, EveryFrameOfAnEndlessRingShowsItsPlaceInTheLoop) {
+    for (LoopType type : {LoopType::Yoyo, LoopType::Restart}) {
+        for (float dt : {1.0f / 64, 0.0123f}) {
+            SCOPED_TRACE(std::string(type == LoopType::Yoyo ? "yoyo" : "restart") + ", dt " +
+                         std::to_string(dt));
+            Manager tweens;
+            float alpha = 1, scale = 1;
+            int middles = 0;
+            Sequence s = tweens.CreateSequence();
+            s.Append(FloatTo(tweens, alpha, 0, 0.5f).SetEase(Ease::Linear))
+                .Insert(0, FloatTo(tweens, scale, 0.8f, 0.5f).SetEase(Ease::Linear))
+                .Append(FloatTo(tweens, scale, 1, 0.5f).SetEase(Ease::Linear))
+                .InsertCallback(0.5f, [&] { ++middles; })
+                .SetLoops(Endless, type);
+            double t = 0;
+            for (int frame = 0; frame < 700; ++frame) {
+                tweens.Update(dt, dt);
+                t += dt;
+                const double pass = std::floor(t);
+                double p = t - pass;
+                if (type == LoopType::Yoyo && static_cast<long>(pass) % 2 == 1)
+                    p = 1 - p;
+                ASSERT_NEAR(alpha, std::max(0.0, 1 - 2 * p), 1e-4) << "frame " << frame;
+                ASSERT_NEAR(scale, p < 0.5 ? 1 - 0.4 * p : 0.8 + 0.4 * (p - 0.5), 1e-4) << "frame " << frame;
+                if (dt == 1.0f / 64) {
+                    ASSERT_EQ(middles, t < 0.5 ? 0 : static_cast<int>(std::floor(t - 0.5)) + 1)
+                        << "frame " << frame;
+                }
+            }
+        }
+    }
 }
 
 // A nested tween of one loop completes each time its sequence plays it forwards to its end,

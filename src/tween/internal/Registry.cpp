@@ -169,7 +169,9 @@ void Registry::Advance(Node& root, double dt) {
 // at once); false when the move is not of that kind (nothing is done then).
 bool Registry::MoveWithinPass(Node& root, double t0, double t1) {
     const double d = root.duration;
-    if (root.isSequence || !(d > 0))
+    if (root.isSequence)
+        return MoveSequenceBetweenEvents(root, t0, t1);
+    if (!(d > 0))
         return false;
     // Hidden with its start value read, nothing of this frame would show. (The object is
     // looked at only while the link says it exists.)
@@ -207,6 +209,66 @@ bool Registry::MoveWithinPass(Node& root, double t0, double t1) {
     const double b = std::max(a, c1);
     const bool forwardPass = root.loopType == LoopType::Restart || pass % 2 == 0;
     Write(root, root, forwardPass ? b - ps : pe - b, forwardPass);
+    return true;
+}
+
+// An endless ring or pulse spends nearly every frame between two of its events, inside
+// one pass: no callback is due, nothing nested starts or ends, and the general walk (over
+// passes, then the root's event steps, then its sweep) comes down to one sweep moving each
+// nested node from `from` to `to`. That sweep, done here without the walk; false when the
+// move is not of that kind (nothing is done then).
+bool Registry::MoveSequenceBetweenEvents(Node& root, double t0, double t1) {
+    const double d = root.duration;
+    if (root.ease != Ease::Linear || !(d > 0) || root.events.empty())
+        return false;
+    const double c0 = t0 - root.delay;
+    const double c1 = t1 - root.delay;
+    if (c0 < 0)
+        return false;
+    const bool endless = root.loops < 0;
+    if (!endless && c0 >= root.loops * d)
+        return false;
+    const std::int64_t lastPass = endless ? INT64_MAX : root.loops - 1;
+    const std::int64_t k =
+        std::clamp<std::int64_t>(static_cast<std::int64_t>(std::floor(c0 / d)), 0, lastPass);
+    const double ps = static_cast<double>(k) * d;
+    const double pe = static_cast<double>(k + 1) * d;
+    if (!(c1 < pe) || c0 < ps)
+        return false;
+    const bool forward = root.loopType == LoopType::Restart || k % 2 == 0;
+    // The pass's own positions, as the walk computes them.
+    const double a = std::clamp(c0, ps, pe);
+    const double b = std::max(a, std::min(c1, pe));
+    const double from = forward ? a - ps : pe - a;
+    const double to = forward ? b - ps : pe - b;
+    const auto& ev = root.events;
+    if (forward) {
+        if (auto it = std::upper_bound(ev.begin(), ev.end(), from); it != ev.end() && *it <= to)
+            return false; // something happens in (from, to]
+    } else if (auto it = std::lower_bound(ev.begin(), ev.end(), from); it != ev.begin() && *(it - 1) >= to) {
+        return false; // something happens in [to, from)
+    }
+    if (!LinkAlive(root, root))
+        return true;
+    const std::uint64_t sweep = ++_sweeps;
+    auto& els = root.elements;
+    if (forward) {
+        for (const Element& e : els) {
+            if (e.start > to)
+                break;
+            if (e.child)
+                SeekChild(e, root, sweep, true, from, to, true, false);
+            if (Stopped(root))
+                return true;
+        }
+    } else {
+        for (std::size_t j = els.size(); j-- > 0;) {
+            if (els[j].child)
+                SeekChild(els[j], root, sweep, true, from, to, false, false);
+            if (Stopped(root))
+                return true;
+        }
+    }
     return true;
 }
 

@@ -49,6 +49,7 @@ private:
     bool Start(Node& root);
     void Advance(Node& root, double dt);
     bool MoveWithinPass(Node& root, double t0, double t1);
+    bool MoveSequenceBetweenEvents(Node& root, double t0, double t1);
     void FastForward(Node& root);
     void Complete(Node& root);
     void Compact();
