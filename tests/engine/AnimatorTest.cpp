@@ -220,3 +220,43 @@ TEST(AnimatorController, BadAssetsNameTheFaultyEntry) {
     EXPECT_THROW(AnimatorController::Load("../settings"), ContentError);
     EXPECT_THROW(AnimatorController::Load("no_such_animator"), ContentError);
 }
+
+// Frames in which nothing can change are not asked again, but each way the state can be
+// left still is: a parameter that changes after many still frames (set to the same value
+// meanwhile), and an exit time that arrives with no parameter touched.
+TEST(Animator, AStateLeftAfterManyStillFramesByAChangeOrByItsExitTime) {
+    Fixture f(Parse(R"({ "version": 1,
+        "parameters": [ { "name": "speed", "type": "float" }, { "name": "up", "type": "bool" },
+                        { "name": "hit", "type": "trigger" } ],
+        "states": [ { "name": "idle", "frames": ["i1", "i2"], "fps": 10 }, { "name": "run" },
+                    { "name": "jump" }, { "name": "hurt" }, { "name": "rest" } ],
+        "transitions": [ { "from": "idle", "to": "run", "when": ["speed > 0.5"] },
+                         { "from": "run", "to": "jump", "when": ["up"] },
+                         { "from": "jump", "to": "rest", "when": [] , "exitTime": 0 },
+                         { "from": "any", "to": "hurt", "when": ["hit"] },
+                         { "from": "hurt", "to": "rest", "when": ["up"], "exitTime": 2 } ] })"));
+    const int speed = Animator::StringToHash("speed");
+    auto still = [&](
+                     int frames, const std::function<void()>& each = [] {}) {
+        for (int i = 0; i < frames; ++i) {
+            each();
+            f.animator.Step(0.05f);
+        }
+    };
+    still(30, [&] { f.animator.SetFloat(speed, 0.25f); });
+    EXPECT_EQ(f.animator.CurrentStateName(), "idle");
+    EXPECT_EQ(f.animator.FrameIndex(), 1)
+        << "1.5 s at 10 a second: the frames still move on while nothing else can";
+    f.animator.SetFloat(speed, 0.75f);
+    f.animator.Step(0.05f);
+    EXPECT_EQ(f.animator.CurrentStateName(), "run");
+    still(30, [&] { f.animator.SetBool("up", false); });
+    f.animator.SetBool("up", true);
+    f.animator.Step(0.05f);
+    EXPECT_EQ(f.animator.CurrentStateName(), "jump");
+    f.animator.SetTrigger("hit");
+    f.animator.Step(0.05f);
+    EXPECT_EQ(f.animator.CurrentStateName(), "hurt") << "an any-state transition after still frames";
+    still(30); // "up" still holds: only the exit time keeps hurt, and it passes with no change
+    EXPECT_EQ(f.animator.CurrentStateName(), "rest");
+}

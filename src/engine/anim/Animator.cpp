@@ -29,6 +29,7 @@ const char* TypeName(AnimatorParameterType t) {
 
 void Animator::SetController(std::shared_ptr<const AnimatorController> controller) {
     _controller = std::move(controller);
+    _quiet = false;
     _values.clear();
     _warned.clear();
     _state = -1;
@@ -61,19 +62,30 @@ int Animator::Parameter(int hash, AnimatorParameterType type, const char* operat
 
 void Animator::SetBool(int hash, bool value) {
     if (int i = Parameter(hash, AnimatorParameterType::Bool, "SetBool"); i >= 0)
-        _values[static_cast<std::size_t>(i)].b = value;
+        PutBool(_values[static_cast<std::size_t>(i)], value);
 }
 void Animator::SetFloat(int hash, float value) {
-    if (int i = Parameter(hash, AnimatorParameterType::Float, "SetFloat"); i >= 0)
-        _values[static_cast<std::size_t>(i)].f = value;
+    if (int i = Parameter(hash, AnimatorParameterType::Float, "SetFloat"); i >= 0) {
+        Value& v = _values[static_cast<std::size_t>(i)];
+        if (!(v.f == value)) {
+            v.f = value;
+            _quiet = false;
+        }
+    }
 }
 void Animator::SetTrigger(int hash) {
     if (int i = Parameter(hash, AnimatorParameterType::Trigger, "SetTrigger"); i >= 0)
-        _values[static_cast<std::size_t>(i)].b = true;
+        PutBool(_values[static_cast<std::size_t>(i)], true);
 }
 void Animator::ResetTrigger(int hash) {
     if (int i = Parameter(hash, AnimatorParameterType::Trigger, "ResetTrigger"); i >= 0)
-        _values[static_cast<std::size_t>(i)].b = false;
+        PutBool(_values[static_cast<std::size_t>(i)], false);
+}
+void Animator::PutBool(Value& v, bool value) {
+    if (v.b != value) {
+        v.b = value;
+        _quiet = false;
+    }
 }
 bool Animator::GetBool(int hash) const {
     if (!_controller)
@@ -141,6 +153,7 @@ bool Animator::Holds(const AnimatorController::Transition& t) const {
 
 void Animator::Enter(int state) {
     _state = state;
+    _quiet = false;
     _time = 0;
     _shownFrame = -1;
     ShowFrame();
@@ -173,7 +186,13 @@ void Animator::Step(float seconds) {
     if (_state < 0)
         return;
     _time += std::max(0.0f, seconds) * _speed;
+    if (_quiet) {
+        ShowFrame();
+        return;
+    }
+    bool timed = false; // a transition asked waits for an exit time: time alone may take it
     auto taken = [&](const AnimatorController::Transition& t) {
+        timed = timed || t.exitTime.has_value();
         if (!Holds(t))
             return false;
         for (const auto& c : t.conditions)
@@ -192,6 +211,9 @@ void Animator::Step(float seconds) {
     for (int i : _controller->TransitionsFrom(_state))
         if (taken(transitions[static_cast<std::size_t>(i)]))
             return;
+    // None holds, and none waits for time: none can hold before a parameter changes or the
+    // state is left, so until then only the frame moves on.
+    _quiet = !timed;
     ShowFrame();
 }
 

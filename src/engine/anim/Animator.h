@@ -74,6 +74,8 @@ private:
     };
     int Parameter(int hash, AnimatorParameterType type, const char* operation) const;
     bool Holds(const AnimatorController::Transition& t) const;
+    /// Sets a bool or trigger value; a change wakes the transitions up.
+    void PutBool(Value& v, bool value);
     void Enter(int state);
     void ShowFrame();
 
@@ -83,6 +85,8 @@ private:
     float _time = 0; ///< seconds in the current state
     float _speed = 1;
     int _shownFrame = -1;
+    /// Nothing can leave the state until a parameter changes: its transitions are not asked.
+    bool _quiet = false;
     const SpriteRenderer* _toldFrames = nullptr; ///< the renderer told every frame it may show
     mutable std::unordered_set<int> _warned;
 };
