@@ -7,9 +7,6 @@
 #include "engine/SmoothDamp.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
-#include "engine/physics/BoxCollider2D.h"
-#include "engine/physics/CapsuleCollider2D.h"
-#include "engine/physics/CircleCollider2D.h"
 #include "engine/render/Camera.h"
 #include "level/IPlayerView.h"
 #include "level/LevelBounds.h"
@@ -30,40 +27,15 @@ std::string Describe(Engine::Vector2 v) {
 
 } // namespace
 
-CameraFollow::Shape CameraFollow::ShapeOf(const Engine::Collider2D& collider) {
-    if (dynamic_cast<const Engine::BoxCollider2D*>(&collider))
-        return Shape::Box;
-    if (dynamic_cast<const Engine::CapsuleCollider2D*>(&collider))
-        return Shape::Capsule;
-    if (dynamic_cast<const Engine::CircleCollider2D*>(&collider))
-        return Shape::Circle;
-    return Shape::Other;
-}
-
 Bounds2D CameraFollow::BoundsOf(const Engine::Collider2D& collider) {
-    return BoundsOf(collider, ShapeOf(collider));
+    return BoundsOf(collider, Internal::ShapeOf(collider));
 }
 
-Bounds2D CameraFollow::BoundsOf(const Engine::Collider2D& collider, Shape shape) {
+Bounds2D CameraFollow::BoundsOf(const Engine::Collider2D& collider, Internal::ColliderShape shape) {
     const Engine::Transform& t = collider.transform();
     Engine::Vector2 scale = t.LossyScale();
     scale = {std::fabs(scale.x), std::fabs(scale.y)};
-    Engine::Vector2 half{};
-    switch (shape) {
-    case Shape::Box:
-        half = static_cast<const Engine::BoxCollider2D&>(collider).Size() * 0.5f;
-        break;
-    case Shape::Capsule:
-        half = static_cast<const Engine::CapsuleCollider2D&>(collider).Size() * 0.5f;
-        break;
-    case Shape::Circle: {
-        const float r = static_cast<const Engine::CircleCollider2D&>(collider).Radius();
-        half = {r, r};
-        break;
-    }
-    case Shape::Other:
-        break;
-    }
+    const Engine::Vector2 half = Internal::HalfSizeOf(collider, shape);
     Engine::Vector2 offset = t.TransformPoint(collider.Offset()) - t.Position();
     Engine::Vector2 centre = t.Position() + offset;
     Engine::Vector2 extent = Engine::Vector2::Scale(half, scale);
@@ -81,7 +53,7 @@ void CameraFollow::Start() {
                            "': the scene holds no player with a 2D collider to follow");
         return;
     }
-    const Shape shape = ShapeOf(*collider);
+    const Internal::ColliderShape shape = Internal::ShapeOf(*collider);
     const Bounds2D bounds = BoundsOf(*collider, shape);
     const Engine::Vector2 size = bounds.max - bounds.min;
     if (!(focusAreaSize.x > size.x) || !(focusAreaSize.y > size.y)) {
@@ -114,7 +86,7 @@ Engine::Vector2 CameraFollow::KeptInBounds(Engine::Vector2 p) const {
     if (!level)
         return p;
     const Engine::Camera* camera = _camera ? _camera.Get() : gameObject().GetComponent<Engine::Camera>();
-    if (!level || !camera)
+    if (!camera)
         return p;
     const Bounds2D b = level->WorldBounds();
     const float halfHeight = camera->OrthographicSize();

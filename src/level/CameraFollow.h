@@ -4,6 +4,7 @@
 #include "engine/Math.h"
 #include "engine/Object.h"
 #include "level/FocusArea.h"
+#include "level/internal/ColliderShape.h"
 
 namespace Engine {
 class Camera;
@@ -38,10 +39,8 @@ public:
     static Bounds2D BoundsOf(const Engine::Collider2D& collider);
 
     /// The kinds of collider BoundsOf knows the size of (any other is a point).
-    enum class Shape { Box, Capsule, Circle, Other };
-    static Shape ShapeOf(const Engine::Collider2D& collider);
     /// BoundsOf for a collider of a known kind, without finding it out again.
-    static Bounds2D BoundsOf(const Engine::Collider2D& collider, Shape shape);
+    static Bounds2D BoundsOf(const Engine::Collider2D& collider, Internal::ColliderShape shape);
 
     // Content.
     float verticalOffset = 0;
@@ -54,7 +53,7 @@ private:
     Engine::Vector2 KeptInBounds(Engine::Vector2 p) const;
 
     Engine::Ref<Engine::Collider2D> _target;
-    Shape _targetShape = Shape::Other; ///< a collider keeps its kind for life
+    Internal::ColliderShape _targetShape = Internal::ColliderShape::Other;
     Engine::Ref<const LevelBounds> _bounds;
     Engine::Ref<const Engine::Camera> _camera; ///< its own, found at start
     Engine::Vector2 _velocity{};

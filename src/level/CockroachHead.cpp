@@ -52,26 +52,6 @@ Engine::Vector2 CockroachHead::UiPositionToGameplayWithTwoCameras() const {
     return _gameplayCamera->ScreenToWorldPoint(screen);
 }
 
-namespace {
-
-/// The shape's own size as last set: a box's or capsule's, a circle's radius in x.
-Engine::Vector2 SizeOf(const Engine::Collider2D& c, CockroachHead::ZoneKind kind) {
-    using Kind = CockroachHead::ZoneKind;
-    switch (kind) {
-    case Kind::Box:
-        return static_cast<const Engine::BoxCollider2D&>(c).Size();
-    case Kind::Capsule:
-        return static_cast<const Engine::CapsuleCollider2D&>(c).Size();
-    case Kind::Circle:
-        return {static_cast<const Engine::CircleCollider2D&>(c).Radius(), 0};
-    case Kind::Unknown:
-        break;
-    }
-    return {};
-}
-
-} // namespace
-
 void CockroachHead::CollectZones() {
     const Engine::Scene& scene = gameObject().scene();
     _zoneShapes.clear();
@@ -82,25 +62,17 @@ void CockroachHead::CollectZones() {
             const auto* collider = Engine::ComponentCast<Engine::Collider2D>(c.get());
             if (!collider || collider->IsDestroyPending())
                 continue; // a dying collider is out of the world's answers
-            ZoneKind kind = ZoneKind::Unknown;
-            if (Engine::ComponentCast<Engine::BoxCollider2D>(collider))
-                kind = ZoneKind::Box;
-            else if (Engine::ComponentCast<Engine::CapsuleCollider2D>(collider))
-                kind = ZoneKind::Capsule;
-            else if (Engine::ComponentCast<Engine::CircleCollider2D>(collider))
-                kind = ZoneKind::Circle;
-            _zoneShapes.push_back({collider, kind});
+            _zoneShapes.push_back({collider, Internal::ShapeOf(*collider)});
         }
     }
     _zonesMakeup = scene.Makeup();
-    _zonesRevision = WinTrigger::Revision();
     _zonesStamp = ~0ull; // placed afresh below
 }
 
 bool CockroachHead::MayFindAZone(Engine::Vector2 at) {
     // The simulation's skin around polygons and float rounding, with room to spare.
     constexpr float Slack = 0.05f;
-    if (gameObject().scene().Makeup() != _zonesMakeup || WinTrigger::Revision() != _zonesRevision)
+    if (gameObject().scene().Makeup() != _zonesMakeup)
         CollectZones();
     std::uint64_t stamp = Engine::Transform::HierarchyVersion();
     for (const ZoneShape& z : _zoneShapes)
@@ -115,20 +87,20 @@ bool CockroachHead::MayFindAZone(Engine::Vector2 at) {
     const bool worldBehind = _world->StepCount() == _zonesMovedAtStep;
     bool near = false;
     for (ZoneShape& z : _zoneShapes) {
-        const Engine::Vector2 size = SizeOf(*z.collider, z.kind);
-        if (moved || size != z.size || z.offset != z.collider->Offset()) {
+        const Engine::Vector2 half = Internal::HalfSizeOf(*z.collider, z.kind);
+        if (moved || half != z.half || z.offset != z.collider->Offset()) {
             moved = true;
-            z.size = size;
+            z.half = half;
             z.offset = z.collider->Offset();
             z.centre = z.collider->transform().TransformPoint(z.offset);
             // As far as the shape reaches from its centre: its size times every scale above
             // it (a turn keeps lengths); unknown when the shape's size is not known here.
-            float reach = z.kind == ZoneKind::Circle ? size.x : (size * 0.5f).Length();
+            float reach = z.kind == Internal::ColliderShape::Circle ? half.x : half.Length();
             for (const Engine::Transform* t = &z.collider->transform(); t; t = t->Parent()) {
                 const Engine::Vector2 scale = t->LocalScale();
                 reach *= std::max(std::fabs(scale.x), std::fabs(scale.y));
             }
-            z.reach = z.kind != ZoneKind::Unknown && std::isfinite(reach) ? reach : -1;
+            z.reach = z.kind != Internal::ColliderShape::Other && std::isfinite(reach) ? reach : -1;
         }
         const float within = z.reach + _radius + Slack;
         near = near || z.reach < 0 || !((at - z.centre).SqrLength() > within * within);

@@ -4,6 +4,7 @@
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/physics/LayerMask.h"
+#include "level/internal/ColliderShape.h"
 
 #include <cstdint>
 #include <vector>
@@ -42,9 +43,6 @@ public:
     /// Has reported, or was disabled at start.
     bool Eaten() const { return _eat; }
 
-    /// The zone shapes whose reach the head works out itself.
-    enum class ZoneKind : std::uint8_t { Box, Capsule, Circle, Unknown };
-
     // Content.
     /// The win zone's layers.
     Engine::LayerMask _whatCanEat = Engine::LayerMask::Of(0);
@@ -62,13 +60,13 @@ private:
 
     struct ZoneShape {
         const Engine::Collider2D* collider = nullptr;
-        ZoneKind kind = ZoneKind::Unknown;
-        Engine::Vector2 size{}, offset{}, centre{}; ///< as last looked at
+        Internal::ColliderShape kind = Internal::ColliderShape::Other;
+        Engine::Vector2 half{}, offset{}, centre{}; ///< as last looked at
         float reach = -1;                           ///< <0: not known, the world is asked
     };
     std::vector<ZoneShape> _zoneShapes;
-    std::uint64_t _zonesMakeup = ~0ull; ///< the scene's make-up they were listed at
-    unsigned _zonesRevision = 0;
+    /// The scene's make-up they were listed at: a zone or collider made or marked to go moves it.
+    std::uint64_t _zonesMakeup = ~0ull;
     std::uint64_t _zonesStamp = ~0ull;   ///< their transforms' versions at the last look
     std::uint64_t _zonesMovedAtStep = 0; ///< the world's step count when they last moved
     /// The scene's world once found: it lives as long as the scene, and looking it up

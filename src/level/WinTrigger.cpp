@@ -21,22 +21,14 @@ std::vector<WinTrigger*>& Zones() {
     return *zones;
 }
 
-unsigned zonesRevision = 0;
-
 } // namespace
 
 WinTrigger::WinTrigger() {
     Zones().push_back(this);
-    ++zonesRevision;
 }
 
 WinTrigger::~WinTrigger() {
     std::erase(Zones(), this);
-    ++zonesRevision;
-}
-
-unsigned WinTrigger::Revision() {
-    return zonesRevision;
 }
 
 const std::vector<WinTrigger*>& WinTrigger::All() {

@@ -31,8 +31,6 @@ public:
     /// Every zone that exists, of every scene, in creation order (main thread only): the
     /// crew's heads look here each frame instead of asking the world where nothing is near.
     static const std::vector<WinTrigger*>& All();
-    /// Changes whenever a zone is made or goes.
-    static unsigned Revision();
 
     /// Takes the signal bus, the level number (bound under LevelNumberId; 0 without one),
     /// the stopwatch (optional: 0 s without one) and the run's seed for the picture.

@@ -71,8 +71,9 @@ bool MenuKeys::CandidatesStale() const {
            Engine::Button::PressableRevision() != _candidatesPressable;
 }
 
-const std::vector<Engine::Button*>& MenuKeys::Candidates(int& layer) {
+void MenuKeys::RefillCandidates() {
     std::vector<Engine::Button*>& all = _candidates;
+    int& layer = _candidatesLayer;
     all.clear();
     layer = std::numeric_limits<int>::min();
     const Engine::Scene& scene = gameObject().scene();
@@ -103,7 +104,6 @@ const std::vector<Engine::Button*>& MenuKeys::Candidates(int& layer) {
     _candidatesKnown = true;
     _candidatesMakeup = scene.Makeup();
     _candidatesPressable = Engine::Button::PressableRevision();
-    return all;
 }
 
 Engine::Button* MenuKeys::FirstFocus(const std::vector<Engine::Button*>& buttons) {
@@ -146,7 +146,7 @@ void MenuKeys::Update() {
     for (const Dir& d : Dirs)
         asked = asked || Engine::Input::GetKeyDown(d.key);
     if (asked || CandidatesStale())
-        Candidates(_candidatesLayer);
+        RefillCandidates();
     const int layer = _candidatesLayer;
     const std::vector<Engine::Button*>& buttons = _candidates;
     if (std::find(buttons.begin(), buttons.end(), _focused) == buttons.end())

@@ -38,9 +38,9 @@ public:
     bool focusFirst = false;
 
 private:
-    /// The topmost layer's pressable buttons, top row first, left to right; its order in
-    /// `layer`. Refilled into a kept list.
-    const std::vector<Engine::Button*>& Candidates(int& layer);
+    /// Fills the kept list with the topmost layer's pressable buttons, top row first, left
+    /// to right, and `_candidatesLayer` with that layer's order.
+    void RefillCandidates();
     /// Whether the kept list may be stale: the scene's make-up or the buttons' states
     /// moved since it was filled.
     bool CandidatesStale() const;

@@ -54,30 +54,6 @@ void Registry::SeekTotal(Node& n, Node& root, double t0, double t1, bool forward
         return;
     }
 
-    if (n.loops == 1) {
-        // One loop, the usual nested tween: the walk over loops below comes down to one
-        // pass over [c0, c1] kept within the loop, the same pass by the same arithmetic.
-        if (forward) {
-            const bool wasAtEnd = c0 >= d && !inc;
-            c1 = std::min(c1, d);
-            c0 = std::min(c0, d);
-            const double b = std::max(c0, c1);
-            if (&n == &root)
-                SeekPassInSteps(n, c0, b, true, inc);
-            else
-                SeekPass(n, root, c0, b, true, inc);
-            if (!Stopped(root) && n.parent && c1 >= d && !wasAtEnd)
-                Invoke(root, n.onComplete);
-            return;
-        }
-        if (c0 > d) {
-            c0 = d;
-            inc = true;
-        }
-        SeekPass(n, root, c0, std::min(c0, c1), false, inc);
-        return;
-    }
-
     // A loop boundary reached exactly belongs to the loop beyond it (unless it is the
     // very end): a restart happens at that instant, not a moment later, so it keeps its
     // place among events elsewhere at the same time.
