@@ -10,10 +10,8 @@
 #endif
 
 #include <algorithm>
-#include <bit>
 #include <cfloat>
 #include <cmath>
-#include <cstring>
 #include <stdexcept>
 #include <vector>
 
@@ -247,75 +245,14 @@ struct CircleOverlapQuery {
     b2AABB Box() const {
         return {{centre.x - radius, centre.y - radius}, {centre.x + radius, centre.y + radius}};
     }
-    std::int8_t measured = -1; ///< what the latest Visit's outline test said; -1: none made
-
     bool Visit(const b2AABB&, const void* userData) {
         const b2Fixture* f = static_cast<const b2FixtureProxy*>(userData)->fixture;
-        measured = -1;
-        if (!QueryAccepts(f, mask, triggers))
-            return true;
-        measured = CircleTouches(f, centre, radius) ? 1 : 0;
-        if (measured == 0)
-            return true;
-        found = ColliderOf(f);
-        return false;
-    }
-    /// The walk's leaf `i` of `memo`, met again: its outline is measured only if its body
-    /// moved since it last was; the memo keeps the measure.
-    bool Revisit(CircleMemo& memo, int i) {
-        const b2Fixture* f = static_cast<const b2FixtureProxy*>(memo.data[i])->fixture;
-        if (!QueryAccepts(f, mask, triggers))
-            return true;
-        const b2Transform& pose = f->GetBody()->GetTransform();
-        if (memo.touched[i] < 0 || std::memcmp(&pose, &memo.poses[i], sizeof pose) != 0) {
-            memo.poses[i] = pose;
-            memo.touched[i] = CircleTouches(f, centre, radius) ? 1 : 0;
-        }
-        if (memo.touched[i] == 0)
+        if (!QueryAccepts(f, mask, triggers) || !CircleTouches(f, centre, radius))
             return true;
         found = ColliderOf(f);
         return false;
     }
 };
-
-// The tree's counts of insertions and nodes: a tree whose counts are as they were has had no
-// leaf put in or taken out (moving a leaf takes it out and puts it back).
-struct TreeStamp {
-    int32 insertions;
-    int32 nodes;
-};
-
-// A walk that writes down the leaves it meets into a memo, for the query it serves.
-template <class Query> struct RecordedQuery {
-    Query& query;
-    CircleMemo& memo;
-    bool stopped = false;
-
-    bool Visit(const b2AABB& box, const void* userData) {
-        if (memo.leaves < CircleMemo::Leaves) {
-            memo.boxes[memo.leaves] = box;
-            memo.data[memo.leaves] = userData;
-            memo.touched[memo.leaves] = -1;
-        }
-        stopped = !query.Visit(box, userData);
-        if constexpr (requires { query.measured; })
-            if (memo.leaves < CircleMemo::Leaves && query.measured >= 0) {
-                memo.poses[memo.leaves] =
-                    static_cast<const b2FixtureProxy*>(userData)->fixture->GetBody()->GetTransform();
-                memo.touched[memo.leaves] = query.measured;
-            }
-        ++memo.leaves;
-        return !stopped;
-    }
-};
-
-// A leaf met before, met again; the joint query tests it as the walk would.
-inline bool Revisit(CircleOverlapQuery& query, CircleMemo& memo, int i) {
-    return query.Revisit(memo, i);
-}
-inline bool Revisit(JointOverlapQuery& query, CircleMemo& memo, int i) {
-    return query.Visit(memo.boxes[i], memo.data[i]);
-}
 
 struct RayQuery final : b2RayCastCallback {
     LayerMask mask;
@@ -413,23 +350,6 @@ inline void WalkTree(const b2TreeNode* nodes, int32 root, Query* callback, const
 
 } // namespace Engine::PhysicsDetail
 
-template <> inline void b2DynamicTree::Query(Engine::TreeStamp* stamp, const b2AABB&) const {
-    stamp->insertions = m_insertionCount;
-    stamp->nodes = m_nodeCount;
-}
-
-template <>
-inline void b2DynamicTree::Query(Engine::RecordedQuery<Engine::CircleOverlapQuery>* callback,
-                                 const b2AABB& aabb) const {
-    Engine::PhysicsDetail::WalkTree(m_nodes, m_root, callback, aabb);
-}
-
-template <>
-inline void b2DynamicTree::Query(Engine::RecordedQuery<Engine::JointOverlapQuery>* callback,
-                                 const b2AABB& aabb) const {
-    Engine::PhysicsDetail::WalkTree(m_nodes, m_root, callback, aabb);
-}
-
 template <> inline void b2DynamicTree::Query(Engine::JointOverlapQuery* callback, const b2AABB& aabb) const {
     Engine::PhysicsDetail::WalkTree(m_nodes, m_root, callback, aabb);
 }
@@ -449,67 +369,12 @@ void CheckCircle(Vector2 centre, float radius) {
     if (!std::isfinite(centre.x) || !std::isfinite(centre.y) || !std::isfinite(radius) || radius < 0)
         throw std::invalid_argument("OverlapCircle: centre must be finite and radius >= 0");
 }
-
-static_assert(JointOverlapQuery::Most <= CircleMemo::Circles);
-
-// The hero's probes ask the same circles frame after frame while it stands still. `query`
-// is aimed at `circles` over `box`; `restart` aims it afresh. The memo of the same circles
-// answers while the tree is unchanged, when the leaves it met settle every circle again (or
-// were all the walk met); otherwise the tree is walked, and the walk kept.
-template <class Query, class Restart>
-void AskRemembering(PhysicsWorld::Impl& I, Query& query, const b2AABB& box, const Vector2* circles, int count,
-                    float radius, LayerMask mask, bool triggers, Restart&& restart) {
-    const b2BroadPhase& tree = I.world.GetContactManager().m_broadPhase;
-    TreeStamp stamp{};
-    tree.Query(&stamp, box);
-    std::uint32_t centreBits[2 * CircleMemo::Circles];
-    for (int i = 0; i < count; ++i) {
-        centreBits[2 * i] = std::bit_cast<std::uint32_t>(circles[i].x);
-        centreBits[2 * i + 1] = std::bit_cast<std::uint32_t>(circles[i].y);
-    }
-    const std::uint32_t radiusBits = std::bit_cast<std::uint32_t>(radius);
-    CircleMemo* memo = nullptr;
-    for (CircleMemo& m : I.memos)
-        if (m.circles == count && m.radiusBits == radiusBits && m.mask == mask.value &&
-            m.triggers == triggers && std::equal(centreBits, centreBits + 2 * count, m.centreBits)) {
-            memo = &m;
-            break;
-        }
-    if (memo != nullptr && memo->insertions == stamp.insertions && memo->nodes == stamp.nodes) {
-        bool settled = memo->complete;
-        for (int i = 0; i < memo->leaves; ++i)
-            if (!Revisit(query, *memo, i)) {
-                settled = true;
-                break;
-            }
-        if (settled)
-            return;
-        restart(); // the leaf that settled it last time no longer does: the rest of the tree
-    }
-    if (memo == nullptr) {
-        memo = &I.memos[I.nextMemo];
-        I.nextMemo = (I.nextMemo + 1) % static_cast<int>(std::size(I.memos));
-        memo->circles = count;
-        std::copy(centreBits, centreBits + 2 * count, memo->centreBits);
-        memo->radiusBits = radiusBits;
-        memo->mask = mask.value;
-        memo->triggers = triggers;
-    }
-    memo->insertions = stamp.insertions;
-    memo->nodes = stamp.nodes;
-    memo->leaves = 0;
-    RecordedQuery<Query> recorded{query, *memo};
-    tree.Query(&recorded, box);
-    memo->complete = !recorded.stopped;
-    if (memo->leaves > CircleMemo::Leaves)
-        memo->circles = 0; // too many to keep: the next ask walks
-}
 } // namespace
 
 Collider2D* PhysicsWorld::OverlapCircle(Vector2 centre, float radius, LayerMask mask) const {
     CheckCircle(centre, radius);
     CircleOverlapQuery q{B2(centre), radius, mask, _settings.queriesHitTriggers};
-    AskRemembering(*_impl, q, q.Box(), &centre, 1, radius, mask, q.triggers, [&q] { q.found = nullptr; });
+    _impl->world.GetContactManager().m_broadPhase.Query(&q, q.Box());
     return q.found;
 }
 
@@ -518,11 +383,10 @@ void PhysicsWorld::OverlapCircles(const Vector2* centres, int count, float radiu
     for (int i = 0; i < count; ++i)
         CheckCircle(centres[i], radius);
     for (int first = 0; first < count; first += JointOverlapQuery::Most) {
-        const int n = std::min(count - first, JointOverlapQuery::Most);
         JointOverlapQuery q(radius, mask, _settings.queriesHitTriggers);
-        const b2AABB joint = q.Aim(centres + first, n, found + first);
-        AskRemembering(*_impl, q, joint, centres + first, n, radius, mask, q.triggers,
-                       [&] { q.Aim(centres + first, n, found + first); });
+        const b2AABB joint =
+            q.Aim(centres + first, std::min(count - first, JointOverlapQuery::Most), found + first);
+        _impl->world.GetContactManager().m_broadPhase.Query(&q, joint);
     }
 }
 

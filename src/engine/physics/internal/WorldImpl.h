@@ -200,35 +200,6 @@ struct BodySlot {
     std::uint64_t settledChain = 0;
 };
 
-// A circle query's walk of the proxy tree, kept to answer the same query again: while the
-// tree is as it was (no leaf put in or taken out since), a walk over the same box meets the
-// same leaves in the same order, so testing the leaves it met, in order, gives the walk's
-// answer without going down the tree. Only the tree is taken as it was: each leaf's body,
-// shape and layer are tested again.
-struct CircleMemo {
-    static constexpr int Circles = 4;
-    static constexpr int Leaves = 8;
-    // The tree's count of insertions and of nodes when it was walked.
-    std::int32_t insertions = 0;
-    std::int32_t nodes = 0;
-    // The query: its circles' centres and radius bit for bit, the mask and the trigger rule.
-    int circles = 0; ///< 0: holds nothing
-    std::uint32_t centreBits[2 * Circles]{};
-    std::uint32_t radiusBits = 0;
-    std::uint32_t mask = 0;
-    bool triggers = false;
-    // The leaves the walk met, in its order; `complete` when it went to the end of the tree
-    // rather than stopping at the last of them.
-    int leaves = 0;
-    bool complete = false;
-    b2AABB boxes[Leaves];
-    const void* data[Leaves];
-    // For one circle: each leaf's body pose when its outline was last measured against the
-    // circle, and what that said (-1: not measured); a body still there answers the same.
-    b2Transform poses[Leaves];
-    std::int8_t touched[Leaves];
-};
-
 } // namespace Engine::PhysicsDetail
 
 namespace Engine {
@@ -279,8 +250,6 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter {
     PhysicsDetail::PlaceMarks targetedBodies;   ///< by place in `bodies`: a MovePosition waits
     PhysicsDetail::PlaceMarks writtenBodies;    ///< by place in `bodies`: in `written`, during the write-back
     std::vector<PhysicsDetail::BodySlot> slots; ///< beside `bodies`, place for place
-    PhysicsDetail::CircleMemo memos[4];         ///< the latest circle queries, asked each frame
-    int nextMemo = 0;                           ///< the one a new query takes
                                                 ///< bodies steered during this step, in sync order
     std::uint64_t step = 0;
     bool dispatching = false;
