@@ -163,6 +163,23 @@ void Registry::Advance(Node& root, double dt) {
     }
 }
 
+namespace {
+
+/// The pass of a root's loops that its own time `c` (from 0, before its end) falls in.
+struct LoopPass {
+    std::int64_t k, last;
+    double start, end;
+};
+
+LoopPass PassAt(const Node& root, double c) {
+    const double d = root.duration;
+    const std::int64_t last = root.loops < 0 ? INT64_MAX : root.loops - 1;
+    const std::int64_t k = std::clamp<std::int64_t>(static_cast<std::int64_t>(std::floor(c / d)), 0, last);
+    return {k, last, static_cast<double>(k) * d, static_cast<double>(k + 1) * d};
+}
+
+} // namespace
+
 // Most frames of a tween running on its own move it within one pass of its loops, or
 // just over into the next: no event, only its value to set. The same as SeekTotal then,
 // without its general walk (which also sets the value at the turn, only to set it again
@@ -181,14 +198,12 @@ bool Registry::MoveWithinPass(Node& root, double t0, double t1) {
     const double c1 = t1 - root.delay;
     if (c0 < 0)
         return false; // in its delay, or leaving it
-    const bool endless = root.loops < 0;
-    if (!endless && c0 >= root.loops * d)
+    if (root.loops >= 0 && c0 >= root.loops * d)
         return false;
-    const std::int64_t lastPass = endless ? INT64_MAX : root.loops - 1;
-    const std::int64_t k =
-        std::clamp<std::int64_t>(static_cast<std::int64_t>(std::floor(c0 / d)), 0, lastPass);
-    double ps = static_cast<double>(k) * d;
-    double pe = static_cast<double>(k + 1) * d;
+    const LoopPass at = PassAt(root, c0);
+    const std::int64_t k = at.k, lastPass = at.last;
+    double ps = at.start;
+    double pe = at.end;
     double from = c0;
     std::int64_t pass = k;
     if (!(c1 < pe)) {
@@ -225,14 +240,12 @@ bool Registry::MoveSequenceBetweenEvents(Node& root, double t0, double t1) {
     const double c1 = t1 - root.delay;
     if (c0 < 0)
         return false;
-    const bool endless = root.loops < 0;
-    if (!endless && c0 >= root.loops * d)
+    if (root.loops >= 0 && c0 >= root.loops * d)
         return false;
-    const std::int64_t lastPass = endless ? INT64_MAX : root.loops - 1;
-    const std::int64_t k =
-        std::clamp<std::int64_t>(static_cast<std::int64_t>(std::floor(c0 / d)), 0, lastPass);
-    const double ps = static_cast<double>(k) * d;
-    const double pe = static_cast<double>(k + 1) * d;
+    const LoopPass at = PassAt(root, c0);
+    const std::int64_t k = at.k;
+    const double ps = at.start;
+    const double pe = at.end;
     if (!(c1 < pe) || c0 < ps)
         return false;
     const bool forward = root.loopType == LoopType::Restart || k % 2 == 0;
