@@ -29,7 +29,6 @@ const char* TypeName(AnimatorParameterType t) {
 
 void Animator::SetController(std::shared_ptr<const AnimatorController> controller) {
     _controller = std::move(controller);
-    _quiet = false;
     _values.clear();
     _warned.clear();
     _state = -1;
