@@ -8,6 +8,7 @@
 #include "engine/render/SpriteField.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cmath>
 #include <string>
 
@@ -205,9 +206,25 @@ bool SpriteRenderer::CopyOneToOne(const DrawContext& ctx, const SDL_FRect& dst, 
     if (_drawMode != SpriteDrawMode::Tiled) {
         w = partW;
         h = partH;
-    } else if (w != partW || h != partH) {
+    } else if ((w != partW || h != partH) && std::abs(w - partW) <= 1 && std::abs(h - partH) <= 1) {
         // Tiles keep their snapped edges, so neighbours meet without a seam; one a pixel
-        // wider or narrower than the raster is scaled to them.
+        // narrower than the raster leaves out its last column or row, one a pixel wider
+        // repeats it. All 1:1 copies of the one raster: scaled as triangles, a floor of
+        // such tiles took ten times the rest of a level's drawing.
+        const int cw = std::min(w, partW), ch = std::min(h, partH);
+        auto piece = [&](int sx, int sy, int dx, int dy, int pw, int ph) {
+            Renderer::CopyOneToOne(ctx.renderer, texture, SDL_Rect{src.x + sx, src.y + sy, pw, ph},
+                                   SDL_Rect{x0 + dx, y0 + dy, pw, ph}, tint, opaque);
+        };
+        piece(0, 0, 0, 0, cw, ch);
+        if (w > partW)
+            piece(partW - 1, 0, partW, 0, 1, ch);
+        if (h > partH)
+            piece(0, partH - 1, 0, partH, cw, 1);
+        if (w > partW && h > partH)
+            piece(partW - 1, partH - 1, partW, partH, 1, 1);
+        return true;
+    } else if (w != partW || h != partH) {
         CopyAsTriangles(
             ctx, texture, fullW, fullH, src,
             {static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(w), static_cast<float>(h)},
