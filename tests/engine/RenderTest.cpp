@@ -9,6 +9,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -194,6 +196,35 @@ TEST(Render, TransformScaleRotationAndTilingShapeTheSprite) {
     EXPECT_EQ(canvas.Rgb(36, 35), Blue) << "the cut tile shows the start of the blue half";
     EXPECT_EQ(canvas.Rgb(39, 35), Black) << "and ends at x 1.75";
     EXPECT_EQ(canvas.AtWorld(1, 0), Black);
+}
+
+// A tiled row whose tiles snap to a pixel more or less than their raster (20.4 and 20.6
+// pixels a tile): every tile still shows its red half then its blue half, edge to edge.
+TEST(Render, TilesAPixelOffTheirRasterMeetWithoutGapsAndKeepTheirPicture) {
+    for (float stretch : {1.02f, 1.03f}) {
+        SCOPED_TRACE(stretch);
+        Canvas canvas(100, 40); // world x -5..5, one unit 10 pixels
+        Scene scene("Test");
+        AddCamera(scene);
+        auto& row = AddSprite(scene, Halves(), {-4, -2});
+        row.SetDrawMode(SpriteDrawMode::Tiled);
+        row.SetTiledSize({6, 1}); // three whole tiles of 2 units
+        row.gameObject().transform().SetLocalScale({stretch, 1});
+        canvas.renderer->Render({&scene});
+        const int first = 10, last = static_cast<int>(std::lround(10 + 60 * stretch));
+        int redRuns = 0;
+        unsigned was = Black;
+        for (int x = first; x < last; ++x) {
+            const unsigned c = canvas.Rgb(x, 5);
+            // (A raster of an odd width blends the column where red meets blue.)
+            ASSERT_NE(c, Black) << "a gap at column " << x;
+            if (c == Red && was != Red)
+                ++redRuns;
+            was = c;
+        }
+        EXPECT_EQ(redRuns, 3);
+        EXPECT_EQ(canvas.Rgb(last, 5), Black) << "the row ends at its last tile's edge";
+    }
 }
 
 TEST(Render, HiddenDisabledAndDestroyedRenderersAreNotDrawn) {
