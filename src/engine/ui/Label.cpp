@@ -51,25 +51,6 @@ bool Label::Patchable(std::size_t i, char c) const {
     return _places[i] != RichText::NotText && !bracket(c) && !bracket(_text[i]);
 }
 
-bool Label::PatchPlainText(std::string_view text) {
-    if (text.size() != _text.size() || _places.size() != _text.size())
-        return false;
-    // Patched as the bytes are found: if one cannot be, the caller parses the whole text,
-    // which writes every run and the text over.
-    const char* now = text.data();
-    char* was = _text.data();
-    for (std::size_t i = 0, n = text.size(); i < n; ++i) {
-        if (now[i] == was[i])
-            continue;
-        if (!Patchable(i, now[i]))
-            return false;
-        const std::uint32_t place = _places[i];
-        _parsed.runs[RichText::PlaceRun(place)].text[RichText::PlaceOffset(place)] = now[i];
-        was[i] = now[i];
-    }
-    return true;
-}
-
 bool Label::PatchText(std::size_t at, std::string_view bytes) {
     if (_places.size() != _text.size() || at > _text.size() || bytes.size() > _text.size() - at)
         return false;
@@ -97,11 +78,11 @@ bool Label::PatchText(std::size_t at, std::string_view bytes) {
 void Label::SetText(std::string_view text) {
     if (text == _text)
         return;
-    if (!PatchPlainText(text)) {
+    if (text.size() != _text.size() || !PatchText(0, text)) {
         _text.assign(text);
         RichText::Parse(_text, _parsed, _places);
+        TextChanged();
     }
-    TextChanged();
     if (!_parsed.problems.empty()) {
         const std::string& where = gameObject().Name();
         for (const auto& p : _parsed.problems)

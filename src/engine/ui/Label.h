@@ -74,7 +74,6 @@ public:
 private:
     void Free();
 
-    bool PatchPlainText(std::string_view text);
     /// Whether byte `i` of the text may become `c` by a patch of its run.
     bool Patchable(std::size_t i, char c) const;
     void TextChanged();
