@@ -38,8 +38,6 @@ void TimerView::Show(float time) {
         _text[at + 1] = digits[1];
         return true;
     };
-    if (_hasShown && pieces == _shown && _timerLabel->Text().size() == _text.size())
-        return;
     if (_hasShown && pieces.hours == _shown.hours && _timerLabel->Text().size() == _text.size() &&
         patch(_places.minutes, _shown.minutes, pieces.minutes) &&
         patch(_places.seconds, _shown.seconds, pieces.seconds) &&
