@@ -27,8 +27,6 @@ public:
     bool IsStarted() const { return _started; }
     /// The reading as the time labels show it.
     std::string ToString() const;
-    /// The same written over `out`, keeping its storage.
-    void ToString(std::string& out) const;
 
 private:
     float _timer = 0;

@@ -24,7 +24,6 @@ public:
     /// The pieces a time shows, each truncated.
     struct Pieces {
         int hours = 0, minutes = 0, seconds = 0, hundredths = 0;
-        bool operator==(const Pieces&) const = default;
     };
     static Pieces Split(float time);
 
