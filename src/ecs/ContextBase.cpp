@@ -30,8 +30,7 @@ ContextBase::ContextBase(int totalComponents, int startCreationIndex, ContextInf
                                          " at most.",
                                      "Split the component table.");
     _lanes.resize(static_cast<std::size_t>(std::max(_totalComponents, 1)));
-    for (Lane& lane : _lanes)
-        lane.context = this;
+    _lanes.front().context = this;
     _stores.resize(static_cast<std::size_t>(_totalComponents));
     // Room for a few given-back components per index up front: the first one returned in
     // play (the hero leaving the ground) would otherwise reach for the heap mid-level.
@@ -80,7 +79,9 @@ Entity* ContextBase::PlaceEntityObject() {
     if (!_entityLeft) {
         // Chunks grow with the context, so a level of many entities costs few of them.
         const std::size_t count = std::min<std::size_t>(std::size_t{8} << _entityChunks.size(), 1024);
-        _entityChunks.reserve(std::max<std::size_t>(_entityChunks.size() + 1, 8));
+        // Room first, so the chunk is listed (and freed) whatever happens after it is made.
+        if (_entityChunks.size() == _entityChunks.capacity())
+            _entityChunks.reserve(std::max<std::size_t>(2 * _entityChunks.size(), 8));
         _entityNext =
             static_cast<std::byte*>(::operator new(count* _layout.size, std::align_val_t(_layout.align)));
         _entityChunks.push_back(_entityNext);

@@ -149,8 +149,10 @@ private:
         int routesAfterFirst = 0;
         const Route* more = nullptr; // the routes after the first
         const std::type_info* registered = nullptr;
-        ContextBase* context = nullptr;  // how an entity, which points at the lanes, finds its context
-        EntityRecord* records = nullptr; // ... and its record (the context's, kept in the first lane)
+        // How an entity, which points at the lanes, finds its context and its record (both
+        // kept in the first lane only).
+        ContextBase* context = nullptr;
+        EntityRecord* records = nullptr;
         std::vector<Route> routes;
         std::vector<GroupLink> groups;
     };
